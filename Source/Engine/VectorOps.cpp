@@ -1,0 +1,126 @@
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+void VectorOps::set (float value, float* dst, size_t n) noexcept           { std::fill (dst, dst + n, value); }
+void VectorOps::zero (float* dst, size_t n) noexcept                       { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
+void VectorOps::copy (const float* src, float* dst, size_t n) noexcept     { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
+
+void VectorOps::slope (float* dst, size_t n, float offset, float slopeValue) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = offset + slopeValue * (float) i;
+}
+
+void VectorOps::clampLower (const float* src, float* dst, size_t n, float lower) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = src[i] < lower ? lower : src[i];
+}
+
+void VectorOps::clampUpper (const float* src, float* dst, size_t n, float upper) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = src[i] > upper ? upper : src[i];
+}
+
+void VectorOps::clampLowerInPlace (float* v, size_t n, float lower) noexcept  { clampLower (v, v, n, lower); }
+void VectorOps::clampUpperInPlace (float* v, size_t n, float upper) noexcept  { clampUpper (v, v, n, upper); }
+
+void VectorOps::clamp (float* v, size_t n, float lower, float upper) noexcept
+{
+    clampLowerInPlace (v, n, lower);
+    clampUpperInPlace (v, n, upper);
+}
+
+void VectorOps::replaceBelow (float* v, size_t n, float lower, float replacement) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        if (v[i] < lower)
+            v[i] = replacement;
+}
+
+void VectorOps::replaceAbove (float* v, size_t n, float upper, float replacement) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        if (v[i] > upper)
+            v[i] = replacement;
+}
+
+void VectorOps::addC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] + c; }
+void VectorOps::subC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] - c; }
+void VectorOps::subCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c - src[i]; }
+void VectorOps::mulC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] * c; }
+void VectorOps::divC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] / c; }
+void VectorOps::divCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c / src[i]; }
+void VectorOps::addCInPlace (float* v, float c, size_t n) noexcept                 { addC (v, c, v, n); }
+void VectorOps::mulCInPlace (float* v, float c, size_t n) noexcept                 { mulC (v, c, v, n); }
+
+void VectorOps::add (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] + b[i]; }
+void VectorOps::sub (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] - b[i]; }
+void VectorOps::mul (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] * b[i]; }
+void VectorOps::div (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] / b[i]; }
+void VectorOps::addProductC (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] += src[i] * c; }
+void VectorOps::minEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] < a[i] ? b[i] : a[i]; }
+void VectorOps::maxEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] > a[i] ? b[i] : a[i]; }
+
+void VectorOps::exp (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::exp (src[i]); }
+void VectorOps::ln (const float* src, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = std::log (src[i]); }
+void VectorOps::log10 (const float* src, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = std::log10 (src[i]); }
+void VectorOps::pow (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = std::pow (a[i], b[i]); }
+void VectorOps::sin (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::sin (src[i]); }
+void VectorOps::cos (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::cos (src[i]); }
+void VectorOps::atan (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::atan (src[i]); }
+void VectorOps::tanh (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::tanh (src[i]); }
+void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
+
+float VectorOps::max (const float* src, size_t n) noexcept
+{
+    float m = n > 0 ? src[0] : 0.0f;
+    for (size_t i = 1; i < n; ++i)
+        m = src[i] > m ? src[i] : m;
+    return m;
+}
+
+float VectorOps::min (const float* src, size_t n) noexcept
+{
+    float m = n > 0 ? src[0] : 0.0f;
+    for (size_t i = 1; i < n; ++i)
+        m = src[i] < m ? src[i] : m;
+    return m;
+}
+
+float VectorOps::maxAbs (const float* src, size_t n) noexcept
+{
+    float m = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float a = std::fabs (src[i]);
+        m = a > m ? a : m;
+    }
+    return m;
+}
+
+float VectorOps::sum (const float* src, size_t n) noexcept
+{
+    float s = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+        s += src[i];
+    return s;
+}
+
+float* VectorOps::allocate (size_t n)
+{
+    const size_t bytes = ((std::max<size_t> (n, 1) * sizeof (float) + 63) / 64) * 64;
+    auto* p = static_cast<float*> (std::aligned_alloc (64, bytes));
+    if (p == nullptr)
+        throw std::bad_alloc();
+    std::memset (p, 0, bytes);
+    return p;
+}
+
+void VectorOps::release (float* p) noexcept  { std::free (p); }
