@@ -56,7 +56,9 @@ endfunction()
 # GUI-capable tests run under xvfb-run so that they work on a headless machine.
 function (kalvor_add_juce_test target)
     cmake_parse_arguments (ARG "NEEDS_DISPLAY" "" "SOURCES;LABELS" ${ARGN})
-    juce_add_console_app (${target} PRODUCT_NAME "${target}")
+    # One product name for every test executable: the JUCE module objects then
+    # compile with identical flags everywhere and ccache shares them.
+    juce_add_console_app (${target} PRODUCT_NAME "KalvorTests" VERSION "${PROJECT_VERSION}")
     target_sources (${target} PRIVATE ${ARG_SOURCES})
     kalvor_add_product_code (${target})
     target_link_libraries (${target} PRIVATE GTest::gtest GTest::gmock)
