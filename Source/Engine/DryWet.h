@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ProcessBlock.h"
+
+#include <memory>
+
+namespace KalvorDSP
+{
+
+/**
+    Mixes a dry and a wet signal by a per-sample mix amount in percent.
+
+    m = clamp(mix / 100, 0, 1). With fullAtCentre the wet gain is clamp(2m, 0, 1)
+    and the dry gain clamp(2 - 2m, 0, 1), both raised to the power 1.5 when
+    powerCurve is set; otherwise the mix is a linear crossfade (dry 1 - m, wet m).
+*/
+class DryWet : public ProcessBlock
+{
+public:
+    DryWet();
+    ~DryWet() override;
+
+    /** out[i] = dry[i] x dryGain[i] + wet[i] x wetGain[i] for i < n.
+
+        The output may be the same array as dry or wet. A null mixPercent counts
+        as 100 % (the wet signal). More than maxBlockSize samples are mixed in
+        chunks.
+    */
+    void mix (const float* dry, const float* wet, float* out, uint64_t n, const float* mixPercent);
+
+    /** The same with one mix amount for the whole block. */
+    void mix (const float* dry, const float* wet, float* out, uint64_t n, float mixPercent);
+
+    bool fullAtCentre = true;
+    bool powerCurve = true;
+
+private:
+    void mixChunk (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent);
+
+    struct Deleter { void operator() (float* p) const noexcept; };
+    using Buffer = std::unique_ptr<float, Deleter>;
+
+    Buffer mixBuffer, dryGainBuffer, wetGainBuffer, exponentBuffer, constantBuffer;
+};
+
+} // namespace KalvorDSP

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "MonoProcessBlock.h"
+#include "ParameterSignal.h"
+
+#include <memory>
+
+/** A gain in dB, as a constant or per sample. */
+using GainParameters = ParameterSignal;
+
+/**
+    Multiplies samples by a gain given in dB.
+
+    A constant gain uses the factor e^(dB x 0.11512925464970002) computed in
+    double precision, so 0 dB gives a factor of exactly 1. A per-sample gain is
+    converted in single precision through a scratch buffer.
+*/
+class Gain : public MonoProcessBlock<GainParameters>
+{
+public:
+    Gain();
+    ~Gain() override;
+
+    void process (float* samples, uint32_t n, const GainParameters& params) override;
+
+    /** The linear factor of a constant gain in dB. */
+    static float factorForDecibels (float gainDb) noexcept;
+
+private:
+    struct Deleter { void operator() (float* p) const noexcept; };
+    std::unique_ptr<float, Deleter> scratch;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "MultiChannelProcessBlock.h"
+
+#include <vector>
+
+/** The delay of a SimpleDelay in samples. Converts from a plain integer. */
+struct SimpleDelayParameters
+{
+    SimpleDelayParameters (int64_t samples = 0) noexcept : delaySamples (samples) {}
+
+    int64_t delaySamples;
+};
+
+/**
+    A whole-sample delay, one line per channel.
+
+    The lines are sized in prepare from the sample rate: they hold the longest
+    delay (maxDelaySeconds at that rate, rounded up) plus one largest block, so
+    any block of any length can be delayed by any delay up to the maximum. The
+    output is the input shifted by exactly d samples, whatever the block sizes,
+    as long as d stays the same; the first d samples after prepare or reset are
+    zeros.
+
+    Delays beyond the maximum are clamped to it, negative delays to 0. A channel
+    beyond the prepared channel count is left unchanged.
+*/
+class SimpleDelay : public MultiChannelProcessBlock<SimpleDelayParameters>
+{
+public:
+    /** The longest delay in seconds the lines are sized for; 5 ms is the engine's longest look-ahead. */
+    explicit SimpleDelay (double maxDelaySeconds = 0.005);
+
+    void prepare (int32_t numChannels, double sampleRate) override;
+    void reset() override;
+    void process (float* samples, uint64_t n, uint64_t channel, SimpleDelayParameters params) override;
+
+    /** Longest delay in samples at the prepared rate. */
+    uint64_t getMaximumDelaySamples() const noexcept     { return maxDelaySamples; }
+
+    /** Length of each line in samples. */
+    uint64_t getCapacity() const noexcept                 { return capacity; }
+
+    /** The line length needed for a delay of maxDelaySeconds at a sample rate. */
+    static uint64_t maximumDelayFor (double maxDelaySeconds, double sampleRate) noexcept;
+
+private:
+    void allocateLines();
+
+    double maxDelaySeconds;
+    uint64_t maxDelaySamples = 0;
+    uint64_t capacity = 0;
+    std::vector<float> storage;          // numChannels lines of capacity samples
+    std::vector<uint64_t> writePositions;
+};

@@ -1,0 +1,101 @@
+#include "SimpleDelay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    std::vector<float> testSignal (size_t n)
+    {
+        std::vector<float> v (n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] = (float) std::sin (0.01 * (double) i * (double) i) + 0.001f * (float) i;
+        return v;
+    }
+
+    std::vector<float> runInBlocks (SimpleDelay& delay, std::vector<float> signal, size_t blockLength, int64_t d)
+    {
+        for (size_t pos = 0; pos < signal.size(); pos += blockLength)
+        {
+            const size_t count = std::min (blockLength, signal.size() - pos);
+            delay.process (signal.data() + pos, count, 1, d);
+        }
+        return signal;
+    }
+}
+
+TEST (SimpleDelayTest, ExactShiftWhateverTheBlockLengths)
+{
+    const auto input = testSignal (20000);
+
+    for (const double rate : { 44100.0, 192000.0 })
+    {
+        for (const int64_t d : { (int64_t) 0, (int64_t) 1, (int64_t) 220, (int64_t) std::ceil (0.005 * rate) })
+        {
+            for (const size_t blockLength : { 1, 7, 64, 333, 4096 })
+            {
+                SimpleDelay delay;
+                delay.prepare (2, rate);
+                const auto out = runInBlocks (delay, input, blockLength, d);
+
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ (out[i], i < (size_t) d ? 0.0f : input[i - (size_t) d]) << rate << " d " << d << " block " << blockLength << " at " << i;
+            }
+        }
+    }
+}
+
+TEST (SimpleDelayTest, LinesAreSizedFromTheSampleRate)
+{
+    for (const double rate : { 8000.0, 44100.0, 192000.0, 384000.0, 1536000.0 })
+    {
+        SimpleDelay delay;
+        delay.prepare (1, rate);
+        EXPECT_GE (delay.getCapacity(), (uint64_t) std::ceil (0.005 * rate) + 4096) << rate;
+
+        // the longest delay with the longest block stays an exact shift
+        const int64_t d = (int64_t) delay.getMaximumDelaySamples();
+        std::vector<float> first (4096), second (4096);
+        for (size_t i = 0; i < 4096; ++i)
+            first[i] = (float) (i + 1);
+        const auto input = first;
+        delay.process (first.data(), 4096, 0, d);
+        delay.process (second.data(), 4096, 0, d);
+
+        for (size_t i = 0; i < 8192; ++i)
+        {
+            const float out = i < 4096 ? first[i] : second[i - 4096];
+            const int64_t source = (int64_t) i - d;
+            const float expected = (source >= 0 && source < 4096) ? input[(size_t) source] : 0.0f;
+            ASSERT_EQ (out, expected) << rate << " at " << i;
+        }
+    }
+}
+
+TEST (SimpleDelayTest, ResetClearsAndOutOfRangeDelaysAreClamped)
+{
+    SimpleDelay delay;
+    delay.prepare (1, 48000.0);
+    std::vector<float> block (100, 1.0f);
+    delay.process (block.data(), block.size(), 0, 10);
+    delay.reset();
+    std::vector<float> next (100, 2.0f);
+    delay.process (next.data(), next.size(), 0, 10);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ (next[i], 0.0f);
+    EXPECT_EQ (next[10], 2.0f);
+
+    // a delay beyond the line is clamped to the longest one; a negative delay is none
+    std::vector<float> huge (10, 3.0f);
+    delay.process (huge.data(), huge.size(), 0, 1 << 30);
+    std::vector<float> negative (10, 4.0f);
+    delay.process (negative.data(), negative.size(), 0, -5);
+    EXPECT_EQ (negative[0], 4.0f);
+
+    // a channel that was not prepared is left alone
+    std::vector<float> other (10, 5.0f);
+    delay.process (other.data(), other.size(), 3, 4);
+    EXPECT_EQ (other[0], 5.0f);
+}
