@@ -1,0 +1,106 @@
+#include "BiquadFilter.h"
+
+#include "ScopedFlushDenormals.h"
+
+#include <algorithm>
+#include <cmath>
+
+BiquadFilter::BiquadFilter (int32_t filterType, int32_t numStages)
+    : type (filterType),
+      stages (std::max<int32_t> (numStages, 1))
+{
+    states.assign ((size_t) numChannels * (size_t) stages, {});
+}
+
+void BiquadFilter::prepare (int32_t newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (std::max<int32_t> (newNumChannels, 0), newSampleRate);
+
+    if ((float) newSampleRate != coefficients.sampleRate)
+        dirty = true;
+
+    coefficients.sampleRate = (float) newSampleRate;
+    states.assign ((size_t) numChannels * (size_t) stages, {});
+}
+
+void BiquadFilter::reset()
+{
+}
+
+void BiquadFilter::clearState() noexcept
+{
+    std::fill (states.begin(), states.end(), SectionState {});
+}
+
+BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t channel) const noexcept
+{
+    if (channel >= (uint64_t) numChannels || section < 0 || section >= stages)
+        return {};
+
+    return states[(size_t) channel * (size_t) stages + (size_t) section];
+}
+
+void BiquadFilter::updateCoefficients (float frequency, float q, float gain) noexcept
+{
+    if (dirty || frequency != lastFrequency || q != lastQ || gain != lastGain || type != lastType)
+    {
+        coefficients.design (frequency, q, gain, type);
+        lastFrequency = frequency;
+        lastQ = q;
+        lastGain = gain;
+        lastType = type;
+        dirty = false;
+    }
+}
+
+void BiquadFilter::filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept
+{
+    const float b0 = coefficients.b0, b1 = coefficients.b1, b2 = coefficients.b2;
+    const float a1 = coefficients.a1, a2 = coefficients.a2;
+
+    for (int32_t s = 0; s < stages; ++s)
+    {
+        float s1 = channelStates[s].s1;
+        float s2 = channelStates[s].s2;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float x = samples[i];
+            const float y = b0 * x + s1;
+            s1 = (b1 * x + s2) - a1 * y;
+            s2 = b2 * x - a2 * y;
+            samples[i] = y;
+        }
+
+        channelStates[s].s1 = s1;
+        channelStates[s].s2 = s2;
+    }
+}
+
+void BiquadFilter::process (float* samples, uint64_t n, uint64_t channel, BiquadFilterParameters params)
+{
+    if (channel >= (uint64_t) numChannels || n == 0)
+        return;
+
+    const ScopedFlushDenormals noDenormals;
+
+    SectionState* const channelStates = states.data() + (size_t) channel * (size_t) stages;
+
+    const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
+    const uint64_t runLength = perSampleDesign ? std::max<uint64_t> (blockSize, 1) : n;
+
+    for (uint64_t t = 0; t < n; t += runLength)
+    {
+        updateCoefficients (params.frequency.at (t), params.q.at (t), params.gain.at (t));
+        filterRun (samples + t, (size_t) std::min (runLength, n - t), channelStates);
+    }
+
+    for (int32_t s = 0; s < stages; ++s)
+    {
+        if (! (std::isfinite (channelStates[s].s1) && std::isfinite (channelStates[s].s2)))
+        {
+            std::fill (channelStates, channelStates + stages, SectionState {});
+            break;
+        }
+    }
+}

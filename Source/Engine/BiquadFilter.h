@@ -1,0 +1,65 @@
+#pragma once
+
+#include "BiquadCoefficients.h"
+#include "MultiChannelProcessBlock.h"
+#include "ParameterSignal.h"
+
+#include <vector>
+
+/** Frequency in Hz, q as the quality factor in dB (linear Q = 10^(q/20)), gain in dB (peak type only;
+    the shelves take their gain from q). */
+struct BiquadFilterParameters
+{
+    ParameterSignal frequency;
+    ParameterSignal q;
+    ParameterSignal gain;
+};
+
+/**
+    A cascade of identical second-order sections per channel.
+
+    The coefficients are designed lazily, at most once per run: when both the
+    frequency and q are per-sample, runs are blockSize samples long and each
+    takes its parameters from its first sample; otherwise the whole sub-block
+    uses the parameters at its first sample. Each section keeps two state
+    values per channel (transposed direct form II), which survive coefficient
+    changes and reset; only prepare clears them.
+
+    State that becomes non-finite (after a NaN or infinite input) is cleared at
+    the end of the block, so the output is finite again once the input is.
+*/
+class BiquadFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
+{
+public:
+    explicit BiquadFilter (int32_t type = BiquadCoefficients::lowPass, int32_t stages = 1);
+
+    /** Stores the channel count and rate, and starts every channel from silence. */
+    void prepare (int32_t numChannels, double sampleRate) override;
+
+    /** Keeps the filter memory: a filter still rings after a reset. */
+    void reset() override;
+
+    void process (float* samples, uint64_t n, uint64_t channel, BiquadFilterParameters params) override;
+
+    /** Clears the memory of every channel. */
+    void clearState() noexcept;
+
+    int32_t type;
+    const int32_t stages;
+
+    const BiquadCoefficients& getCoefficients() const noexcept    { return coefficients; }
+
+    /** One section's state as stored (s1, s2 per section and channel). */
+    struct SectionState { float s1 = 0.0f, s2 = 0.0f; };
+    SectionState getState (int32_t section, uint64_t channel) const noexcept;
+
+private:
+    void updateCoefficients (float frequency, float q, float gain) noexcept;
+    void filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept;
+
+    std::vector<SectionState> states;    // index = channel x stages + section
+    float lastFrequency = 0.0f, lastQ = 0.0f, lastGain = 0.0f;
+    int32_t lastType = 0;
+    bool dirty = true;
+    BiquadCoefficients coefficients;
+};

@@ -1,0 +1,341 @@
+#include "ThreeBandsEqualizer.h"
+
+#include "ScopedFlushDenormals.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    typedef float Lanes __attribute__ ((vector_size (16)));
+
+    constexpr uint64_t noChannel = ~(uint64_t) 0;
+
+    ParameterSignal offsetBy (const ParameterSignal& signal, uint64_t offset) noexcept
+    {
+        if (! signal.isPerSample())
+            return signal;
+
+        return { signal.value, signal.perSample + offset, true };
+    }
+
+    bool isUnity (const ParameterSignal& gainDb) noexcept
+    {
+        return ! gainDb.isPerSample() && gainDb.value == 0.0f;
+    }
+}
+
+/*  Lane layout of the two four-lane groups, for a pair of channels (c0, c1):
+
+        group A: [ LP(low) c0, LP(low) c1, HP(low) c0, HP(low) c1 ]   input [x0, x1, x0, x1]
+        group B: [ HP(high) c0, HP(high) c1, LP(high) c0, LP(high) c1 ] input [x0, x1, hp0, hp1]
+
+    so group A yields the low band and the high-passed signal of the mid band,
+    group B the high band and the mid band. Each group runs `order` identical
+    sections in transposed direct form II, with exactly the arithmetic of
+    BiquadFilter.
+*/
+struct ThreeBandsEqualizer::Kernel
+{
+    struct Coefficients
+    {
+        Lanes b0, b1, b2, a1, a2;
+    };
+
+    struct Outputs
+    {
+        float* low[2];
+        float* mid[2];
+        float* high[2];
+    };
+
+    static Coefficients makeCoefficients (const BiquadCoefficients& first, const BiquadCoefficients& second) noexcept
+    {
+        return { Lanes { first.b0, first.b0, second.b0, second.b0 },
+                 Lanes { first.b1, first.b1, second.b1, second.b1 },
+                 Lanes { first.b2, first.b2, second.b2, second.b2 },
+                 Lanes { first.a1, first.a1, second.a1, second.a1 },
+                 Lanes { first.a2, first.a2, second.a2, second.a2 } };
+    }
+
+    static inline Lanes section (Lanes x, Lanes& s1, Lanes& s2, const Coefficients& c) noexcept
+    {
+        const Lanes y = c.b0 * x + s1;
+        s1 = (c.b1 * x + s2) - c.a1 * y;
+        s2 = c.b2 * x - c.a2 * y;
+        return y;
+    }
+
+    static void run (const float* in0, const float* in1, const Outputs& out, size_t n,
+                     const Coefficients& ca, const Coefficients& cb,
+                     Lanes* stateA1, Lanes* stateA2, Lanes* stateB1, Lanes* stateB2) noexcept
+    {
+        static_assert (order == 4, "the kernel is unrolled for four sections");
+
+        const Coefficients A = ca, B = cb;
+        Lanes a10 = stateA1[0], a11 = stateA1[1], a12 = stateA1[2], a13 = stateA1[3];
+        Lanes a20 = stateA2[0], a21 = stateA2[1], a22 = stateA2[2], a23 = stateA2[3];
+        Lanes b10 = stateB1[0], b11 = stateB1[1], b12 = stateB1[2], b13 = stateB1[3];
+        Lanes b20 = stateB2[0], b21 = stateB2[1], b22 = stateB2[2], b23 = stateB2[3];
+
+        float* const low0 = out.low[0];
+        float* const low1 = out.low[1];
+        float* const mid0 = out.mid[0];
+        float* const mid1 = out.mid[1];
+        float* const high0 = out.high[0];
+        float* const high1 = out.high[1];
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float x0 = in0[i], x1 = in1[i];
+
+            Lanes a = Lanes { x0, x1, x0, x1 };
+            a = section (a, a10, a20, A);
+            a = section (a, a11, a21, A);
+            a = section (a, a12, a22, A);
+            a = section (a, a13, a23, A);
+
+            Lanes b = Lanes { x0, x1, a[2], a[3] };
+            b = section (b, b10, b20, B);
+            b = section (b, b11, b21, B);
+            b = section (b, b12, b22, B);
+            b = section (b, b13, b23, B);
+
+            low0[i] = a[0];
+            low1[i] = a[1];
+            high0[i] = b[0];
+            high1[i] = b[1];
+            mid0[i] = b[2];
+            mid1[i] = b[3];
+        }
+
+        stateA1[0] = a10; stateA1[1] = a11; stateA1[2] = a12; stateA1[3] = a13;
+        stateA2[0] = a20; stateA2[1] = a21; stateA2[2] = a22; stateA2[3] = a23;
+        stateB1[0] = b10; stateB1[1] = b11; stateB1[2] = b12; stateB1[3] = b13;
+        stateB2[0] = b20; stateB2[1] = b21; stateB2[2] = b22; stateB2[3] = b23;
+    }
+
+    // index of one state value: group g, section k, filter f (lane pair), s = 0 (s1) or 1 (s2)
+    static constexpr size_t index (int g, int k, int f, int s) noexcept
+    {
+        return (size_t) (((g * order + k) * 2 + f) * 2 + s);
+    }
+
+    static void gather (const float* c0, const float* c1, int g, Lanes* s1, Lanes* s2) noexcept
+    {
+        for (int k = 0; k < order; ++k)
+        {
+            s1[k] = Lanes { c0[index (g, k, 0, 0)], c1[index (g, k, 0, 0)], c0[index (g, k, 1, 0)], c1[index (g, k, 1, 0)] };
+            s2[k] = Lanes { c0[index (g, k, 0, 1)], c1[index (g, k, 0, 1)], c0[index (g, k, 1, 1)], c1[index (g, k, 1, 1)] };
+        }
+    }
+
+    static void scatter (float* c0, float* c1, int g, const Lanes* s1, const Lanes* s2) noexcept
+    {
+        for (int k = 0; k < order; ++k)
+        {
+            c0[index (g, k, 0, 0)] = s1[k][0];  c1[index (g, k, 0, 0)] = s1[k][1];
+            c0[index (g, k, 1, 0)] = s1[k][2];  c1[index (g, k, 1, 0)] = s1[k][3];
+            c0[index (g, k, 0, 1)] = s2[k][0];  c1[index (g, k, 0, 1)] = s2[k][1];
+            c0[index (g, k, 1, 1)] = s2[k][2];  c1[index (g, k, 1, 1)] = s2[k][3];
+        }
+    }
+};
+
+void ThreeBandsEqualizer::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
+
+ThreeBandsEqualizer::ThreeBandsEqualizer()
+    : zeros (VectorOps::allocate (maxBlockSize)),
+      sink (VectorOps::allocate (3 * maxBlockSize))
+{
+    blockSize = maxBlockSize;
+    allocateChannels (numChannels);
+}
+
+ThreeBandsEqualizer::~ThreeBandsEqualizer() = default;
+
+void ThreeBandsEqualizer::allocateChannels (int32_t channels)
+{
+    channels = std::max<int32_t> (channels, 0);
+
+    if (channels != allocatedChannels || bandStorage == nullptr)
+    {
+        bandStorage.reset (VectorOps::allocate ((size_t) std::max<int32_t> (channels, 1) * 3 * maxBlockSize));
+        allocatedChannels = channels;
+    }
+
+    states.assign ((size_t) channels * statesPerChannel, 0.0f);
+
+    lowBuffer = bandStorage.get();
+    midBuffer = lowBuffer + maxBlockSize;
+    highBuffer = midBuffer + maxBlockSize;
+}
+
+void ThreeBandsEqualizer::prepare (int32_t newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (std::max<int32_t> (newNumChannels, 0), newSampleRate);
+    blockSize = maxBlockSize;
+    allocateChannels (numChannels);
+    gain.prepare (numChannels, newSampleRate);
+    designedRate = -1.0f;
+}
+
+void ThreeBandsEqualizer::reset()
+{
+}
+
+void ThreeBandsEqualizer::clearState() noexcept
+{
+    std::fill (states.begin(), states.end(), 0.0f);
+}
+
+const float* ThreeBandsEqualizer::getBand (int band, uint64_t channel) const noexcept
+{
+    if (channel >= (uint64_t) allocatedChannels || band < low || band > high)
+        return zeros.get();
+
+    return bandStorage.get() + ((size_t) channel * 3 + (size_t) band) * maxBlockSize;
+}
+
+void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameters& params) noexcept
+{
+    const float rate = (float) sampleRate;
+    const float lowFrequency = params.lowFrequency.first();
+    const float highFrequency = params.highFrequency.first();
+
+    if (rate != designedRate)
+    {
+        lowLowPass.sampleRate = lowHighPass.sampleRate = highLowPass.sampleRate = highHighPass.sampleRate = rate;
+        designedLow = designedHigh = std::nanf ("");
+    }
+
+    if (! (lowFrequency == designedLow))
+    {
+        lowLowPass.design (lowFrequency, crossoverQ, 0.0f, BiquadCoefficients::lowPass);
+        lowHighPass.design (lowFrequency, crossoverQ, 0.0f, BiquadCoefficients::highPass);
+        designedLow = lowFrequency;
+    }
+
+    if (! (highFrequency == designedHigh))
+    {
+        highLowPass.design (highFrequency, crossoverQ, 0.0f, BiquadCoefficients::lowPass);
+        highHighPass.design (highFrequency, crossoverQ, 0.0f, BiquadCoefficients::highPass);
+        designedHigh = highFrequency;
+    }
+
+    designedRate = rate;
+}
+
+void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint64_t ch0, uint64_t ch1, size_t n) noexcept
+{
+    float unusedState[statesPerChannel] = {};
+    float* const st0 = states.data() + ch0 * statesPerChannel;
+    float* const st1 = ch1 == noChannel ? unusedState : states.data() + ch1 * statesPerChannel;
+
+    float* const sinkBands = sink.get();
+    float* const bands0 = const_cast<float*> (getBand (low, ch0));
+    float* const bands1 = ch1 == noChannel ? sinkBands : const_cast<float*> (getBand (low, ch1));
+
+    Kernel::Outputs out {
+        { bands0, bands1 },
+        { bands0 + maxBlockSize, bands1 + maxBlockSize },
+        { bands0 + 2 * maxBlockSize, bands1 + 2 * maxBlockSize }
+    };
+
+    Lanes a1[order], a2[order], b1[order], b2[order];
+    Kernel::gather (st0, st1, 0, a1, a2);
+    Kernel::gather (st0, st1, 1, b1, b2);
+
+    Kernel::run (in0, in1 != nullptr ? in1 : zeros.get(), out, n,
+                 Kernel::makeCoefficients (lowLowPass, lowHighPass),
+                 Kernel::makeCoefficients (highHighPass, highLowPass),
+                 a1, a2, b1, b2);
+
+    Kernel::scatter (st0, st1, 0, a1, a2);
+    Kernel::scatter (st0, st1, 1, b1, b2);
+
+    for (float* st : { st0, st1 })
+    {
+        if (st == unusedState)
+            continue;
+
+        float check = 0.0f;
+        for (size_t i = 0; i < statesPerChannel; ++i)
+            check += st[i] * 0.0f;      // becomes NaN if any state is NaN or infinite
+
+        if (std::isnan (check))
+            std::fill (st, st + statesPerChannel, 0.0f);
+    }
+}
+
+void ThreeBandsEqualizer::finishChannel (float* samples, uint64_t channel, size_t n,
+                                         const ThreeBandsEqualizerParameters& params) noexcept
+{
+    float* const lowBand = const_cast<float*> (getBand (low, channel));
+    float* const midBand = lowBand + maxBlockSize;
+    float* const highBand = midBand + maxBlockSize;
+
+    if (! isUnity (params.lowGain))   gain.process (lowBand, (uint32_t) n, params.lowGain);
+    if (! isUnity (params.midGain))   gain.process (midBand, (uint32_t) n, params.midGain);
+    if (! isUnity (params.highGain))  gain.process (highBand, (uint32_t) n, params.highGain);
+
+    if (sumBands)
+    {
+        VectorOps::add (lowBand, midBand, samples, n);
+        VectorOps::add (samples, highBand, samples, n);
+    }
+
+    lowBuffer = lowBand;
+    midBuffer = midBand;
+    highBuffer = highBand;
+}
+
+void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel, ThreeBandsEqualizerParameters params)
+{
+    if (channel >= (uint64_t) allocatedChannels)
+        return;
+
+    const ScopedFlushDenormals noDenormals;
+
+    for (uint64_t done = 0; done < n; done += maxBlockSize)
+    {
+        const size_t count = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
+        const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
+                                                          offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
+                                                          offsetBy (params.highGain, done) };
+        updateCoefficients (chunkParams);
+        processPair (samples + done, nullptr, channel, noChannel, count);
+        finishChannel (samples + done, channel, count, chunkParams);
+    }
+}
+
+void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                           const ThreeBandsEqualizerParameters& params)
+{
+    const uint64_t count = std::min<uint64_t> (numChannelsToProcess, (uint64_t) allocatedChannels);
+
+    if (count == 0 || n == 0)
+        return;
+
+    const ScopedFlushDenormals noDenormals;
+
+    for (uint64_t done = 0; done < n; done += maxBlockSize)
+    {
+        const size_t length = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
+        const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
+                                                          offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
+                                                          offsetBy (params.highGain, done) };
+        updateCoefficients (chunkParams);
+
+        for (uint64_t c = 0; c < count; c += 2)
+        {
+            const bool pair = c + 1 < count;
+            processPair (channels[c] + done, pair ? channels[c + 1] + done : nullptr,
+                         c, pair ? c + 1 : noChannel, length);
+        }
+
+        for (uint64_t c = 0; c < count; ++c)
+            finishChannel (channels[c] + done, c, length, chunkParams);
+    }
+}

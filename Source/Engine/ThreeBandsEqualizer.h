@@ -1,0 +1,109 @@
+#pragma once
+
+#include "BiquadCoefficients.h"
+#include "Gain.h"
+#include "MultiChannelProcessBlock.h"
+#include "ParameterSignal.h"
+
+#include <memory>
+#include <vector>
+
+/** The two crossover frequencies in Hz and the three band gains in dB. */
+struct ThreeBandsEqualizerParameters
+{
+    ParameterSignal lowFrequency;    // low / mid crossover
+    ParameterSignal highFrequency;   // mid / high crossover
+    ParameterSignal lowGain;
+    ParameterSignal midGain;
+    ParameterSignal highGain;
+};
+
+/**
+    The three-band crossover.
+
+        low  = LP(lowFrequency)                         x
+        mid  = LP(highFrequency) . HP(lowFrequency)     x
+        high = HP(highFrequency)                        x
+
+    where every LP and HP is a cascade of `order` (4) identical biquad sections
+    with q = -1.8 dB (linear Q 0.8128305), designed by BiquadCoefficients: an
+    eighth-order edge. The bands are not phase-matched, so their sum ripples by
+    about +-1.4 dB around the crossovers. Each filter designs its coefficients
+    once per sub-block, from the frequency at the sub-block's first sample;
+    frequencies are kept below sampleRate / 2.1.
+
+    The four filters of a channel run side by side, and two channels run
+    together, in four-lane vectors; the results are bit for bit those of
+    separate biquad sections in transposed direct form II (BiquadFilter).
+
+    After processing, the band signals of each channel are in its band buffers
+    (getBand); with sumBands set the samples are replaced by
+    (low + mid) + high. A sub-block longer than maxBlockSize is processed in
+    maxBlockSize chunks (the band buffers then hold the last chunk).
+
+    Filter memory is cleared by prepare only; state that becomes non-finite is
+    cleared at the end of the sub-block.
+*/
+class ThreeBandsEqualizer : public MultiChannelProcessBlock<ThreeBandsEqualizerParameters>
+{
+public:
+    static constexpr int order = 4;
+    static constexpr float crossoverQ = -1.8f;
+
+    enum Band { low = 0, mid = 1, high = 2 };
+
+    ThreeBandsEqualizer();
+    ~ThreeBandsEqualizer() override;
+
+    void prepare (int32_t numChannels, double sampleRate) override;
+
+    /** Keeps the filter memory (only prepare clears it). */
+    void reset() override;
+
+    /** Processes one channel. For stereo, processChannels is about twice as fast. */
+    void process (float* samples, uint64_t n, uint64_t channel, ThreeBandsEqualizerParameters params) override;
+
+    /** Processes the first numChannels channels of the array together (pairs share the vector lanes).
+        Gives the same result as calling process for each channel. */
+    void processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                          const ThreeBandsEqualizerParameters& params);
+
+    /** A band signal of a channel after the last process call that covered that channel. */
+    const float* getBand (int band, uint64_t channel) const noexcept;
+
+    /** Clears the filter memory of every channel. */
+    void clearState() noexcept;
+
+    bool sumBands = true;
+
+    /** The band buffers of the channel processed last. */
+    const float* lowBuffer = nullptr;
+    const float* midBuffer = nullptr;
+    const float* highBuffer = nullptr;
+
+    /** The coefficients in use for the low-pass and high-pass at each crossover (for checks and displays). */
+    const BiquadCoefficients& getLowPass (int crossover) const noexcept    { return crossover == 0 ? lowLowPass : highLowPass; }
+    const BiquadCoefficients& getHighPass (int crossover) const noexcept   { return crossover == 0 ? lowHighPass : highHighPass; }
+
+private:
+    struct Kernel;
+
+    void allocateChannels (int32_t channels);
+    void updateCoefficients (const ThreeBandsEqualizerParameters& params) noexcept;
+    void processPair (const float* in0, const float* in1, uint64_t ch0, uint64_t ch1, size_t n) noexcept;
+    void finishChannel (float* samples, uint64_t channel, size_t n, const ThreeBandsEqualizerParameters& params) noexcept;
+
+    // per channel: 2 groups x order sections x 2 filters x {s1, s2}
+    static constexpr size_t statesPerChannel = 2 * order * 2 * 2;
+    std::vector<float> states;
+
+    // per channel: low, mid, high buffers of maxBlockSize floats
+    struct Deleter { void operator() (float* p) const noexcept; };
+    std::unique_ptr<float, Deleter> bandStorage, zeros, sink;
+    int32_t allocatedChannels = 0;
+
+    BiquadCoefficients lowLowPass, lowHighPass, highLowPass, highHighPass;
+    float designedLow = -1.0f, designedHigh = -1.0f, designedRate = -1.0f;
+
+    Gain gain;
+};

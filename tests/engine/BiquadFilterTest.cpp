@@ -1,0 +1,154 @@
+#include "BiquadFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+    std::vector<float> noise (size_t n, unsigned seed = 1)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
+        std::vector<float> v (n);
+        for (auto& x : v)
+            x = d (rng);
+        return v;
+    }
+
+    BiquadFilterParameters constant (float frequency, float q, float gain = 0.0f)
+    {
+        return { ParameterSignal::constant (frequency), ParameterSignal::constant (q), ParameterSignal::constant (gain) };
+    }
+
+    // y = b0 x + s1; s1 = b1 x + s2 - a1 y; s2 = b2 x - a2 y, section after section, in double
+    std::vector<double> reference (const std::vector<float>& x, const BiquadCoefficients& c, int stages)
+    {
+        std::vector<double> y (x.begin(), x.end());
+        for (int s = 0; s < stages; ++s)
+        {
+            double s1 = 0, s2 = 0;
+            for (auto& v : y)
+            {
+                const double in = v;
+                const double out = c.b0 * in + s1;
+                s1 = c.b1 * in + s2 - c.a1 * out;
+                s2 = c.b2 * in - c.a2 * out;
+                v = out;
+            }
+        }
+        return y;
+    }
+}
+
+TEST (BiquadFilterTest, CascadeFollowsTheDifferenceEquationInAnyBlockLength)
+{
+    const auto input = noise (9000);
+
+    for (const size_t blockLength : { 1, 7, 64, 333, 4096 })
+    {
+        BiquadFilter filter (BiquadCoefficients::lowPass, 4);
+        filter.prepare (2, 48000.0);
+        auto out = input;
+        for (size_t pos = 0; pos < out.size(); pos += blockLength)
+            filter.process (out.data() + pos, std::min (blockLength, out.size() - pos), 1, constant (700.0f, -1.8f));
+
+        const auto expected = reference (input, filter.getCoefficients(), 4);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_NEAR (out[i], expected[i], 1.0e-4) << blockLength << " at " << i;
+    }
+}
+
+TEST (BiquadFilterTest, PerSampleFrequencyWithConstantQDesignsOncePerSubBlock)
+{
+    std::vector<float> ramp (1000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = 200.0f + 10.0f * (float) i;
+
+    const auto input = noise (ramp.size());
+
+    BiquadFilter ramped (BiquadCoefficients::highPass, 1), fixed (BiquadCoefficients::highPass, 1);
+    ramped.prepare (1, 44100.0);
+    fixed.prepare (1, 44100.0);
+
+    auto a = input, b = input;
+    ramped.process (a.data(), a.size(), 0, { ParameterSignal::buffer (ramp.data()), ParameterSignal::constant (0.0f), {} });
+    fixed.process (b.data(), b.size(), 0, constant (ramp[0], 0.0f));
+    EXPECT_EQ (a, b);
+}
+
+TEST (BiquadFilterTest, PerSampleFrequencyAndQRedesignEveryBlockSizeSamples)
+{
+    std::vector<float> frequencies (300), qs (300, 3.0f);
+    for (size_t i = 0; i < frequencies.size(); ++i)
+        frequencies[i] = 1000.0f + 5.0f * (float) i;
+
+    const auto input = noise (frequencies.size());
+
+    BiquadFilter perSample (BiquadCoefficients::lowPass, 2), stepped (BiquadCoefficients::lowPass, 2);
+    perSample.prepare (1, 44100.0);
+    stepped.prepare (1, 44100.0);
+
+    auto a = input, b = input;
+    perSample.process (a.data(), a.size(), 0, { ParameterSignal::buffer (frequencies.data()), ParameterSignal::buffer (qs.data()), {} });
+    for (size_t t = 0; t < b.size(); t += 64)
+        stepped.process (b.data() + t, std::min<size_t> (64, b.size() - t), 0, constant (frequencies[t], 3.0f));
+
+    EXPECT_EQ (a, b);
+}
+
+TEST (BiquadFilterTest, ResetKeepsTheMemoryPrepareClearsIt)
+{
+    BiquadFilter filter (BiquadCoefficients::lowPass, 1);
+    filter.prepare (1, 44100.0);
+    std::vector<float> impulse (64, 0.0f);
+    impulse[0] = 1.0f;
+    filter.process (impulse.data(), impulse.size(), 0, constant (500.0f, 0.0f));
+
+    filter.reset();
+    std::vector<float> silence (64, 0.0f);
+    filter.process (silence.data(), silence.size(), 0, constant (500.0f, 0.0f));
+    EXPECT_NE (silence[0], 0.0f);        // still ringing
+
+    filter.prepare (1, 44100.0);
+    std::vector<float> after (64, 0.0f);
+    filter.process (after.data(), after.size(), 0, constant (500.0f, 0.0f));
+    EXPECT_EQ (after, std::vector<float> (64, 0.0f));
+}
+
+TEST (BiquadFilterTest, NonFiniteInputDoesNotPoisonTheFilter)
+{
+    for (const float bad : { std::nanf (""), INFINITY, -INFINITY })
+    {
+        BiquadFilter filter (BiquadCoefficients::highPass, 2);
+        filter.prepare (2, 44100.0);
+        auto block = noise (256);
+        block[100] = bad;
+        filter.process (block.data(), block.size(), 1, constant (20.0f, -3.0f));
+
+        auto next = noise (256, 2);
+        filter.process (next.data(), next.size(), 1, constant (20.0f, -3.0f));
+        for (const float v : next)
+            ASSERT_TRUE (std::isfinite (v)) << bad;
+    }
+}
+
+TEST (BiquadFilterTest, SilenceAfterSignalDecaysToExactZero)
+{
+    BiquadFilter filter (BiquadCoefficients::lowPass, 4);
+    filter.prepare (1, 44100.0);
+    auto signal = noise (4096);
+    filter.process (signal.data(), signal.size(), 0, constant (30.0f, -1.8f));
+
+    std::vector<float> silence (44100 * 4, 0.0f);
+    filter.process (silence.data(), silence.size(), 0, constant (30.0f, -1.8f));
+
+    // no denormal tail: the state has been flushed to zero
+    for (int s = 0; s < 4; ++s)
+    {
+        EXPECT_EQ (filter.getState (s, 0).s1, 0.0f);
+        EXPECT_EQ (filter.getState (s, 0).s2, 0.0f);
+    }
+}
