@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ParameterBufferEntry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/**
+    Per-block parameter values by parameter index, filled by
+    ParameterList::fillRampBuffers and read by the DSP code with getBuffer.
+
+    Construct it with the number of entries of the parameter list so that every
+    entry exists before the first block: the audio thread then never allocates.
+*/
+class ParameterBufferList
+{
+public:
+    explicit ParameterBufferList (uint64_t numEntries = 0);
+    virtual ~ParameterBufferList();
+
+    ParameterBufferList (const ParameterBufferList&) = delete;
+    ParameterBufferList& operator= (const ParameterBufferList&) = delete;
+
+    /** Appends empty entries until one exists at index; returns it. */
+    ParameterBufferEntry& ensureEntry (uint64_t index);
+
+    /** The entry at index, or null when none was created. */
+    ParameterBufferEntry* findEntry (uint64_t index) const noexcept;
+
+    /** Gives the parameter at index one private copy of its block values
+        (copyCount 1, 4096 zeroed floats). Call at construction. */
+    void setUpCopies (uint64_t index);
+
+    /** The block values of the parameter at index, sample k of the call at [k].
+        With a private copy: the copy, refreshed from the ramp buffer on the
+        first call in each block. Null for a parameter that never had a ramp. */
+    float* getBuffer (uint64_t position, uint64_t index);
+
+    std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
+    uint64_t blockLength = 0;
+};

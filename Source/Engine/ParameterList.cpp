@@ -1,0 +1,119 @@
+#include "ParameterList.h"
+
+#include "ParameterBufferList.h"
+#include "ParameterRamp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+ParameterList::ParameterList() = default;
+ParameterList::~ParameterList() = default;
+
+std::vector<int32_t> ParameterList::getNonRandomisedParameterIndices() const  { return {}; }
+bool ParameterList::isAvailable() const                                       { return true; }
+
+ParameterBase& ParameterList::getEntry (int64_t index) const
+{
+    if (index < 0 || (uint64_t) index >= entries.size() || entries[(size_t) index] == nullptr)
+        throw std::out_of_range ("parameter index out of range");
+
+    return *entries[(size_t) index];
+}
+
+Parameter* ParameterList::getParameter (int64_t index) const
+{
+    return dynamic_cast<Parameter*> (&getEntry (index));
+}
+
+ParameterUI* ParameterList::getParameterUI (int64_t index) const
+{
+    return dynamic_cast<ParameterUI*> (&getEntry (index));
+}
+
+Parameter* ParameterList::findParameter (const std::string& identifier) const noexcept
+{
+    for (auto* p : ownParameters)
+        if (p->identifier == identifier)
+            return p;
+
+    return nullptr;
+}
+
+void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept
+{
+    if (numSamples > (uint64_t) ParameterRamp::capacity)
+        numSamples = (uint64_t) ParameterRamp::capacity;
+
+    buffers.blockLength = numSamples;
+
+    for (auto* p : ownParameters)
+    {
+        auto* ramp = p->rampHolder->ramp.get();
+
+        if (ramp == nullptr)
+            continue;
+
+        const bool written = ramp->fill (numSamples);
+        auto* entry = buffers.findEntry ((uint64_t) p->index);
+
+        if (written && entry == nullptr)
+        {
+            // Only when the buffer list was not sized for this list: allocates once.
+            try { entry = &buffers.ensureEntry ((uint64_t) p->index); }
+            catch (...) { continue; }
+        }
+
+        if (entry == nullptr)
+            continue;
+
+        if (written)
+            entry->buffer = ramp->buffer;
+
+        if (entry->hasCopies)
+            for (uint64_t i = 0; i < entry->copyCount; ++i)
+                entry->copied[(size_t) i] = false;
+    }
+}
+
+namespace
+{
+    [[noreturn]] void failDeclaration (const char* what, const std::string& identifier)
+    {
+        std::fprintf (stderr, "Parameter declaration error (%s): %s\n", what, identifier.c_str());
+        std::abort();
+    }
+}
+
+Parameter& ParameterList::addParameter (int32_t index, const std::string& identifier, const ParameterDescriptor& descriptor,
+                                        float defaultValue, int32_t outputValueCount)
+{
+    if (identifier.find (':') != std::string::npos)
+        failDeclaration ("identifier contains ':'", identifier);
+
+    if (index < 0 || (size_t) index >= entries.size())
+        failDeclaration ("index outside the list", identifier);
+
+    if (entries[(size_t) index] != nullptr)
+        failDeclaration ("index declared twice", identifier);
+
+    auto parameter = std::make_unique<Parameter> (index, identifier, descriptor, defaultValue, outputValueCount);
+    auto& result = *parameter;
+    entries[(size_t) index] = std::move (parameter);
+    ownParameters.push_back (&result);
+    return result;
+}
+
+ParameterUI& ParameterList::addDisplayParameter (int32_t index, const std::string& identifier, int32_t outputValueCount)
+{
+    if (index < 0 || (size_t) index >= entries.size())
+        failDeclaration ("index outside the list", identifier);
+
+    if (entries[(size_t) index] != nullptr)
+        failDeclaration ("index declared twice", identifier);
+
+    auto entry = std::make_unique<ParameterUI> (index, identifier, outputValueCount);
+    auto& result = *entry;
+    entries[(size_t) index] = std::move (entry);
+    return result;
+}

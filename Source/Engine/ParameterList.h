@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Parameter.h"
+#include "ParameterUI.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ParameterBufferList;
+
+/**
+    The ordered parameter table of a kernel: one entry per index (parameters
+    and display entries) and the parameters in declaration order.
+*/
+class ParameterList
+{
+public:
+    ParameterList();
+    virtual ~ParameterList();
+
+    ParameterList (const ParameterList&) = delete;
+    ParameterList& operator= (const ParameterList&) = delete;
+
+    /** Indices of the output parameters. */
+    virtual std::vector<int32_t> getOutputParameterIndices() const = 0;
+
+    /** Indices the randomiser skips; none by default. */
+    virtual std::vector<int32_t> getNonRandomisedParameterIndices() const;
+
+    /** Always true; kept for subclasses that describe optional lists. */
+    virtual bool isAvailable() const;
+
+    /** Number of entries (indices 0 .. size() - 1). */
+    size_t size() const noexcept  { return entries.size(); }
+
+    /** The entry at index; throws std::out_of_range beyond the list. */
+    ParameterBase& getEntry (int64_t index) const;
+
+    /** The Parameter at index, or null for a display entry; throws std::out_of_range beyond the list. */
+    Parameter* getParameter (int64_t index) const;
+
+    /** The display entry at index, or null for a Parameter; throws std::out_of_range beyond the list. */
+    ParameterUI* getParameterUI (int64_t index) const;
+
+    /** The parameter with the identifier, or null. */
+    Parameter* findParameter (const std::string& identifier) const noexcept;
+
+    /** Audio thread, at the start of every block: takes over pending ramp
+        targets and fills every ramp's buffer with the block's numSamples
+        (<= 4096) values, pointing the buffer entries at them. A ramp at rest
+        whose buffer already holds its target costs no writes. */
+    void fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept;
+
+    uint64_t smoothingLength = 0;
+    std::vector<std::unique_ptr<ParameterBase>> entries;
+    std::vector<Parameter*> ownParameters;
+
+protected:
+    /** Creates a Parameter at its index and appends it to ownParameters. An
+        identifier containing ':' or an index outside entries stops the program. */
+    Parameter& addParameter (int32_t index, const std::string& identifier, const ParameterDescriptor& descriptor,
+                             float defaultValue, int32_t outputValueCount = 0);
+
+    /** Creates a display entry at its index; it does not join ownParameters. */
+    ParameterUI& addDisplayParameter (int32_t index, const std::string& identifier, int32_t outputValueCount);
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+/**
+    Per-sample smoothing of one parameter.
+
+    The ramp moves in a straight line from wherever it stands to its target.
+    Its current position is target + remaining * step.
+
+    Threads: setTarget() may be called from any thread at any time, also while
+    the audio thread fills. It never touches the fill state directly: it
+    publishes the request through two lock-free slots, and the audio thread
+    takes the request over at the start of its next fill (applyPendingTarget),
+    computing the step from where the ramp stands at that moment. The result
+    is the same as if setTarget had changed the fields between two blocks.
+
+    The fill-state fields (target, step, remaining, constantFilled,
+    lastFillLength, buffer) belong to the audio thread; read them elsewhere
+    only while no audio thread runs. getLatestTarget() and getRequestedValue()
+    may be read from any thread.
+*/
+class ParameterRamp
+{
+public:
+    static constexpr int32_t capacity = 4096;
+
+    ParameterRamp();
+    ~ParameterRamp();
+
+    ParameterRamp (const ParameterRamp&) = delete;
+    ParameterRamp& operator= (const ParameterRamp&) = delete;
+
+    /** Asks for a new target x reached after `samples` samples (0 = jump),
+        rounding x to a whole number (halves away from zero) when `rounded`.
+        A non-finite x is ignored. Lengths above maxRampSamples are shortened
+        to it. Any thread; allocates nothing, never waits. */
+    static void setTarget (ParameterRamp& ramp, float x, uint64_t samples, bool rounded) noexcept;
+    void setTarget (float x, uint64_t samples, bool rounded) noexcept  { setTarget (*this, x, samples, rounded); }
+
+    /** The last value asked for, before rounding (after rounding for a jump). Any thread. */
+    float getRequestedValue() const noexcept   { return requestedValue.load (std::memory_order_relaxed); }
+
+    /** The last target asked for (rounded), whether or not the audio thread
+        has taken it over yet. Any thread. */
+    float getLatestTarget() const noexcept     { return latestTarget.load (std::memory_order_relaxed); }
+
+    /** Audio thread: takes over a pending setTarget request, if any. */
+    void applyPendingTarget() noexcept;
+
+    /** Audio thread: applies a pending request, then writes numSamples
+        (<= capacity) values into the buffer. Returns true when the buffer was
+        written, false when it already held the target for this length. */
+    bool fill (uint64_t numSamples) noexcept;
+
+    /** Sets the ramp at rest at the requested value at once, dropping pending
+        requests. Only while no audio thread fills (construction, defaults). */
+    void snap() noexcept;
+
+    /** Audio side: target + remaining * step. */
+    float getCurrentPosition() const noexcept  { return target + (float) remaining * step; }
+
+    static constexpr uint64_t maxRampSamples = 0xFFFFFE;
+
+    // Fill state: owned by the audio thread (see the class comment).
+    float target = 0.0f;
+    float step = 0.0f;
+    uint64_t remaining = 0;
+    bool constantFilled = false;
+    uint64_t lastFillLength = 0;
+
+    float* const buffer;  ///< capacity floats, zeroed at creation; owned
+
+private:
+    void applyRequest (float x, uint64_t samples) noexcept;
+    void applyJump (float x) noexcept;
+
+    std::atomic<float> requestedValue { 0.0f };
+    std::atomic<float> latestTarget { 0.0f };
+    std::atomic<uint32_t> generation { 0 };
+    std::atomic<uint64_t> pendingRequest;
+    std::atomic<uint64_t> pendingJump;
+};

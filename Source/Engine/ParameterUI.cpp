@@ -1,0 +1,3 @@
+#include "ParameterUI.h"
+
+ParameterUI::~ParameterUI() = default;
