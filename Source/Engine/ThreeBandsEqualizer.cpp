@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -67,17 +68,30 @@ struct ThreeBandsEqualizer::Kernel
         return y;
     }
 
+    /*  The eight sections (four of group A, then four of group B) form a
+        pipeline: at step i, section k works on sample i - k. Within a step the
+        sections then depend only on values of the previous step, so they all
+        run in parallel instead of waiting for each other; every section still
+        sees exactly the same inputs in the same order as without the skew.
+        The first and last seven steps run only the sections that have a sample.
+    */
     static void run (const float* in0, const float* in1, const Outputs& out, size_t n,
                      const Coefficients& ca, const Coefficients& cb,
                      Lanes* stateA1, Lanes* stateA2, Lanes* stateB1, Lanes* stateB2) noexcept
     {
-        static_assert (order == 4, "the kernel is unrolled for four sections");
+        static_assert (order == 4, "the pipeline is unrolled for four sections per group");
+
+        if (n == 0)
+            return;
 
         const Coefficients A = ca, B = cb;
         Lanes a10 = stateA1[0], a11 = stateA1[1], a12 = stateA1[2], a13 = stateA1[3];
         Lanes a20 = stateA2[0], a21 = stateA2[1], a22 = stateA2[2], a23 = stateA2[3];
         Lanes b10 = stateB1[0], b11 = stateB1[1], b12 = stateB1[2], b13 = stateB1[3];
         Lanes b20 = stateB2[0], b21 = stateB2[1], b22 = stateB2[2], b23 = stateB2[3];
+
+        // outputs of each section from the previous step
+        Lanes pa0 {}, pa1 {}, pa2 {}, pa3 {}, pb0 {}, pb1 {}, pb2 {};
 
         float* const low0 = out.low[0];
         float* const low1 = out.low[1];
@@ -86,29 +100,59 @@ struct ThreeBandsEqualizer::Kernel
         float* const high0 = out.high[0];
         float* const high1 = out.high[1];
 
-        for (size_t i = 0; i < n; ++i)
+        constexpr size_t depth = 2 * order;   // sections in the pipeline
+
+        const auto step = [&] (size_t i, auto partial)
         {
-            const float x0 = in0[i], x1 = in1[i];
+            constexpr bool isPartial = decltype (partial)::value;
+            const auto active = [&] (size_t k) { return ! isPartial || (i >= k && i - k < n); };
 
-            Lanes a = Lanes { x0, x1, x0, x1 };
-            a = section (a, a10, a20, A);
-            a = section (a, a11, a21, A);
-            a = section (a, a12, a22, A);
-            a = section (a, a13, a23, A);
+            // last section first, so that each one reads its predecessor's previous output
+            if (active (7))
+            {
+                const Lanes y = section (pb2, b13, b23, B);
+                const size_t j = i - 7;
+                high0[j] = y[0];
+                high1[j] = y[1];
+                mid0[j] = y[2];
+                mid1[j] = y[3];
+            }
+            if (active (6))  pb2 = section (pb1, b12, b22, B);
+            if (active (5))  pb1 = section (pb0, b11, b21, B);
+            if (active (4))
+            {
+                const size_t j = i - 4;
+                pb0 = section (Lanes { in0[j], in1[j], pa3[2], pa3[3] }, b10, b20, B);
+            }
+            if (active (3))
+            {
+                pa3 = section (pa2, a13, a23, A);
+                low0[i - 3] = pa3[0];
+                low1[i - 3] = pa3[1];
+            }
+            if (active (2))  pa2 = section (pa1, a12, a22, A);
+            if (active (1))  pa1 = section (pa0, a11, a21, A);
+            if (active (0))
+            {
+                const float x0 = in0[i], x1 = in1[i];
+                pa0 = section (Lanes { x0, x1, x0, x1 }, a10, a20, A);
+            }
+        };
 
-            Lanes b = Lanes { x0, x1, a[2], a[3] };
-            b = section (b, b10, b20, B);
-            b = section (b, b11, b21, B);
-            b = section (b, b12, b22, B);
-            b = section (b, b13, b23, B);
+        using Partial = std::true_type;
+        using Full = std::false_type;
 
-            low0[i] = a[0];
-            low1[i] = a[1];
-            high0[i] = b[0];
-            high1[i] = b[1];
-            mid0[i] = b[2];
-            mid1[i] = b[3];
-        }
+        const size_t steps = n + depth - 1;
+        const size_t fullBegin = depth - 1;            // first step at which every section has a sample
+        const size_t fullEnd = n;                      // one past the last such step
+
+        size_t i = 0;
+        for (; i < std::min (fullBegin, steps); ++i)
+            step (i, Partial {});
+        for (; i < fullEnd; ++i)
+            step (i, Full {});
+        for (; i < steps; ++i)
+            step (i, Partial {});
 
         stateA1[0] = a10; stateA1[1] = a11; stateA1[2] = a12; stateA1[3] = a13;
         stateA2[0] = a20; stateA2[1] = a21; stateA2[2] = a22; stateA2[3] = a23;

@@ -1,0 +1,108 @@
+// Cost of the engine's filters: one biquad section per sample, and the
+// three-band crossover (split, and split + sum) per stereo frame.
+
+#include "BiquadFilter.h"
+#include "ThreeBandsEqualizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+    constexpr size_t blockLength = 512;
+
+    std::vector<float> noise (size_t n, unsigned seed)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
+        std::vector<float> v (n);
+        for (auto& x : v)
+            x = d (rng);
+        return v;
+    }
+
+    ThreeBandsEqualizerParameters defaultCrossover()
+    {
+        return { ParameterSignal::constant (250.0f), ParameterSignal::constant (2500.0f), {}, {}, {} };
+    }
+}
+
+static void BiquadSectionPerSample (benchmark::State& state)
+{
+    BiquadFilter filter (BiquadCoefficients::lowPass, 1);
+    filter.prepare (1, 48000.0);
+    const auto source = noise (blockLength, 1);
+    auto block = source;
+    const BiquadFilterParameters params { ParameterSignal::constant (1000.0f), ParameterSignal::constant (-3.0f), {} };
+
+    for (auto _ : state)
+    {
+        filter.process (block.data(), blockLength, 0, params);
+        benchmark::DoNotOptimize (block.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) blockLength);
+    state.counters["ns/sample"] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BiquadSectionPerSample);
+
+static void runCrossover (benchmark::State& state, bool sum, bool silent)
+{
+    ThreeBandsEqualizer crossover;
+    crossover.prepare (2, 48000.0);
+    crossover.sumBands = sum;
+    auto left = noise (blockLength, 2), right = noise (blockLength, 3);
+
+    if (silent)
+    {
+        // ring out a loud signal first; the filters then decay through the denormal range
+        float* channels[] = { left.data(), right.data() };
+        crossover.processChannels (channels, 2, blockLength, defaultCrossover());
+        std::fill (left.begin(), left.end(), 0.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+    }
+
+    float* channels[] = { left.data(), right.data() };
+    const auto params = defaultCrossover();
+
+    for (auto _ : state)
+    {
+        crossover.processChannels (channels, 2, blockLength, params);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+static void CrossoverSplitStereoPerFrame (benchmark::State& state)        { runCrossover (state, false, false); }
+static void CrossoverSplitAndSumStereoPerFrame (benchmark::State& state)  { runCrossover (state, true, false); }
+static void CrossoverSplitAndSumSilencePerFrame (benchmark::State& state) { runCrossover (state, true, true); }
+BENCHMARK (CrossoverSplitStereoPerFrame);
+BENCHMARK (CrossoverSplitAndSumStereoPerFrame);
+BENCHMARK (CrossoverSplitAndSumSilencePerFrame);
+
+static void CrossoverSplitAndSumTwoMonoCallsPerFrame (benchmark::State& state)
+{
+    ThreeBandsEqualizer crossover;
+    crossover.prepare (2, 48000.0);
+    auto left = noise (blockLength, 4), right = noise (blockLength, 5);
+    const auto params = defaultCrossover();
+
+    for (auto _ : state)
+    {
+        crossover.process (left.data(), blockLength, 0, params);
+        crossover.process (right.data(), blockLength, 1, params);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (CrossoverSplitAndSumTwoMonoCallsPerFrame);
