@@ -4,7 +4,8 @@
 
 PeakAnalyser::PeakAnalyser()
     : channelBuffers (2, maxBlockSize),
-      maxBuffers (1, maxBlockSize)
+      maxStorage (1, maxBlockSize),
+      maxBuffer (maxStorage[0])
 {
 }
 

@@ -18,7 +18,11 @@ public:
     void prepare (int32_t numChannels, double sampleRate) override;
 
     BufferArray<float> channelBuffers;
-    BufferArray<float> maxBuffers;        // one buffer
 
-    float* maxBuffer() const noexcept     { return maxBuffers[0]; }
+private:
+    BufferArray<float> maxStorage;
+
+public:
+    /** maxBlockSize floats. */
+    float* const maxBuffer;
 };
