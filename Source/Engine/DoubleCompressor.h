@@ -1,0 +1,89 @@
+#pragma once
+
+#include "MultiChannelProcessBlock.h"
+#include "ParameterSignal.h"
+#include "SimpleDelay.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+/** Per-sample inputs of a DoubleCompressor (levels in dB, times in ms). */
+struct DoubleCompressorParameters
+{
+    ParameterSignal aboveThreshold;     // T
+    ParameterSignal aboveRatio;         // R
+    ParameterSignal aboveAttack;        // time while the above gain falls
+    ParameterSignal aboveRelease;       // time while the above gain rises
+    ParameterSignal belowThreshold;     // E
+    ParameterSignal belowRatio;         // F
+    ParameterSignal belowAttack;        // time while the below gain rises
+    ParameterSignal belowRelease;       // time while the below gain falls
+    ParameterSignal knee;               // half-width K; the knee spans 2K
+    int32_t lookAheadSamples = 0;       // delay of the audio path
+};
+
+/**
+    The dynamics processor of one band: a stereo-linked peak detector feeding
+    two gain computers.
+
+    The below stage acts under the lower threshold E (upward compression for
+    ratios above 1, downward expansion below 1) and fades out between -90 and
+    -110 dB so that silence stays silent; an upward gain may lift the signal
+    past the top of the below knee (or its own level) only by an eighth of the
+    excess. The above stage is a soft-knee compressor over the threshold T and
+    measures the signal after the below stage's gain. Each stage has its own
+    attack/release smoothing; the two gains add in dB and are applied to the
+    audio after a look-ahead delay, so the gain leads the audio it controls.
+
+    The ten scratch buffers are shared by every compressor of a multiband
+    compressor (the bands run one after another).
+*/
+class DoubleCompressor : public MultiChannelProcessBlock<DoubleCompressorParameters>
+{
+public:
+    static constexpr int scratchCount = 10;
+    using ScratchBuffers = std::array<float*, scratchCount>;
+
+    /** The scratch buffers must hold maxBlockSize floats each and outlive the compressor. */
+    explicit DoubleCompressor (const ScratchBuffers& sharedScratch);
+    ~DoubleCompressor() override;
+
+    void prepare (int32_t newNumChannels, double newSampleRate) override;
+
+    /** Clears the look-ahead line; the gain states carry on. */
+    void reset() override;
+
+    /**
+        Processes n samples (at most maxBlockSize) of every channel in place.
+        `detector` holds the key signal, one buffer per channel; it may be the
+        same memory as `samples`.
+    */
+    void process (const float* const* detector, float* const* samples, uint64_t n,
+                  const DoubleCompressorParameters& params) noexcept;
+
+    /** Runs only the look-ahead line, so a band whose compressor is off stays aligned. */
+    void delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept;
+
+    bool belowStageEnabled = false;
+    float fadeStartLevel = -90.0f;
+    float fadeEndLevel = -110.0f;
+    float belowGainState = 0.0f;
+    float aboveGainState = 0.0f;
+    float snapLevel = 0.00005f;
+
+    // Static curves of the two stages, in dB of gain for a detector level x in dB.
+    static float aboveGain (float x, float threshold, float ratio, float knee) noexcept;
+    static float belowGain (float x, float threshold, float ratio, float knee,
+                            float fadeStart, float fadeEnd) noexcept;
+
+private:
+    const float* valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept;
+    void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
+    void computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
+    static float runBallistics (float state, const float* target, const float* fallingCoefficient,
+                                const float* risingCoefficient, float* out, size_t n, float snap) noexcept;
+
+    ScratchBuffers work;
+    std::unique_ptr<SimpleDelay> lookAheadDelay;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "DryWet.h"
+#include "MultibandCompressorBand.h"
+#include "ThreeBandsEqualizer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/** Per-sample inputs of the multiband compressor. */
+struct MultibandCompressorParameters
+{
+    ThreeBandsEqualizerParameters crossover;
+    std::array<MultibandCompressorBandParameters, 3> bands;
+    ParameterSignal outputGain;     // dB
+    ParameterSignal inputGain;      // dB
+    ParameterSignal dryGain;        // dB
+    ParameterSignal knee;           // dB, half-width
+    ParameterSignal dryWet;         // percent
+};
+
+/**
+    The product's signal path: the wet path is split into three bands, each
+    band runs through a MultibandCompressorBand, the bands are summed and the
+    output gain applied; the dry path goes through a crossover of the same
+    kind (split and summed back) and is delayed by the same look-ahead; the two
+    are crossfaded by the dry/wet amount.
+
+    Solo is exclusive: the band whose solo was switched on last, among those
+    whose solo is still on, is the one that sounds; when no solo is on, every
+    band sounds. Mute is independent of solo.
+
+    At most two channels are processed.
+*/
+class MultibandCompressor : public MultiChannelProcessBlock<MultibandCompressorParameters>
+{
+public:
+    static constexpr int bandCount = 3;
+    static constexpr int maxChannels = 2;
+    /** The longest look-ahead the dry delay is sized for. */
+    static constexpr double maxLookAheadSeconds = 0.005;
+
+    MultibandCompressor();
+    ~MultibandCompressor() override;
+
+    void prepare (int32_t newNumChannels, double newSampleRate) override;
+    void reset() override;
+
+    /**
+        Processes n samples (at most maxBlockSize) of every channel, reading and
+        writing channels[c] + offset. `sidechain` holds the key signal from
+        index 0, one buffer per channel.
+    */
+    virtual void process (float* const* channels, const float* const* sidechain, uint64_t n, uint64_t offset,
+                          const MultibandCompressorParameters& params);
+
+    /** Sets one band's solo switch and recomputes which bands sound. */
+    void setBandSolo (int band, bool soloOn) noexcept;
+
+    /** Sets the look-ahead time and the matching delay in samples on every band. Call reset() after it. */
+    void setLookAheadSeconds (float seconds) noexcept;
+
+    float* meterOutput = nullptr;
+    bool anySolo = false;
+
+    struct SoloFlags
+    {
+        bool solo = false;
+        uint64_t order = 0;     // when it was switched on (larger = later)
+    };
+    std::array<SoloFlags, bandCount> soloFlags;
+
+    float lookAheadSeconds = 0.0f;
+    int32_t lookAheadSamples = 0;
+    bool sidechainActive = false;
+
+    std::array<std::unique_ptr<MultibandCompressorBand>, bandCount> bands;
+
+private:
+    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    void delayDry (int channel, size_t n) noexcept;
+
+    struct Deleter { void operator() (float* p) const noexcept; };
+    using Buffer = std::unique_ptr<float, Deleter>;
+
+    std::array<Buffer, DoubleCompressor::scratchCount> scratch;
+    std::array<Buffer, maxChannels> workBuffers;
+    std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;
+    std::array<std::vector<float>, maxChannels> dryBuffers;
+    std::array<uint64_t, maxChannels> dryReadPositions {};
+    Buffer gainBuffer;
+    uint64_t soloCounter = 0;
+
+    std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
+    std::unique_ptr<KalvorDSP::DryWet> dryWet;
+};

@@ -1,0 +1,117 @@
+#include "MultibandCompressorBand.h"
+
+#include "FastMath.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+
+void MultibandCompressorBand::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
+
+MultibandCompressorBand::MultibandCompressorBand (const DoubleCompressor::ScratchBuffers& sharedScratch)
+    : compressor (std::make_unique<DoubleCompressor> (sharedScratch)),
+      belowThresholdBuffer (VectorOps::allocate (maxBlockSize)),
+      gainBuffer (VectorOps::allocate (maxBlockSize))
+{
+}
+
+MultibandCompressorBand::~MultibandCompressorBand() = default;
+
+void MultibandCompressorBand::prepare (int32_t newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (std::clamp<int32_t> (newNumChannels, 1, maxChannels), newSampleRate);
+    compressor->prepare (numChannels, sampleRate);
+}
+
+void MultibandCompressorBand::reset()
+{
+    compressor->reset();
+}
+
+void MultibandCompressorBand::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+{
+    if (! gainDb.isPerSample())
+    {
+        const float factor = FastMath::expClamped (gainDb.value * FastMath::nepersPerDecibel);
+        if (factor != 1.0f)
+            for (int32_t c = 0; c < numChannels; ++c)
+                VectorOps::mulCInPlace (samples[c], factor, n);
+        return;
+    }
+
+    float* const factors = gainBuffer.get();
+    FastMath::gainFromDecibels (gainDb.perSample, factors, n);
+
+    for (int32_t c = 0; c < numChannels; ++c)
+        VectorOps::mul (samples[c], factors, samples[c], n);
+}
+
+void MultibandCompressorBand::process (float* const* samples, const float* const* detector, uint64_t numSamples,
+                                       const MultibandCompressorBandParameters& params, const ParameterSignal& knee)
+{
+    const size_t n = (size_t) std::min<uint64_t> (numSamples, maxBlockSize);
+    if (n == 0)
+        return;
+
+    // The below threshold never exceeds the above threshold.
+    ParameterSignal belowThreshold = params.belowThreshold;
+    if (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample())
+    {
+        float* const e = belowThresholdBuffer.get();
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float below = params.belowThreshold.at (i), above = params.aboveThreshold.at (i);
+            e[i] = above < below ? above : below;
+        }
+        belowThreshold = ParameterSignal::buffer (e);
+    }
+    else
+    {
+        belowThreshold.value = std::min (params.belowThreshold.value, params.aboveThreshold.value);
+    }
+
+    applyGain (samples, n, params.inputGain);
+
+    meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
+    for (int32_t c = 0; c < meteredChannels; ++c)
+        inputMeter.measure (samples[c], n, (uint64_t) c);
+
+    if (on)
+    {
+        const DoubleCompressorParameters compressorParams {
+            params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
+            belowThreshold, params.belowRatio, params.belowAttack, params.belowRelease,
+            knee, lookAheadSamples
+        };
+
+        compressor->process (detector, samples, n, compressorParams);
+    }
+    else
+    {
+        compressor->delayOnly (samples, n, lookAheadSamples);
+    }
+
+    for (int32_t c = 0; c < meteredChannels; ++c)
+        outputMeter.measure (samples[c], n, (uint64_t) c);
+
+    applyGain (samples, n, params.outputGain);
+
+    if (mute || silencedBySolo)
+        for (int32_t c = 0; c < numChannels; ++c)
+            VectorOps::zero (samples[c], n);
+}
+
+float MultibandCompressorBand::getInputLevel() const noexcept
+{
+    if (meteredChannels <= 0)
+        return -120.0f;
+
+    return VectorOps::max (inputMeter.levels, (size_t) meteredChannels);
+}
+
+float MultibandCompressorBand::getOutputLevel() const noexcept
+{
+    if (meteredChannels <= 0)
+        return -120.0f;
+
+    return VectorOps::max (outputMeter.levels, (size_t) meteredChannels);
+}

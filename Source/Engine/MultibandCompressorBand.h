@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DoubleCompressor.h"
+#include "MultiChannelProcessBlock.h"
+#include "ParameterSignal.h"
+#include "PeakMeter.h"
+
+#include <cstdint>
+#include <memory>
+
+/** Per-sample inputs of one band (levels and gains in dB, times in ms). */
+struct MultibandCompressorBandParameters
+{
+    ParameterSignal aboveThreshold;
+    ParameterSignal aboveRatio;
+    ParameterSignal aboveAttack;
+    ParameterSignal aboveRelease;
+    ParameterSignal belowThreshold;
+    ParameterSignal belowRatio;
+    ParameterSignal belowAttack;
+    ParameterSignal belowRelease;
+    ParameterSignal outputGain;
+    ParameterSignal inputGain;
+};
+
+/**
+    One band of the multiband compressor: input gain, input meter, the band's
+    DoubleCompressor, output meter, output gain, then mute and solo.
+
+    A band that is off is still metered and still gets its gains; its audio
+    still goes through the compressor's look-ahead line so that it stays in
+    line with the other bands and the dry path.
+*/
+class MultibandCompressorBand : public MultiChannelProcessBlock<MultibandCompressorBandParameters>
+{
+public:
+    static constexpr int maxChannels = 2;
+
+    explicit MultibandCompressorBand (const DoubleCompressor::ScratchBuffers& sharedScratch);
+    ~MultibandCompressorBand() override;
+
+    void prepare (int32_t newNumChannels, double newSampleRate) override;
+    void reset() override;
+
+    /**
+        Processes n samples (at most maxBlockSize) of every channel in place;
+        `detector` is the key signal (the band's own samples or the sidechain).
+    */
+    virtual void process (float* const* samples, const float* const* detector, uint64_t n,
+                          const MultibandCompressorBandParameters& params, const ParameterSignal& knee);
+
+    /** The largest input / output meter level over the channels of the last block, in dB. */
+    float getInputLevel() const noexcept;
+    float getOutputLevel() const noexcept;
+
+    int32_t useSidechain = 0;
+    bool on = true;
+    bool mute = false;
+    bool silencedBySolo = false;
+    int32_t lookAheadSamples = 0;
+
+    const std::unique_ptr<DoubleCompressor> compressor;
+    PeakMeter inputMeter { false };
+    PeakMeter outputMeter { false };
+
+private:
+    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+
+    struct Deleter { void operator() (float* p) const noexcept; };
+    std::unique_ptr<float, Deleter> belowThresholdBuffer;
+    std::unique_ptr<float, Deleter> gainBuffer;
+    int32_t meteredChannels = 0;
+};

@@ -1,0 +1,207 @@
+#include "DoubleCompressor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    float toDb (float linear) { return 20.0f * std::log10 (linear); }
+    float fromDb (float db)   { return std::pow (10.0f, db / 20.0f); }
+
+    struct Settings
+    {
+        float aboveThreshold = 0.0f, aboveRatio = 1.0f, aboveAttack = 1.0f, aboveRelease = 50.0f;
+        float belowThreshold = -40.0f, belowRatio = 1.0f, belowAttack = 2.0f, belowRelease = 5.0f;
+        float knee = 2.0f;
+        int32_t lookAhead = 0;
+    };
+
+    /** One compressor with its scratch, driven with constant parameters. */
+    struct Fixture
+    {
+        explicit Fixture (int channels = 2)
+        {
+            DoubleCompressor::ScratchBuffers shared {};
+            for (size_t i = 0; i < shared.size(); ++i)
+            {
+                scratch[i].assign (ProcessBlock::maxBlockSize, 0.0f);
+                shared[i] = scratch[i].data();
+            }
+            compressor = std::make_unique<DoubleCompressor> (shared);
+            compressor->prepare (channels, rate);
+        }
+
+        DoubleCompressorParameters parameters() const
+        {
+            auto c = [] (float v) { return ParameterSignal::constant (v); };
+            return { c (s.aboveThreshold), c (s.aboveRatio), c (s.aboveAttack), c (s.aboveRelease),
+                     c (s.belowThreshold), c (s.belowRatio), c (s.belowAttack), c (s.belowRelease),
+                     c (s.knee), s.lookAhead };
+        }
+
+        /** Processes a stereo signal (both channels the same) in blocks; the key is the signal itself. */
+        std::vector<float> run (const std::vector<float>& input, size_t blockSize = 512)
+        {
+            std::vector<float> out (input);
+            std::vector<float> right (input);
+            for (size_t pos = 0; pos < out.size(); pos += blockSize)
+            {
+                const size_t n = std::min (blockSize, out.size() - pos);
+                float* channels[2] = { out.data() + pos, right.data() + pos };
+                compressor->process (channels, channels, n, parameters());
+            }
+            return out;
+        }
+
+        std::array<std::vector<float>, DoubleCompressor::scratchCount> scratch;
+        std::unique_ptr<DoubleCompressor> compressor;
+        Settings s;
+    };
+
+    std::vector<float> dc (float level, size_t n)   { return std::vector<float> (n, level); }
+}
+
+TEST (DoubleCompressor, StaticCurvesFollowTheKneeAndFadeRules)
+{
+    struct Case { bool above; float x, threshold, ratio, knee, expected; };
+    const Case cases[] = {
+        { true,  -10.0f, -20.0f, 4.0f, 2.0f, -7.5f },      // 10 dB over the threshold
+        { true,  -20.0f, -20.0f, 4.0f, 2.0f, -0.375f },    // centre of the knee
+        { true,  -22.0f, -20.0f, 4.0f, 2.0f,  0.0f },      // bottom of the knee
+        { true,  -30.0f, -20.0f, 4.0f, 2.0f,  0.0f },
+        { true,  -10.0f, -20.0f, 1.0f, 2.0f,  0.0f },      // ratio 1
+        { false, -60.0f, -40.0f, 2.0f, 1.0f, 10.0f },      // upward compression
+        { false, -40.0f, -40.0f, 2.0f, 1.0f,  0.125f },    // centre of the below knee
+        { false, -30.0f, -40.0f, 2.0f, 1.0f,  0.0f },      // over the knee
+        { false, -95.0f, -40.0f, 2.0f, 1.0f, 18.75f },     // fading out
+        { false, -115.0f, -40.0f, 2.0f, 1.0f, 0.0f },      // under the fade
+        { false, -60.0f, -40.0f, 0.5f, 1.0f, -20.0f },     // downward expansion
+    };
+
+    for (const auto& c : cases)
+    {
+        const float g = c.above ? DoubleCompressor::aboveGain (c.x, c.threshold, c.ratio, c.knee)
+                                : DoubleCompressor::belowGain (c.x, c.threshold, c.ratio, c.knee, -90.0f, -110.0f);
+        EXPECT_NEAR (g, c.expected, 1.0e-3f) << (c.above ? "above" : "below") << " at " << c.x;
+    }
+}
+
+TEST (DoubleCompressor, SteadyLevelsSettleOnTheStaticCurve)
+{
+    {
+        Fixture f;
+        f.s.aboveThreshold = -20.0f; f.s.aboveRatio = 4.0f; f.s.knee = 2.0f;
+        const auto out = f.run (dc (fromDb (-10.0f), 24000));
+        EXPECT_NEAR (toDb (out.back()), -17.5f, 0.1f);
+    }
+    {
+        Fixture f;
+        f.compressor->belowStageEnabled = true;
+        f.s.belowThreshold = -40.0f; f.s.belowRatio = 2.0f; f.s.knee = 1.0f;
+        const auto out = f.run (dc (fromDb (-60.0f), 24000));
+        EXPECT_NEAR (toDb (out.back()), -50.0f, 0.1f);
+    }
+    {
+        Fixture f;   // the above stage measures the signal after the below gain
+        f.compressor->belowStageEnabled = true;
+        f.s.belowThreshold = -20.0f; f.s.belowRatio = 2.0f; f.s.knee = 0.5f;
+        f.s.aboveThreshold = -30.0f; f.s.aboveRatio = 2.0f;
+        const auto out = f.run (dc (fromDb (-40.0f), 48000));
+        // below: -40 -> -30 (+10 dB); above: 0 dB over its threshold, inside the knee: -0.0625 dB
+        EXPECT_NEAR (toDb (out.back()), -30.0625f, 0.1f);
+    }
+}
+
+TEST (DoubleCompressor, BallisticsUseTheStageTimeConstants)
+{
+    // After t ms of a step, a one-pole smoother has covered 1 - 1/e of the way.
+    Fixture f;
+    f.s.aboveThreshold = -20.0f; f.s.aboveRatio = 4.0f; f.s.knee = 2.0f;
+    f.s.aboveAttack = 10.0f; f.s.aboveRelease = 100.0f;
+    const float level = fromDb (-10.0f);
+
+    auto input = dc (level, 480 + 4800);
+    std::fill (input.begin() + 480, input.end(), fromDb (-40.0f));
+    const auto out = f.run (input);
+
+    const float attackGain = toDb (out[479] / level);
+    EXPECT_NEAR (attackGain, -7.5f * (1.0f - std::exp (-1.0f)), 0.1f);
+
+    const float releaseGain = toDb (out[480 + 4799] / fromDb (-40.0f));
+    const float fromGain = toDb (out[480] / fromDb (-40.0f));
+    EXPECT_NEAR (releaseGain, fromGain * std::exp (-1.0f), 0.1f);
+}
+
+TEST (DoubleCompressor, UpwardGainIsLimitedOverTheKnee)
+{
+    Fixture f;
+    f.compressor->belowStageEnabled = true;
+    f.s.belowThreshold = -20.0f; f.s.belowRatio = 16.0f; f.s.knee = 2.0f; f.s.belowRelease = 10000.0f;
+
+    auto input = dc (fromDb (-50.0f), 48000);
+    input.push_back (fromDb (-20.0f));
+    const auto out = f.run (input);
+
+    // Settled at -50 dB: +28.125 dB. The first loud sample would reach +8.1 dB, far over
+    // the ceiling of -18 dB; only an eighth of the excess passes.
+    const float state = f.compressor->belowGainState;
+    const float expected = 2.0f + (-20.0f + state + 18.0f) / 8.0f;
+    EXPECT_NEAR (toDb (out.back() / fromDb (-20.0f)), expected, 0.1f);
+    EXPECT_NEAR (toDb (out[47999] / fromDb (-50.0f)), 28.125f, 0.1f);
+}
+
+TEST (DoubleCompressor, UnityRatiosGiveAnExactShift)
+{
+    Fixture f;
+    f.compressor->belowStageEnabled = true;
+    f.s.lookAhead = 239;
+    std::vector<float> input (3000);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 0.8f * std::sin (0.01f * (float) i) + 0.1f * std::sin (0.37f * (float) i);
+
+    const auto out = f.run (input, 100);
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_EQ (out[i], i < 239 ? 0.0f : input[i - 239]) << i;
+}
+
+TEST (DoubleCompressor, SwitchingTheBelowStageOffFreezesItsState)
+{
+    Fixture f;
+    f.compressor->belowStageEnabled = true;
+    f.s.belowThreshold = -40.0f; f.s.belowRatio = 2.0f;
+    f.run (dc (fromDb (-60.0f), 480));
+    const float state = f.compressor->belowGainState;
+    EXPECT_GT (state, 1.0f);
+
+    f.compressor->belowStageEnabled = false;
+    f.run (dc (fromDb (-10.0f), 4800));
+    EXPECT_EQ (f.compressor->belowGainState, state);
+}
+
+TEST (DoubleCompressor, NonFiniteInputDoesNotPoisonTheGain)
+{
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity() };
+    for (const float value : bad)
+    {
+        Fixture f;
+        f.compressor->belowStageEnabled = true;
+        f.s.aboveThreshold = -20.0f; f.s.aboveRatio = 4.0f;
+        f.s.belowThreshold = -30.0f; f.s.belowRatio = 2.0f;
+
+        auto input = dc (0.1f, 48000);
+        input[100] = value;
+        const auto out = f.run (input, 64);
+
+        EXPECT_TRUE (std::isfinite (f.compressor->aboveGainState));
+        EXPECT_TRUE (std::isfinite (f.compressor->belowGainState));
+        for (size_t i = 101; i < out.size(); ++i)
+            ASSERT_TRUE (std::isfinite (out[i])) << i;
+        EXPECT_GT (out.back(), 0.01f);
+    }
+}

@@ -1,0 +1,188 @@
+#include "MultibandCompressor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+
+    /** Per-sample parameter buffers for the whole multiband compressor, all constant. */
+    struct Inputs
+    {
+        std::vector<std::vector<float>> storage;
+
+        ParameterSignal make (float v)
+        {
+            storage.emplace_back (ProcessBlock::maxBlockSize, v);
+            return ParameterSignal::buffer (storage.back().data());
+        }
+
+        MultibandCompressorParameters parameters (float aboveRatio = 1.0f, float dryWet = 100.0f)
+        {
+            storage.reserve (64);
+            MultibandCompressorParameters p;
+            p.crossover = { make (250.0f), make (2500.0f), {}, {}, {} };
+            for (auto& b : p.bands)
+                b = { make (-30.0f), make (aboveRatio), make (1.0f), make (50.0f), make (-40.0f), make (1.0f),
+                      make (2.0f), make (5.0f), make (0.0f), make (0.0f) };
+            p.outputGain = make (0.0f);
+            p.inputGain = make (0.0f);
+            p.dryGain = make (0.0f);
+            p.knee = make (4.0f);
+            p.dryWet = make (dryWet);
+            return p;
+        }
+    };
+
+    std::vector<float> noise (size_t n, uint32_t seed = 1)
+    {
+        std::vector<float> v (n);
+        for (auto& x : v)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = ((float) (seed >> 8) / 16777216.0f - 0.5f);
+        }
+        return v;
+    }
+
+    /** Runs a stereo signal (left = right) through the compressor in blocks of the given size. */
+    std::vector<float> run (MultibandCompressor& mbc, const MultibandCompressorParameters& p,
+                            std::vector<float> left, size_t blockSize = 512)
+    {
+        std::vector<float> right (left);
+        for (size_t pos = 0; pos < left.size(); pos += blockSize)
+        {
+            const size_t n = std::min (blockSize, left.size() - pos);
+            float* channels[2] = { left.data() + pos, right.data() + pos };
+            mbc.process (channels, nullptr, n, 0, p);
+        }
+        return left;
+    }
+
+    std::string audible (const MultibandCompressor& mbc)
+    {
+        std::string s;
+        for (int b = 0; b < 3; ++b)
+            s += mbc.bands[(size_t) b]->silencedBySolo ? '-' : "LMH"[b];
+        return s;
+    }
+}
+
+TEST (MultibandCompressor, SoloNeverSticks)
+{
+    struct Event { int band; bool on; const char* expected; };
+    struct Sequence { const char* name; std::vector<Event> events; };
+
+    const Sequence sequences[] = {
+        { "solo moves to the newer band; the older band's solo-off is ignored",
+          { { 1, true, "-M-" }, { 2, true, "--H" }, { 1, false, "--H" }, { 2, false, "LMH" } } },
+        { "all solos released in any order leave every band audible",
+          { { 0, true, "L--" }, { 1, true, "-M-" }, { 1, false, "L--" }, { 0, false, "LMH" },
+            { 2, true, "--H" }, { 2, false, "LMH" } } },
+        { "repeated on is harmless", { { 0, true, "L--" }, { 0, true, "L--" }, { 0, false, "LMH" } } },
+        { "off without on changes nothing", { { 2, false, "LMH" } } },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        MultibandCompressor mbc;
+        for (const auto& e : sequence.events)
+        {
+            mbc.setBandSolo (e.band, e.on);
+            EXPECT_EQ (audible (mbc), e.expected) << sequence.name;
+        }
+        EXPECT_FALSE (mbc.anySolo) << sequence.name;
+    }
+}
+
+TEST (MultibandCompressor, BandThatIsOffStaysAlignedWithLookAhead)
+{
+    Inputs inputs;
+    const auto p = inputs.parameters();
+    const auto input = noise (6000);
+
+    MultibandCompressor reference;
+    reference.setLookAheadSeconds (0.005f);
+    reference.prepare (2, rate);
+
+    MultibandCompressor withBandOff;
+    withBandOff.setLookAheadSeconds (0.005f);
+    withBandOff.prepare (2, rate);
+    withBandOff.bands[1]->on = false;
+
+    ASSERT_EQ (reference.lookAheadSamples, 239);
+    const auto a = run (reference, p, input);
+    const auto b = run (withBandOff, p, input, 333);
+
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ (a[i], b[i]) << i;
+
+    // Unity ratios and 100 % wet: the crossover's split-and-sum, late by the look-ahead,
+    // which is also what 0 % wet (the dry path) gives.
+    Inputs dryInputs;
+    MultibandCompressor dryOnly;
+    dryOnly.setLookAheadSeconds (0.005f);
+    dryOnly.prepare (2, rate);
+    const auto dry = run (dryOnly, dryInputs.parameters (1.0f, 0.0f), input);
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR (a[i], dry[i], 1.0e-6f) << i;
+}
+
+TEST (MultibandCompressor, MuteRemovesABandButKeepsItsMeters)
+{
+    Inputs inputs;
+    const auto p = inputs.parameters();
+    std::vector<float> input (4096);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 0.5f * std::sin (2.0f * 3.14159265f * 100.0f * (float) i / (float) rate);
+
+    float meters[6] = {};
+    MultibandCompressor mbc;
+    mbc.prepare (2, rate);
+    mbc.meterOutput = meters;
+    mbc.bands[0]->mute = true;
+    const auto out = run (mbc, p, input);
+
+    EXPECT_GT (meters[0], -10.0f);          // the low band still meters its input and output
+    EXPECT_GT (meters[1], -10.0f);
+    float peak = 0.0f;
+    for (size_t i = 2048; i < out.size(); ++i)
+        peak = std::max (peak, std::fabs (out[i]));
+    EXPECT_LT (peak, 0.1f);                 // 100 Hz lives in the muted low band
+}
+
+TEST (MultibandCompressor, MetersFollowTheChannelsActuallyProcessed)
+{
+    Inputs inputs;
+    const auto p = inputs.parameters();
+    float meters[6] = {};
+
+    MultibandCompressor mbc;
+    mbc.prepare (2, rate);
+    mbc.meterOutput = meters;
+
+    std::vector<float> left (2048, 0.0f), right (2048, 0.9f);
+    float* stereo[2] = { left.data(), right.data() };
+    mbc.process (stereo, nullptr, 2048, 0, p);
+    EXPECT_GT (meters[0], -3.0f);
+
+    mbc.prepare (1, rate);
+    std::vector<float> mono (2048, 0.01f);
+    float* channels[1] = { mono.data() };
+    for (int i = 0; i < 4; ++i)
+        mbc.process (channels, nullptr, 2048, 0, p);
+    EXPECT_NEAR (meters[0], -40.0f, 1.0f);
+}
+
+TEST (MultibandCompressor, NullMeterOutputWritesNothing)
+{
+    Inputs inputs;
+    MultibandCompressor mbc;
+    mbc.prepare (2, rate);
+    EXPECT_NO_FATAL_FAILURE (run (mbc, inputs.parameters(), noise (1000)));
+    EXPECT_EQ (mbc.meterOutput, nullptr);
+}
