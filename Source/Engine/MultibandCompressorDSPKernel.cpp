@@ -1,0 +1,502 @@
+#include "MultibandCompressorDSPKernel.h"
+
+#include "FastMath.h"
+#include "MultibandCompressorParameterList.h"
+#include "ParameterMapping.h"
+#include "ScopedFlushDenormals.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Index = MultibandCompressorParameterList::Index;
+
+namespace
+{
+    constexpr int32_t bandBase[3] = { 13, 25, 37 };      // index of each band's CompressorState
+    constexpr int32_t attackIndices[3] = { Index::LowBandAttack, Index::MidBandAttack, Index::HighBandAttack };
+    constexpr int32_t releaseIndices[3] = { Index::LowBandRelease, Index::MidBandRelease, Index::HighBandRelease };
+
+    /** Rounds halves away from zero, limited to a safe integer range (NaN gives 0). */
+    int32_t roundedValue (float value) noexcept
+    {
+        if (! (value > -1.0e6f && value < 1.0e6f))
+            return value >= 1.0e6f ? 1000000 : (value <= -1.0e6f ? -1000000 : 0);
+
+        return (int32_t) std::lround (value);
+    }
+
+    bool isConstant (const float* values, size_t n) noexcept
+    {
+        const float first = values[0];
+        bool same = true;
+        for (size_t i = 1; i < n; ++i)
+            same &= (values[i] == first);
+        return same;
+    }
+}
+
+void MultibandCompressorDSPKernel::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
+
+MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
+    : parameterBuffers ((uint64_t) MultibandCompressorParameterList::numEntries),
+      compressor (std::make_unique<MultibandCompressor>()),
+      softClipper (std::make_unique<Waveshaper>()),
+      sidechainHighPass (std::make_unique<BiquadFilter> (BiquadCoefficients::highPass, 1)),
+      sidechainLowPass (std::make_unique<BiquadFilter> (BiquadCoefficients::lowPass, 1)),
+      sidechainMeter (std::make_unique<PeakMeter> (true)),
+      highPassCutoff (VectorOps::allocate (maxBlockSize)),
+      lowPassCutoff (VectorOps::allocate (maxBlockSize)),
+      gainFactors (VectorOps::allocate (maxBlockSize))
+{
+    for (int b = 0; b < bandCount; ++b)
+    {
+        belowAttack[(size_t) b].reset (VectorOps::allocate (maxBlockSize));
+        belowRelease[(size_t) b].reset (VectorOps::allocate (maxBlockSize));
+    }
+
+    for (int c = 0; c < maxChannels; ++c)
+    {
+        sidechainBuffers[(size_t) c].reset (VectorOps::allocate (maxBlockSize));
+        mainBuffers[(size_t) c].reset (VectorOps::allocate (maxBlockSize));
+    }
+
+    setParameterList (std::make_unique<MultibandCompressorParameterList>());
+
+    // Private copies of the band times, which the factor combination rewrites per block.
+    auto pairs = MultibandCompressorParameterList::bandAttackReleasePairs();
+    std::sort (pairs.begin(), pairs.end(), [] (const auto& a, const auto& b) { return a.index < b.index; });
+    for (const auto& p : pairs)
+        parameterBuffers.setUpCopies ((uint64_t) p.index);
+
+    if (auto* attack = parameterList->getParameter (Index::LowBandAttack))
+    {
+        attackMinimum = attack->minimum;
+        attackMaximum = attack->maximum;
+    }
+    if (auto* release = parameterList->getParameter (Index::LowBandRelease))
+    {
+        releaseMinimum = release->minimum;
+        releaseMaximum = release->maximum;
+    }
+
+    compressor->meterOutput = getOutputSlot (Index::MultibandCompressorView);
+
+    applyDefaults();
+
+    softClipper->type = 12;
+
+    // Everything exists from here on; a kernel that is never prepared still renders at the default rate.
+    prepare();
+}
+
+MultibandCompressorDSPKernel::~MultibandCompressorDSPKernel() = default;
+
+//==============================================================================
+std::string MultibandCompressorDSPKernel::bandNameText (int32_t index)
+{
+    static const char* const names[] = { "Low", "Mid", "High" };
+    return index >= 0 && index < 3 ? names[index] : "";
+}
+
+std::string MultibandCompressorDSPKernel::sidechainModeText (int32_t index)
+{
+    static const char* const names[] = { "Off", "Internal", "External" };
+    return index >= 0 && index < 3 ? names[index] : "";
+}
+
+void MultibandCompressorDSPKernel::noteToFrequencyVector (float* values, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        values[i] = 8.17579937f * std::exp (0.0577622652f * values[i]);
+}
+
+void MultibandCompressorDSPKernel::frequencyToNoteVector (float* values, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        values[i] = 17.3123398f * std::log (0.122312203f * values[i]);
+}
+
+//==============================================================================
+int32_t MultibandCompressorDSPKernel::activeChannels() const noexcept
+{
+    return std::clamp<int32_t> (numChannels, 1, maxChannels);
+}
+
+void MultibandCompressorDSPKernel::reset()
+{
+    compressor->reset();
+    sidechainHighPass->reset();
+    sidechainLowPass->reset();
+    sidechainMeter->reset();
+}
+
+void MultibandCompressorDSPKernel::prepare()
+{
+    applyPendingParameterChanges();
+    FilterDSPKernel::prepare();
+
+    const int32_t channels = activeChannels();
+    const double rate = (std::isfinite (sampleRate) && sampleRate > 0.0) ? sampleRate : 44100.0;
+
+    compressor->prepare (channels, rate);
+    sidechainHighPass->prepare (channels, rate);
+    sidechainLowPass->prepare (channels, rate);
+    sidechainMeter->prepare (channels, rate);
+    softClipper->prepare (channels, rate);
+
+    for (auto& b : sidechainBuffers)
+        VectorOps::zero (b.get(), maxBlockSize);
+
+    applyLookAhead();
+}
+
+void MultibandCompressorDSPKernel::applyLookAhead()
+{
+    const auto choice = (size_t) std::clamp<int32_t> (lookAheadIndex, 0, (int32_t) lookAheadTimes.size() - 1);
+    compressor->setLookAheadSeconds (lookAheadTimes[choice]);
+    compressor->reset();
+    latencySamples.store (compressor->lookAheadSamples);
+}
+
+int32_t MultibandCompressorDSPKernel::getLatencySamples()
+{
+    return latencySamples.load();
+}
+
+void MultibandCompressorDSPKernel::updateBandDetectorSource (int band)
+{
+    if (band < 0 || band >= bandCount)
+        return;
+
+    compressor->bands[(size_t) band]->compressor->belowStageEnabled
+        = ! (bandSidechainFlags[(size_t) band] && sidechainMode != 0);
+}
+
+//==============================================================================
+void MultibandCompressorDSPKernel::handleDiscreteParameter (int32_t index, float value)
+{
+    const int32_t rounded = roundedValue (value);
+    const bool on = rounded != 0;
+
+    switch (index)
+    {
+        case Index::BelowCompressorAttackExpander:
+            attackMultiplier = on ? 15.0f : 2.0f;
+            break;
+
+        case Index::LookAhead:
+            lookAheadIndex = std::clamp<int32_t> (rounded, 0, (int32_t) lookAheadTimes.size() - 1);
+            applyLookAhead();
+            reset();
+            break;
+
+        case Index::LimiterOnOff:
+            softClipEnabled = on;
+            break;
+
+        case Index::LowBandCompressorState:
+        case Index::MidBandCompressorState:
+        case Index::HighBandCompressorState:
+            compressor->bands[(size_t) ((index - bandBase[0]) / 12)]->on = on;
+            break;
+
+        case Index::LowBandMute:
+        case Index::MidBandMute:
+        case Index::HighBandMute:
+            compressor->bands[(size_t) ((index - Index::LowBandMute) / 12)]->mute = on;
+            break;
+
+        case Index::LowBandSolo:
+        case Index::MidBandSolo:
+        case Index::HighBandSolo:
+            compressor->setBandSolo ((index - Index::LowBandSolo) / 12, on);
+            break;
+
+        case Index::SidechainMode:
+            sidechainMode = std::clamp<int32_t> (rounded, 0, 2);
+            compressor->sidechainActive = sidechainMode != 0;
+            for (int b = 0; b < bandCount; ++b)
+                updateBandDetectorSource (b);
+            break;
+
+        case Index::LowBandSidechainState:
+        case Index::MidBandSidechainState:
+        case Index::HighBandSidechainState:
+        {
+            const int band = index - Index::LowBandSidechainState;
+            compressor->bands[(size_t) band]->useSidechain = on ? 1 : 0;
+            bandSidechainFlags[(size_t) band] = on;
+            updateBandDetectorSource (band);
+            break;
+        }
+
+        case Index::SidechainListen:            listen = on; break;
+        case Index::SidechainHighPassState:     highPassEnabled = on; break;
+        case Index::SidechainLowPassState:      lowPassEnabled = on; break;
+        default: break;
+    }
+}
+
+float MultibandCompressorDSPKernel::adjustRandomValue (std::map<int32_t, float> chosenValues, int32_t index, float value)
+{
+    auto uniform = [this] (float a, float b) { return randomGenerator.nextFloat() * (b - a) + a; };
+
+    switch (index)
+    {
+        case Index::LowBandFrequency:   return uniform (50.0f, 500.0f);
+        case Index::HighBandFrequency:  return uniform (1000.0f, 10000.0f);
+
+        case Index::LowBandAboveThreshold:
+        case Index::MidBandAboveThreshold:
+        case Index::HighBandAboveThreshold:
+            return randomGenerator.nextFloat() * 30.0f - 30.0f;
+
+        case Index::LowBandBelowThreshold:
+        case Index::MidBandBelowThreshold:
+        case Index::HighBandBelowThreshold:
+        {
+            const auto found = chosenValues.find (index - 2);
+            return uniform (-60.0f, found != chosenValues.end() ? found->second : 0.0f);
+        }
+
+        case Index::LowBandInput:  case Index::LowBandOutput:
+        case Index::MidBandInput:  case Index::MidBandOutput:
+        case Index::HighBandInput: case Index::HighBandOutput:
+            return randomGenerator.nextFloat() * 12.0f - 6.0f;
+
+        default:
+            return value;
+    }
+}
+
+//==============================================================================
+const float* MultibandCompressorDSPKernel::buffer (int32_t index) noexcept
+{
+    return parameterBuffers.getBuffer (0, (uint64_t) index);
+}
+
+void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCount], int32_t factorIndex, size_t n) noexcept
+{
+    const bool isAttack = indices[0] == attackIndices[0];
+    const float minimum = isAttack ? attackMinimum : releaseMinimum;
+    const float maximum = isAttack ? attackMaximum : releaseMaximum;
+    const float* const factor = buffer (factorIndex);
+    if (factor == nullptr)
+        return;
+
+    const bool factorConstant = isConstant (factor, n);
+
+    for (const int32_t index : indices)
+    {
+        auto* const times = parameterBuffers.getBuffer (0, (uint64_t) index);
+        if (times == nullptr)
+            continue;
+
+        if (factorConstant && isConstant (times, n))
+        {
+            // At rest (the usual case) one conversion serves the whole block.
+            float t = times[0];
+            cubicToNormalised (minimum, maximum, &t, 1);
+            t = std::clamp (t + factor[0], 0.0f, 1.0f);
+            cubicFromNormalised (minimum, maximum, &t, 1);
+            std::fill (times, times + n, t);
+            continue;
+        }
+
+        cubicToNormalised (minimum, maximum, times, (int32_t) n);
+        for (size_t i = 0; i < n; ++i)
+            times[i] = std::clamp (times[i] + factor[i], 0.0f, 1.0f);
+        cubicFromNormalised (minimum, maximum, times, (int32_t) n);
+    }
+}
+
+void MultibandCompressorDSPKernel::applyAttackFactor (uint64_t numSamples)
+{
+    applyFactor (attackIndices, Index::AttackFactor, (size_t) std::min<uint64_t> (numSamples, maxBlockSize));
+}
+
+void MultibandCompressorDSPKernel::applyReleaseFactor (uint64_t numSamples)
+{
+    applyFactor (releaseIndices, Index::ReleaseFactor, (size_t) std::min<uint64_t> (numSamples, maxBlockSize));
+}
+
+void MultibandCompressorDSPKernel::routeSidechain (size_t n, uint64_t offset) noexcept
+{
+    const int32_t channels = activeChannels();
+    const bool routed = sidechainMode != 0 && (size_t) sidechainMode <= inputBuses.size();
+
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        float* const key = sidechainBuffers[(size_t) c].get();
+        const float* const source = routed ? inputBuses[(size_t) sidechainMode - 1].getChannel (c) : nullptr;
+
+        if (source != nullptr)
+            VectorOps::copy (source + offset, key, n);
+        else
+            VectorOps::zero (key, n);
+    }
+}
+
+void MultibandCompressorDSPKernel::computeCutoffs (size_t n) noexcept
+{
+    const auto upper = (float) (sampleRate / 2.1);
+
+    auto convert = [n, upper] (const float* notes, float* hz)
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float f = 8.17579937f * FastMath::expClamped (0.0577622652f * notes[i]);
+            hz[i] = std::min (std::max (f, 20.0f), upper);
+        }
+    };
+
+    if (const float* notes = buffer (Index::SidechainHighPassFrequency))
+        convert (notes, highPassCutoff.get());
+    if (const float* notes = buffer (Index::SidechainLowPassFrequency))
+        convert (notes, lowPassCutoff.get());
+}
+
+void MultibandCompressorDSPKernel::process (uint64_t numSamples, uint64_t offset, int32_t busIndex)
+{
+    DSPKernel::process (numSamples, offset, busIndex);
+
+    const ScopedFlushDenormals noDenormals;
+
+    for (uint64_t done = 0; done < numSamples;)
+    {
+        const auto n = (size_t) std::min<uint64_t> (numSamples - done, maxBlockSize);
+        render (n, offset + done);
+        done += n;
+    }
+}
+
+void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
+{
+    parameterList->fillRampBuffers (n, parameterBuffers);
+
+    const int32_t channels = activeChannels();
+
+    // Sidechain key: routed, gained, filtered, metered.
+    routeSidechain (n, offset);
+
+    float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
+
+    if (const float* gainDb = buffer (Index::SidechainGain))
+    {
+        FastMath::gainFromDecibels (gainDb, gainFactors.get(), n);
+        for (int32_t c = 0; c < channels; ++c)
+            VectorOps::mul (keys[c], gainFactors.get(), keys[c], n);
+    }
+
+    computeCutoffs (n);
+
+    if (highPassEnabled)
+    {
+        const BiquadFilterParameters p { ParameterSignal::buffer (highPassCutoff.get()),
+                                         ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
+                                         ParameterSignal::constant (0.0f) };
+        for (int32_t c = 0; c < channels; ++c)
+            sidechainHighPass->process (keys[c], n, (uint64_t) c, p);
+    }
+
+    if (lowPassEnabled)
+    {
+        const BiquadFilterParameters p { ParameterSignal::buffer (lowPassCutoff.get()),
+                                         ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
+                                         ParameterSignal::constant (0.0f) };
+        for (int32_t c = 0; c < channels; ++c)
+            sidechainLowPass->process (keys[c], n, (uint64_t) c, p);
+    }
+
+    for (int32_t c = 0; c < channels; ++c)
+        sidechainMeter->measure (keys[c], n, (uint64_t) c);
+
+    // Effective band times.
+    applyReleaseFactor (n);
+    applyAttackFactor (n);
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const float* const attack = buffer (attackIndices[b]);
+        const float* const release = buffer (releaseIndices[b]);
+        float* const ba = belowAttack[(size_t) b].get();
+        float* const br = belowRelease[(size_t) b].get();
+        const float multiplier = attackMultiplier;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            ba[i] = attack[i] * multiplier;
+            br[i] = release[i] * 0.1f;
+        }
+    }
+
+    auto signal = [this] (int32_t index) { return ParameterSignal::buffer (buffer (index)); };
+
+    MultibandCompressorParameters params;
+    params.crossover = { signal (Index::LowBandFrequency), signal (Index::HighBandFrequency), {}, {}, {} };
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const int32_t base = bandBase[b];
+        auto& band = params.bands[(size_t) b];
+        band.aboveThreshold = signal (base + 1);
+        band.aboveRatio = signal (base + 2);
+        band.aboveAttack = signal (base + 5);
+        band.aboveRelease = signal (base + 6);
+        band.belowThreshold = signal (base + 3);
+        band.belowRatio = signal (base + 4);
+        band.belowAttack = ParameterSignal::buffer (belowAttack[(size_t) b].get());
+        band.belowRelease = ParameterSignal::buffer (belowRelease[(size_t) b].get());
+        band.outputGain = signal (base + 8);
+        band.inputGain = signal (base + 7);
+    }
+
+    params.outputGain = signal (Index::OutputGain);
+    params.inputGain = signal (Index::InputGain);
+    params.dryGain = signal (Index::DryGain);
+    params.knee = signal (Index::Knee);
+    params.dryWet = signal (Index::DryWet);
+
+    // Main path, on a copy of the input (a missing input channel counts as silence).
+    const BusChannelPointers* const mainInput = inputBuses.empty() ? nullptr : &inputBuses[0];
+    float* main[maxChannels] = { mainBuffers[0].get(), mainBuffers[1].get() };
+
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        const float* const source = mainInput != nullptr ? mainInput->getChannel (c) : nullptr;
+        if (source != nullptr)
+            VectorOps::copy (source + offset, main[c], n);
+        else
+            VectorOps::zero (main[c], n);
+    }
+
+    compressor->process (main, keys, n, 0, params);
+
+    if (softClipEnabled)
+    {
+        const WaveshaperParameters clip { ParameterSignal::constant (1.0f), ParameterSignal::constant (0.0f),
+                                          ParameterSignal::constant (0.0f), ParameterSignal::constant (0.0f) };
+        for (int32_t c = 0; c < channels; ++c)
+            softClipper->process (main[c], n, (uint64_t) c, clip);
+    }
+
+    if (! outputBuses.empty())
+    {
+        const bool listening = sidechainMode != 0 && listen;
+        const auto& out = outputBuses[0];
+
+        for (int32_t c = 0; c < channels; ++c)
+            if (float* const dst = out.getChannel (c))
+                VectorOps::copy (listening ? keys[c] : main[c], dst + offset, n);
+    }
+
+    if (publishing.load (std::memory_order_relaxed))
+    {
+        publishParameterValues (parameterBuffers, MultibandCompressorParameterList::bandAttackReleasePairs());
+
+        if (float* const slot = getOutputSlot (Index::SidechainMeter))
+            for (int32_t c = 0; c < channels; ++c)
+                slot[c] = sidechainMeter->levels[c];
+    }
+}

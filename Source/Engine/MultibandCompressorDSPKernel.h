@@ -1,0 +1,96 @@
+#pragma once
+
+#include "BiquadFilter.h"
+#include "FilterDSPKernel.h"
+#include "MultibandCompressor.h"
+#include "ParameterBufferList.h"
+#include "PeakMeter.h"
+#include "Waveshaper.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+/**
+    The product's kernel.
+
+    Per sub-block it routes and filters the sidechain key, combines each
+    band's attack and release with the global factors, runs the multiband
+    compressor on the main input, optionally soft-clips, writes the output (or
+    the key when listening) and publishes the meters and effective times.
+
+    Discrete parameter changes reach handleDiscreteParameter on the rendering
+    thread (queued by setParameter), so they never race with process().
+    Sub-blocks of any length are accepted; 0 samples does nothing, and longer
+    than maxBlockSize samples are rendered in pieces.
+*/
+class MultibandCompressorDSPKernel : public FilterDSPKernel
+{
+public:
+    static constexpr size_t maxBlockSize = ProcessBlock::maxBlockSize;
+    static constexpr int maxChannels = MultibandCompressor::maxChannels;
+    static constexpr int bandCount = MultibandCompressor::bandCount;
+
+    MultibandCompressorDSPKernel();
+    ~MultibandCompressorDSPKernel() override;
+
+    void reset() override;
+    float adjustRandomValue (std::map<int32_t, float> chosenValues, int32_t index, float value) override;
+    void prepare() override;
+    void process (uint64_t numSamples, uint64_t offset, int32_t busIndex) override;
+    void handleDiscreteParameter (int32_t index, float value) override;
+    int32_t getLatencySamples() override;
+
+    /** Sets the compressor's look-ahead from the current choice and resets the compressor. */
+    void applyLookAhead();
+    /** A band keyed from an active sidechain runs no below stage. */
+    void updateBandDetectorSource (int band);
+    /** Combines the band attack / release copies with AttackFactor / ReleaseFactor for n samples. */
+    void applyAttackFactor (uint64_t numSamples);
+    void applyReleaseFactor (uint64_t numSamples);
+
+    static std::string bandNameText (int32_t index);
+    static std::string sidechainModeText (int32_t index);
+
+    /** In place: x = 8.17579937 e^(0.0577622652 x) (note number to Hz). */
+    static void noteToFrequencyVector (float* values, size_t n) noexcept;
+    /** In place: x = 17.3123398 ln(0.122312203 x) (Hz to note number). */
+    static void frequencyToNoteVector (float* values, size_t n) noexcept;
+
+    ParameterBufferList parameterBuffers;
+    const std::unique_ptr<MultibandCompressor> compressor;
+    std::array<bool, bandCount> bandSidechainFlags {};
+    int32_t sidechainMode = 0;
+    const std::unique_ptr<Waveshaper> softClipper;
+    const std::unique_ptr<BiquadFilter> sidechainHighPass;
+    const std::unique_ptr<BiquadFilter> sidechainLowPass;
+    const std::unique_ptr<PeakMeter> sidechainMeter;
+    bool lowPassEnabled = false;
+    bool highPassEnabled = false;
+    bool listen = false;
+    const std::array<float, 3> lookAheadTimes { 0.0f, 0.002f, 0.005f };
+    int32_t lookAheadIndex = 0;
+    float attackMultiplier = 2.0f;
+    bool softClipEnabled = false;
+
+private:
+    struct Deleter { void operator() (float* p) const noexcept; };
+    using Buffer = std::unique_ptr<float, Deleter>;
+
+    void render (size_t n, uint64_t offset) noexcept;
+    void routeSidechain (size_t n, uint64_t offset) noexcept;
+    void computeCutoffs (size_t n) noexcept;
+    void applyFactor (const int32_t (&indices)[bandCount], int32_t factorIndex, size_t n) noexcept;
+    const float* buffer (int32_t index) noexcept;
+    int32_t activeChannels() const noexcept;
+
+    Buffer highPassCutoff, lowPassCutoff;
+    std::array<Buffer, bandCount> belowAttack, belowRelease;
+    std::array<Buffer, maxChannels> sidechainBuffers, mainBuffers;
+    Buffer gainFactors;
+    std::atomic<int32_t> latencySamples { 0 };
+    float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
+};

@@ -1,0 +1,338 @@
+#include "MultibandCompressorDSPKernel.h"
+#include "MultibandCompressorParameterList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Index = MultibandCompressorParameterList::Index;
+
+namespace
+{
+    /** A kernel with stereo main, sidechain and output buffers, rendered block by block. */
+    struct Harness
+    {
+        explicit Harness (double rate = 48000.0, int channels = 2)
+        {
+            kernel = std::make_unique<MultibandCompressorDSPKernel>();
+            kernel->sampleRate = rate;
+            kernel->numChannels = channels;
+            kernel->smoothingLength = DSPKernel::smoothingLengthFor (rate);
+            kernel->prepare();
+            this->channels = channels;
+        }
+
+        void set (int32_t index, float value)   { kernel->setParameter (index, value, 0); }
+
+        /** Renders input (the same on every channel) in the given block pattern; returns channel 0. */
+        std::vector<float> render (const std::vector<float>& input, const std::vector<size_t>& blocks = { 512 },
+                                   const std::vector<float>* key = nullptr)
+        {
+            std::vector<float> left (input), right (input), out0 (input.size()), out1 (input.size());
+            std::vector<float> key0 (key != nullptr ? *key : std::vector<float> (input.size())), key1 (key0);
+
+            BusChannelPointers main, side, output;
+            main.channels = { left.data(), right.data() };
+            side.channels = { key0.data(), key1.data() };
+            output.channels = { out0.data(), out1.data() };
+            main.numChannels = side.numChannels = output.numChannels = channels;
+
+            kernel->inputBuses.clear();
+            kernel->inputBuses.push_back (main);
+            if (key != nullptr)
+                kernel->inputBuses.push_back (side);
+            kernel->outputBuses.clear();
+            kernel->outputBuses.push_back (output);
+
+            size_t pos = 0, next = 0;
+            while (pos < input.size())
+            {
+                const size_t n = std::min (blocks[next++ % blocks.size()], input.size() - pos);
+                kernel->process (n, pos, 0);
+                pos += n;
+            }
+            return out0;
+        }
+
+        float output (int32_t index, int value = 0) const     { return kernel->getOutputSlot (index)[value]; }
+
+        std::unique_ptr<MultibandCompressorDSPKernel> kernel;
+        int channels = 2;
+    };
+
+    std::vector<float> noise (size_t n, uint32_t seed = 7)
+    {
+        std::vector<float> v (n);
+        for (auto& x : v)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = ((float) (seed >> 8) / 16777216.0f - 0.5f);
+        }
+        return v;
+    }
+
+    std::vector<float> sine (size_t n, float amplitude, float hz, double rate = 48000.0)
+    {
+        std::vector<float> v (n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] = amplitude * (float) std::sin (2.0 * 3.141592653589793 * hz * (double) i / rate);
+        return v;
+    }
+
+    /** Noise whose level swings, so every compressor keeps moving. */
+    std::vector<float> programme (size_t n)
+    {
+        auto v = noise (n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] *= 1.5f * (0.55f + 0.45f * (float) std::sin (0.002 * (double) i));
+        return v;
+    }
+
+    void compressEverything (Harness& h)
+    {
+        for (int b = 0; b < 3; ++b)
+        {
+            const int32_t base = 13 + 12 * b;
+            h.set (base + 1, -30.0f);      // above threshold
+            h.set (base + 2, 4.0f);        // above ratio
+            h.set (base + 3, -45.0f);      // below threshold
+            h.set (base + 4, 2.0f);        // below ratio
+        }
+        h.set (Index::SidechainMode, 1.0f);
+        h.set (Index::MidBandSidechainState, 0.0f);
+        h.set (Index::HighBandSidechainState, 0.0f);
+        h.set (Index::SidechainHighPassState, 1.0f);
+        h.set (Index::SidechainLowPassState, 1.0f);
+        h.set (Index::LimiterOnOff, 1.0f);
+        h.set (Index::DryWet, 80.0f);
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, LatencyFollowsTheLookAheadChoice)
+{
+    struct Case { double rate; int32_t expected[3]; };
+    const Case cases[] = { { 44100.0, { 0, 88, 220 } }, { 48000.0, { 0, 96, 239 } }, { 192000.0, { 0, 384, 959 } } };
+
+    for (const auto& c : cases)
+    {
+        Harness h (c.rate);
+        for (int choice = 0; choice < 3; ++choice)
+        {
+            h.set (Index::LookAhead, (float) choice);
+            h.render (std::vector<float> (16));
+            EXPECT_EQ (h.kernel->getLatencySamples(), c.expected[choice]) << c.rate << " choice " << choice;
+        }
+
+        h.set (Index::LookAhead, 7.0f);          // out of range: clamped, never read past the table
+        h.render (std::vector<float> (16));
+        EXPECT_EQ (h.kernel->getLatencySamples(), c.expected[2]);
+        h.set (Index::LookAhead, -3.0f);
+        h.render (std::vector<float> (16));
+        EXPECT_EQ (h.kernel->getLatencySamples(), 0);
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, UnityRatiosMakeLookAheadAnExactShift)
+{
+    const auto input = noise (8000);
+
+    Harness plain;
+    const auto reference = plain.render (input);
+
+    for (bool midBandOn : { true, false })
+    {
+        Harness delayed;
+        delayed.set (Index::LookAhead, 2.0f);
+        delayed.set (Index::MidBandCompressorState, midBandOn ? 1.0f : 0.0f);
+        const auto out = delayed.render (input, { 100, 7, 512 });
+        const auto d = (size_t) delayed.kernel->getLatencySamples();
+        ASSERT_EQ (d, 239u);
+
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ (out[i], i < d ? 0.0f : reference[i - d]) << i << (midBandOn ? "" : " with the mid band off");
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, OutputDoesNotDependOnBlockSizes)
+{
+    const auto input = programme (4096 * 3);
+
+    auto renderWith = [&input] (const std::vector<size_t>& blocks)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::LookAhead, 2.0f);
+        h.render (std::vector<float> (4096));         // ramps to rest
+        return h.render (input, blocks);
+    };
+
+    const auto whole = renderWith ({ 4096 });
+    const auto pieces = renderWith ({ 1, 7, 100, 333, 64, 0, 2048, 4096 });
+
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_NEAR (whole[i], pieces[i], 1.0e-6f) << i;
+}
+
+TEST (MultibandCompressorDSPKernel, DefaultsPublishEffectiveTimesAndSettleOnDc)
+{
+    Harness h;
+    h.set (Index::LowBandAboveRatio, 4.0f);
+    const auto out = h.render (std::vector<float> (48000, 0.5f));
+
+    EXPECT_NEAR (out.back(), 0.2984f, 0.002f);
+    EXPECT_NEAR (h.output (Index::LowBandAttack), 0.2622f, 1.0e-4f);
+    EXPECT_NEAR (h.output (Index::LowBandRelease), 0.3661f, 1.0e-4f);
+    EXPECT_NEAR (h.output (Index::HighBandAttack), 0.2622f, 1.0e-4f);
+    EXPECT_TRUE (*h.kernel->getChangeFlag (Index::MidBandRelease));
+
+    // The six band meter values: low in, low out, ...; DC lives in the low band.
+    EXPECT_NEAR (h.output (Index::MultibandCompressorView, 0), 20.0f * std::log10 (0.5f), 0.1f);
+    EXPECT_NEAR (h.output (Index::MultibandCompressorView, 1), 20.0f * std::log10 (0.2984f), 0.1f);
+    EXPECT_LT (h.output (Index::MultibandCompressorView, 4), -60.0f);
+}
+
+TEST (MultibandCompressorDSPKernel, FactorsReachTheirLimits)
+{
+    Harness h;
+    h.set (Index::ReleaseFactor, 100.0f);
+    h.set (Index::AttackFactor, -100.0f);
+    h.render (std::vector<float> (2048));
+    EXPECT_NEAR (h.output (Index::MidBandRelease), 1.0f, 1.0e-5f);     // 1000 ms
+    EXPECT_NEAR (h.output (Index::MidBandAttack), 0.0f, 1.0e-5f);      // 0.1 ms
+}
+
+TEST (MultibandCompressorDSPKernel, SidechainRoutingListenAndMeter)
+{
+    {
+        Harness h;     // internal key from a 0.5 sine: offset level 100 + 20 log10 (0.5)
+        h.set (Index::SidechainMode, 1.0f);
+        h.render (sine (4800, 0.5f, 1000.0f));
+        EXPECT_NEAR (h.output (Index::SidechainMeter, 0), 93.98f, 0.1f);
+        EXPECT_NEAR (h.output (Index::SidechainMeter, 1), 93.98f, 0.1f);
+    }
+    {
+        Harness h;     // external without a sidechain bus: a silent key
+        h.set (Index::SidechainMode, 2.0f);
+        h.render (sine (4800, 0.5f, 1000.0f));
+        EXPECT_EQ (h.output (Index::SidechainMeter, 0), 0.0f);
+    }
+    {
+        Harness h;     // listening outputs the gained key; with the mode off, the processed signal
+        const auto key = sine (4800, 0.25f, 440.0f);
+        const auto input = sine (4800, 0.5f, 1000.0f);
+        h.set (Index::SidechainListen, 1.0f);
+        const auto processed = h.render (input, { 512 }, &key);
+        EXPECT_GT (std::fabs (processed[4000]), 0.0f);
+        EXPECT_NE (processed[4000], key[4000]);
+
+        h.set (Index::SidechainMode, 2.0f);
+        h.set (Index::SidechainGain, 6.0f);
+        const auto listened = h.render (input, { 512 }, &key);
+        EXPECT_NEAR (listened[4000], key[4000] * std::pow (10.0f, 6.0f / 20.0f), 1.0e-4f);
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, KeyedBandsRunNoBelowStage)
+{
+    Harness h;
+    auto belowOn = [&h] (int b) { return h.kernel->compressor->bands[(size_t) b]->compressor->belowStageEnabled; };
+    h.render (std::vector<float> (16));
+    EXPECT_TRUE (belowOn (0) && belowOn (1) && belowOn (2));
+
+    h.set (Index::SidechainMode, 1.0f);
+    h.set (Index::MidBandSidechainState, 0.0f);
+    h.render (std::vector<float> (16));
+    EXPECT_FALSE (belowOn (0));
+    EXPECT_TRUE (belowOn (1));
+    EXPECT_FALSE (belowOn (2));
+}
+
+TEST (MultibandCompressorDSPKernel, SoloParametersNeverLeaveABandStuck)
+{
+    struct Step { int32_t index; float value; const char* audible; };
+    const std::vector<std::vector<Step>> sequences = {
+        { { Index::LowBandSolo, 1, "L--" }, { Index::MidBandSolo, 1, "-M-" }, { Index::MidBandSolo, 0, "L--" },
+          { Index::LowBandSolo, 0, "LMH" }, { Index::HighBandSolo, 1, "--H" }, { Index::HighBandSolo, 0, "LMH" } },
+        { { Index::MidBandSolo, 1, "-M-" }, { Index::HighBandSolo, 1, "--H" }, { Index::MidBandSolo, 0, "--H" },
+          { Index::HighBandSolo, 0, "LMH" } },
+        { { Index::HighBandSolo, 1, "--H" }, { Index::HighBandMute, 1, "--H" }, { Index::HighBandSolo, 0, "LMH" } },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        Harness h;
+        for (const auto& step : sequence)
+        {
+            h.set (step.index, step.value);
+            h.render (std::vector<float> (8));
+            std::string audible;
+            for (int b = 0; b < 3; ++b)
+                audible += h.kernel->compressor->bands[(size_t) b]->silencedBySolo ? '-' : "LMH"[b];
+            EXPECT_EQ (audible, step.audible);
+        }
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, SoftClipAndNonFiniteInput)
+{
+    Harness h;
+    compressEverything (h);
+    h.set (Index::OutputGain, 36.0f);
+    auto input = programme (20000);
+    input[5000] = std::numeric_limits<float>::quiet_NaN();
+    input[5001] = std::numeric_limits<float>::infinity();
+    const auto out = h.render (input, { 256 });
+
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        if (i >= 5000 && i < 5300)
+            continue;                    // the bad samples themselves pass through the look-ahead
+        ASSERT_TRUE (std::isfinite (out[i])) << i;
+        ASSERT_LE (std::fabs (out[i]), 1.0f) << i;
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, MonoAndZeroLengthBlocks)
+{
+    Harness h (48000.0, 1);
+    h.set (Index::LowBandAboveRatio, 4.0f);
+    const auto out = h.render (std::vector<float> (48000, 0.5f), { 0, 4096, 0, 17 });
+    EXPECT_NEAR (out.back(), 0.2984f, 0.002f);
+}
+
+TEST (MultibandCompressorDSPKernel, RandomBelowThresholdsStayUnderTheAboveThresholds)
+{
+    Harness h;
+    for (uint32_t seed = 1; seed < 40; ++seed)
+    {
+        h.kernel->randomGenerator.setSeed (seed);
+        const auto values = h.kernel->makeRandomParameterValues();
+        std::map<int32_t, float> chosen;
+        for (const auto& v : values)
+            chosen[v.parameter->index] = v.value;
+
+        for (int b = 0; b < 3; ++b)
+        {
+            const int32_t above = 14 + 12 * b;
+            EXPECT_LE (chosen.at (above + 2), chosen.at (above));
+            EXPECT_GE (chosen.at (above), -30.0f);
+        }
+        EXPECT_GE (chosen.at (Index::LowBandFrequency), 50.0f);
+        EXPECT_LE (chosen.at (Index::HighBandFrequency), 10000.0f);
+    }
+
+    EXPECT_EQ (MultibandCompressorDSPKernel::sidechainModeText (2), "External");
+    EXPECT_EQ (MultibandCompressorDSPKernel::bandNameText (1), "Mid");
+}
+
+TEST (MultibandCompressorDSPKernel, MidiIsIgnored)
+{
+    Harness h;
+    const uint8_t noteOn[] = { 0x90, 60, 100 };
+    h.kernel->handleMidiEvent (noteOn, 3, 0, 0);
+    EXPECT_TRUE (h.kernel->notes.sounding.empty());
+}
