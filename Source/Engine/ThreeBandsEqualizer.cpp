@@ -7,6 +7,12 @@
 #include <cmath>
 #include <type_traits>
 
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__)
+ #define KALVOR_CROSSOVER_WIDE 1
+#else
+ #define KALVOR_CROSSOVER_WIDE 0
+#endif
+
 namespace
 {
     typedef float Lanes __attribute__ ((vector_size (16)));
@@ -187,6 +193,143 @@ struct ThreeBandsEqualizer::Kernel
     }
 };
 
+#if KALVOR_CROSSOVER_WIDE
+/*  The same pipeline on eight-lane vectors (AVX, without fused multiply-add, so
+    every lane computes exactly what the four-lane kernel computes). Lanes 0-3
+    hold group A, lanes 4-7 group B, and group B runs four samples behind:
+    vector section k works on sample i - k in group A and on sample i - 4 - k in
+    group B. At step i all four vector sections read only outputs of step i - 1.
+*/
+namespace
+{
+    typedef float WideLanes __attribute__ ((vector_size (32)));
+    typedef int WideMask __attribute__ ((vector_size (32)));
+
+    struct WideCoefficients
+    {
+        WideLanes b0, b1, b2, a1, a2;
+    };
+
+    struct WidePipeline
+    {
+        WideLanes s1[ThreeBandsEqualizer::order], s2[ThreeBandsEqualizer::order];
+        WideLanes y[ThreeBandsEqualizer::order];     // each section's output of the previous step
+    };
+
+    __attribute__ ((target ("avx"), always_inline))
+    inline WideLanes wideSection (WideLanes x, WideLanes& s1, WideLanes& s2, const WideCoefficients& c) noexcept
+    {
+        const WideLanes y = c.b0 * x + s1;
+        s1 = (c.b1 * x + s2) - c.a1 * y;
+        s2 = c.b2 * x - c.a2 * y;
+        return y;
+    }
+
+    template <bool partial>
+    __attribute__ ((target ("avx"), always_inline))
+    inline void wideStep (size_t i, size_t n, const float* in0, const float* in1,
+                          float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+    {
+        const auto activeA = [n, i] (size_t k) { return i >= k && i - k < n; };
+        const auto activeB = [n, i] (size_t k) { return i >= k + 4 && i - 4 - k < n; };
+
+        const float x0 = (! partial || i < n) ? in0[i] : 0.0f;
+        const float x1 = (! partial || i < n) ? in1[i] : 0.0f;
+        const bool delayedValid = ! partial || activeB (0);
+        const float d0 = delayedValid ? in0[i - 4] : 0.0f;
+        const float d1 = delayedValid ? in1[i - 4] : 0.0f;
+
+        const WideLanes y3 = p.y[3];
+        const WideLanes first { x0, x1, x0, x1, d0, d1, y3[2], y3[3] };
+        const WideLanes inputs[4] = { first, p.y[0], p.y[1], p.y[2] };
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            if (! partial)
+            {
+                p.y[k] = wideSection (inputs[k], p.s1[k], p.s2[k], c);
+            }
+            else
+            {
+                WideLanes s1 = p.s1[k], s2 = p.s2[k];
+                const WideLanes y = wideSection (inputs[k], s1, s2, c);
+                const int a = activeA (k) ? -1 : 0, b = activeB (k) ? -1 : 0;
+                const WideMask m { a, a, a, a, b, b, b, b };
+                p.s1[k] = m ? s1 : p.s1[k];
+                p.s2[k] = m ? s2 : p.s2[k];
+                p.y[k] = y;
+            }
+        }
+
+        const WideLanes out = p.y[3];
+
+        if (! partial || activeA (3))
+        {
+            outputs[0][i - 3] = out[0];
+            outputs[1][i - 3] = out[1];
+        }
+
+        if (! partial || activeB (3))
+        {
+            const size_t j = i - 7;
+            outputs[2][j] = out[4];
+            outputs[3][j] = out[5];
+            outputs[4][j] = out[6];
+            outputs[5][j] = out[7];
+        }
+    }
+
+    __attribute__ ((target ("avx")))
+    void runWide (const float* in0, const float* in1, float* const* outputs, size_t n,
+                  const float* coefficientsA, const float* coefficientsB,   // b0 b1 b2 a1 a2, four lanes each
+                  float* states) noexcept                                 // s1 then s2 of the four sections, eight lanes each
+    {
+        WideCoefficients c;
+        WideLanes* const fields[5] = { &c.b0, &c.b1, &c.b2, &c.a1, &c.a2 };
+        for (int f = 0; f < 5; ++f)
+            for (int l = 0; l < 4; ++l)
+            {
+                (*fields[f])[l] = coefficientsA[f * 4 + l];
+                (*fields[f])[l + 4] = coefficientsB[f * 4 + l];
+            }
+
+        WidePipeline p;
+        for (int k = 0; k < 4; ++k)
+            for (int l = 0; l < 8; ++l)
+            {
+                p.s1[k][l] = states[k * 8 + l];
+                p.s2[k][l] = states[32 + k * 8 + l];
+                p.y[k][l] = 0.0f;
+            }
+
+        const size_t depth = 8;
+        const size_t steps = n + depth - 1;
+        const size_t fullBegin = depth - 1;
+
+        size_t i = 0;
+        for (; i < std::min (fullBegin, steps); ++i)
+            wideStep<true> (i, n, in0, in1, outputs, p, c);
+        for (; i < n; ++i)
+            wideStep<false> (i, n, in0, in1, outputs, p, c);
+        for (; i < steps; ++i)
+            wideStep<true> (i, n, in0, in1, outputs, p, c);
+
+        for (int k = 0; k < 4; ++k)
+            for (int l = 0; l < 8; ++l)
+            {
+                states[k * 8 + l] = p.s1[k][l];
+                states[32 + k * 8 + l] = p.s2[k][l];
+            }
+    }
+
+    bool cpuHasAvx() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx");
+        return has;
+    }
+}
+#endif
+
 void ThreeBandsEqualizer::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
 
 ThreeBandsEqualizer::ThreeBandsEqualizer()
@@ -291,10 +434,50 @@ void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint6
     Kernel::gather (st0, st1, 0, a1, a2);
     Kernel::gather (st0, st1, 1, b1, b2);
 
-    Kernel::run (in0, in1 != nullptr ? in1 : zeros.get(), out, n,
-                 Kernel::makeCoefficients (lowLowPass, lowHighPass),
-                 Kernel::makeCoefficients (highHighPass, highLowPass),
-                 a1, a2, b1, b2);
+    const auto coefficientsA = Kernel::makeCoefficients (lowLowPass, lowHighPass);
+    const auto coefficientsB = Kernel::makeCoefficients (highHighPass, highLowPass);
+    const float* const right = in1 != nullptr ? in1 : zeros.get();
+
+   #if KALVOR_CROSSOVER_WIDE
+    if (useWideVectors && cpuHasAvx())
+    {
+        float wideCoefficientsA[20], wideCoefficientsB[20], wideStates[64];
+        const Lanes* const fieldsA[5] = { &coefficientsA.b0, &coefficientsA.b1, &coefficientsA.b2, &coefficientsA.a1, &coefficientsA.a2 };
+        const Lanes* const fieldsB[5] = { &coefficientsB.b0, &coefficientsB.b1, &coefficientsB.b2, &coefficientsB.a1, &coefficientsB.a2 };
+
+        for (int f = 0; f < 5; ++f)
+            for (int l = 0; l < 4; ++l)
+            {
+                wideCoefficientsA[f * 4 + l] = (*fieldsA[f])[l];
+                wideCoefficientsB[f * 4 + l] = (*fieldsB[f])[l];
+            }
+
+        for (int k = 0; k < order; ++k)
+            for (int l = 0; l < 4; ++l)
+            {
+                wideStates[k * 8 + l] = a1[k][l];
+                wideStates[k * 8 + 4 + l] = b1[k][l];
+                wideStates[32 + k * 8 + l] = a2[k][l];
+                wideStates[32 + k * 8 + 4 + l] = b2[k][l];
+            }
+
+        float* const outputs[6] = { out.low[0], out.low[1], out.high[0], out.high[1], out.mid[0], out.mid[1] };
+        runWide (in0, right, outputs, n, wideCoefficientsA, wideCoefficientsB, wideStates);
+
+        for (int k = 0; k < order; ++k)
+            for (int l = 0; l < 4; ++l)
+            {
+                a1[k][l] = wideStates[k * 8 + l];
+                b1[k][l] = wideStates[k * 8 + 4 + l];
+                a2[k][l] = wideStates[32 + k * 8 + l];
+                b2[k][l] = wideStates[32 + k * 8 + 4 + l];
+            }
+    }
+    else
+   #endif
+    {
+        Kernel::run (in0, right, out, n, coefficientsA, coefficientsB, a1, a2, b1, b2);
+    }
 
     Kernel::scatter (st0, st1, 0, a1, a2);
     Kernel::scatter (st0, st1, 1, b1, b2);

@@ -33,8 +33,9 @@ struct ThreeBandsEqualizerParameters
     frequencies are kept below sampleRate / 2.1.
 
     The four filters of a channel run side by side, and two channels run
-    together, in four-lane vectors; the results are bit for bit those of
-    separate biquad sections in transposed direct form II (BiquadFilter).
+    together, in four-lane vectors (eight-lane where the processor has AVX);
+    the results are bit for bit those of separate biquad sections in
+    transposed direct form II (BiquadFilter).
 
     After processing, the band signals of each channel are in its band buffers
     (getBand); with sumBands set the samples are replaced by
@@ -75,6 +76,9 @@ public:
     void clearState() noexcept;
 
     bool sumBands = true;
+
+    /** Use eight-lane vectors where the processor has them (the result is the same either way). */
+    bool useWideVectors = true;
 
     /** The band buffers of the channel processed last. */
     const float* lowBuffer = nullptr;
