@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class MultibandCompressorProcessor : public juce::AudioProcessor
+{
+public:
+    MultibandCompressorProcessor();
+
+    const juce::String getName() const override { return "KALVOR Multiband Compressor"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "None"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+};

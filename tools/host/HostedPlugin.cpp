@@ -1,0 +1,152 @@
+#include "HostedPlugin.h"
+
+std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, double sampleRate, int blockSize,
+                                                  juce::String& error)
+{
+    if (! bundle.exists())
+    {
+        error = "No plug-in at " + bundle.getFullPathName();
+        return {};
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    for (auto* desc : found)
+    {
+        if (desc->isInstrument)
+            continue;
+
+        auto instance = format.createInstanceFromDescription (*desc, sampleRate, blockSize, error);
+
+        if (instance != nullptr)
+            return std::unique_ptr<HostedPlugin> (new HostedPlugin (std::move (instance), *desc));
+
+        return {};
+    }
+
+    error = "No VST3 effect class in " + bundle.getFullPathName();
+    return {};
+}
+
+HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> p, juce::PluginDescription d)
+    : instance (std::move (p)), description (std::move (d))
+{
+}
+
+HostedPlugin::~HostedPlugin()
+{
+    if (instance != nullptr)
+        instance->releaseResources();
+
+    instance.reset();
+    // Let the plug-in's pending messages to the host drain before the next instance is made.
+    pumpMessages (0);
+}
+
+bool HostedPlugin::setLayout (int mainChannels, int sidechainChannels)
+{
+    auto layout = instance->getBusesLayout();
+    const auto mainSet = juce::AudioChannelSet::canonicalChannelSet (mainChannels);
+
+    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
+        return false;
+
+    layout.inputBuses.getReference (0) = mainSet;
+    layout.outputBuses.getReference (0) = mainSet;
+
+    if (layout.inputBuses.size() > 1)
+        layout.inputBuses.getReference (1) = sidechainChannels > 0
+                                                 ? juce::AudioChannelSet::canonicalChannelSet (sidechainChannels)
+                                                 : juce::AudioChannelSet::disabled();
+
+    return instance->setBusesLayout (layout);
+}
+
+void HostedPlugin::prepare (double sampleRate, int maximumBlockSize)
+{
+    instance->setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+    instance->prepareToPlay (sampleRate, maximumBlockSize);
+}
+
+void HostedPlugin::release()
+{
+    instance->releaseResources();
+}
+
+juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& identifier) const
+{
+    for (auto* p : instance->getParameters())
+        if (p->getName (1024) == identifier)
+            return p;
+
+    return nullptr;
+}
+
+bool HostedPlugin::setParameter (const juce::String& identifier, float plainValue)
+{
+    auto* p = findParameter (identifier);
+
+    if (p == nullptr)
+        return false;
+
+    // A VST3 host only sees normalised values; the plug-in converts the plain value's text.
+    const auto normalised = p->getValueForText (juce::String (plainValue, 6));
+    p->beginChangeGesture();
+    p->setValueNotifyingHost (normalised);
+    p->endChangeGesture();
+    return true;
+}
+
+std::map<juce::String, float> HostedPlugin::getPlainValues()
+{
+    std::map<juce::String, float> values;
+    const auto state = getState();
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        for (auto* child : xml->getChildIterator())
+            if (child->hasAttribute ("id"))
+                values[child->getStringAttribute ("id")] = (float) child->getDoubleAttribute ("value");
+
+    return values;
+}
+
+juce::StringArray HostedPlugin::setParameters (const std::map<juce::String, float>& values)
+{
+    juce::StringArray unknown;
+
+    for (const auto& [identifier, value] : values)
+        if (! setParameter (identifier, value))
+            unknown.add (identifier);
+
+    return unknown;
+}
+
+int HostedPlugin::getLatency()
+{
+    pumpMessages (30);
+    return instance->getLatencySamples();
+}
+
+void HostedPlugin::pumpMessages (int milliseconds)
+{
+    auto* mm = juce::MessageManager::getInstance();
+
+    if (mm->isThisTheMessageThread())
+        mm->runDispatchLoopUntil (juce::jmax (1, milliseconds));
+    else
+        juce::Thread::sleep (milliseconds);
+}
+
+juce::MemoryBlock HostedPlugin::getState()
+{
+    juce::MemoryBlock block;
+    instance->getStateInformation (block);
+    return block;
+}
+
+void HostedPlugin::setState (const juce::MemoryBlock& state)
+{
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+}

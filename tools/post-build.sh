@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# After the build: installs the VST3 bundle where Linux VST3 hosts look for user plug-ins
+# (~/.vst3) and renders the built-in demo mix through the installed plug-in with the console host.
+# Usage: tools/post-build.sh BUILD_DIR
+set -euo pipefail
+
+BUILD_DIR="${1:?usage: post-build.sh BUILD_DIR}"
+BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
+BUNDLE_NAME="KALVOR Multiband Compressor.vst3"
+
+BUNDLE="$(find "$BUILD_DIR/KalvorPlugin_artefacts" -maxdepth 3 -type d -name "$BUNDLE_NAME" -path '*/VST3/*' 2>/dev/null | head -n 1)"
+if [ -z "$BUNDLE" ]; then
+    echo "post-build: no VST3 bundle under $BUILD_DIR/KalvorPlugin_artefacts" >&2
+    exit 1
+fi
+
+HOST="$BUILD_DIR/tools/host/kalvor-host"
+if [ ! -x "$HOST" ]; then
+    echo "post-build: the console host was not built ($HOST)" >&2
+    exit 1
+fi
+
+INSTALL_DIR="$HOME/.vst3"
+echo "== Installing the plug-in into $INSTALL_DIR"
+mkdir -p "$INSTALL_DIR"
+# Replace the whole bundle so that no file of an older build stays behind.
+STAGING="$(mktemp -d "$INSTALL_DIR/.kalvor-install.XXXXXX")"
+trap 'rm -rf "$STAGING"' EXIT
+cp -R "$BUNDLE" "$STAGING/"
+rm -rf "$INSTALL_DIR/$BUNDLE_NAME"
+mv "$STAGING/$BUNDLE_NAME" "$INSTALL_DIR/$BUNDLE_NAME"
+echo "   $INSTALL_DIR/$BUNDLE_NAME"
+
+OUTPUT="$BUILD_DIR/kalvor-demo-out.wav"
+echo "== Rendering the demo mix through the installed plug-in"
+run_host() {
+    "$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$OUTPUT" --rate 48000 --block 512 "$@"
+}
+
+# The host needs no display; should JUCE ever want one, fall back to a virtual X server.
+if ! run_host; then
+    if command -v xvfb-run >/dev/null 2>&1; then
+        echo "post-build: retrying under xvfb-run" >&2
+        xvfb-run -a "$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$OUTPUT" --rate 48000 --block 512
+    else
+        exit 1
+    fi
+fi
