@@ -1,0 +1,138 @@
+#include "MultibandCompressorParameterList.h"
+#include "ParameterBufferList.h"
+#include "ParameterRamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    constexpr float tolerance = 1e-5f;
+}
+
+TEST (ParameterRamp, MovesOneStepPerSampleAndHoldsTheTarget)
+{
+    ParameterRamp ramp;
+    ParameterRamp::setTarget (ramp, 1.0f, 100, false);
+
+    ASSERT_TRUE (ramp.fill (64));
+    for (int i = 0; i < 64; ++i)
+        ASSERT_NEAR (ramp.buffer[i], 0.01f * (float) i, tolerance) << i;
+
+    ASSERT_TRUE (ramp.fill (64));
+    EXPECT_NEAR (ramp.buffer[0], 0.64f, tolerance);
+    EXPECT_LT (ramp.buffer[35], 1.0f);
+    for (int i = 36; i < 64; ++i)
+        ASSERT_EQ (ramp.buffer[i], 1.0f) << i;
+
+    ASSERT_TRUE (ramp.fill (64));        // first block at rest: written once
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ (ramp.buffer[i], 1.0f);
+
+    ramp.buffer[0] = -7.0f;              // a block at rest of the same length writes nothing
+    EXPECT_FALSE (ramp.fill (64));
+    EXPECT_EQ (ramp.buffer[0], -7.0f);
+
+    EXPECT_TRUE (ramp.fill (32));        // another length is written again
+    EXPECT_EQ (ramp.buffer[0], 1.0f);
+}
+
+TEST (ParameterRamp, RetargetContinuesFromWhereItStands)
+{
+    ParameterRamp ramp;
+    ramp.setTarget (1.0f, 100, false);
+    ramp.fill (50);
+    EXPECT_NEAR (ramp.getCurrentPosition(), 0.5f, tolerance);
+
+    ramp.setTarget (0.0f, 100, false);
+    ramp.fill (100);
+    EXPECT_NEAR (ramp.buffer[0], 0.5f, tolerance);     // no jump
+    EXPECT_NEAR (ramp.buffer[50], 0.25f, tolerance);
+    EXPECT_NEAR (ramp.buffer[99], 0.005f, tolerance);
+    ramp.fill (10);
+    EXPECT_EQ (ramp.buffer[0], 0.0f);
+}
+
+TEST (ParameterRamp, ZeroLengthJumpsAndRoundedTargets)
+{
+    ParameterRamp ramp;
+    ramp.setTarget (0.75f, 0, false);
+    EXPECT_EQ (ramp.getRequestedValue(), 0.75f);
+    ramp.fill (16);
+    EXPECT_EQ (ramp.buffer[0], 0.75f);
+    EXPECT_EQ (ramp.buffer[15], 0.75f);
+
+    ParameterRamp rounded;
+    rounded.setTarget (2.5f, 10, true);
+    EXPECT_EQ (rounded.getRequestedValue(), 2.5f);   // asked for, before rounding
+    EXPECT_EQ (rounded.getLatestTarget(), 3.0f);     // halves away from zero
+    rounded.fill (20);
+    EXPECT_EQ (rounded.buffer[19], 3.0f);
+
+    rounded.setTarget (-2.5f, 0, true);
+    EXPECT_EQ (rounded.getRequestedValue(), -3.0f);  // a jump reports the rounded value
+}
+
+TEST (ParameterRamp, JumpThenRampBeforeTheNextBlockStartsFromTheJump)
+{
+    ParameterRamp ramp;
+    ramp.setTarget (10.0f, 0, false);   // e.g. a state restored before playback was prepared
+    ramp.setTarget (20.0f, 10, false);  // then a change with the smoothing length
+    ramp.fill (10);
+    EXPECT_NEAR (ramp.buffer[0], 10.0f, tolerance);
+    EXPECT_NEAR (ramp.buffer[5], 15.0f, tolerance);
+
+    ParameterRamp later;
+    later.setTarget (5.0f, 10, false);
+    later.setTarget (3.0f, 0, false);   // the jump comes last: it wins
+    later.fill (4);
+    EXPECT_EQ (later.buffer[0], 3.0f);
+    EXPECT_EQ (later.buffer[3], 3.0f);
+}
+
+TEST (ParameterRamp, NonFiniteTargetsAreIgnoredAndSnapSetsAtRest)
+{
+    ParameterRamp ramp;
+    ramp.setTarget (0.5f, 0, false);
+    ramp.setTarget (std::numeric_limits<float>::quiet_NaN(), 10, false);
+    ramp.setTarget (std::numeric_limits<float>::infinity(), 10, false);
+    ramp.fill (8);
+    EXPECT_EQ (ramp.buffer[7], 0.5f);
+    EXPECT_EQ (ramp.getRequestedValue(), 0.5f);
+
+    ramp.setTarget (4.0f, 1000, false);
+    ramp.snap();
+    EXPECT_TRUE (ramp.fill (8));
+    EXPECT_EQ (ramp.buffer[0], 4.0f);
+    EXPECT_EQ (ramp.remaining, 0u);
+}
+
+TEST (ParameterBuffers, FillPointsEntriesAtRampBuffersAndRefreshesCopies)
+{
+    const MultibandCompressorParameterList list;
+    ParameterBufferList buffers (list.size());
+    buffers.setUpCopies (MultibandCompressorParameterList::LowBandAttack);
+
+    auto* attack = list.getParameter (MultibandCompressorParameterList::LowBandAttack);
+    auto* knee = list.getParameter (MultibandCompressorParameterList::Knee);
+    attack->rampHolder->ramp->setTarget (2.0f, 0, false);
+    knee->rampHolder->ramp->setTarget (6.0f, 0, false);
+
+    list.fillRampBuffers (32, buffers);
+    EXPECT_EQ (buffers.blockLength, 32u);
+    EXPECT_EQ (buffers.getBuffer (0, MultibandCompressorParameterList::Knee), knee->rampHolder->ramp->buffer);
+    EXPECT_EQ (buffers.getBuffer (0, MultibandCompressorParameterList::LookAhead), nullptr);  // discrete: no ramp
+
+    float* copy = buffers.getBuffer (0, MultibandCompressorParameterList::LowBandAttack);
+    ASSERT_NE (copy, attack->rampHolder->ramp->buffer);
+    EXPECT_EQ (copy[31], 2.0f);
+    copy[0] = 99.0f;                                   // the kernel changes its copy in place
+    EXPECT_EQ (buffers.getBuffer (0, MultibandCompressorParameterList::LowBandAttack), copy);
+    EXPECT_EQ (copy[0], 99.0f);                        // not copied again in the same block
+    EXPECT_EQ (attack->rampHolder->ramp->buffer[0], 2.0f);  // the ramp buffer is untouched
+
+    list.fillRampBuffers (32, buffers);                // a block at rest: the ramp writes nothing...
+    EXPECT_EQ (buffers.getBuffer (0, MultibandCompressorParameterList::LowBandAttack)[0], 2.0f);  // ...but the copy refreshes
+}
