@@ -45,6 +45,7 @@ namespace
 }
 
 Waveshaper::Waveshaper()
+    : kneeIndices (maxBlockSize)
 {
     blockSize = maxBlockSize;
 }
@@ -60,7 +61,7 @@ void Waveshaper::reset()
     dcFilter.reset();
 }
 
-void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept
+void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal& drive, uint32_t* kneeIndices) noexcept
 {
     const auto thresholds = [] (float T, float& lower, float& upper)
     {
@@ -82,8 +83,26 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
         float lower, upper;
         thresholds (T, lower, upper);
 
+        // First pass, without branches: samples below the knee stay, samples above it become +-1,
+        // and the positions of the samples inside the knee are collected ...
+        size_t kneeCount = 0;
+
         for (size_t i = 0; i < n; ++i)
-            samples[i] = softClipSample (samples[i], T, lower, upper);
+        {
+            const float x = samples[i];
+            const float a = std::fabs (x);
+            const float limited = x > 0.0f ? 1.0f : -1.0f;
+            samples[i] = a >= upper ? limited : x;
+            kneeIndices[kneeCount] = (uint32_t) i;
+            kneeCount += (a > lower && a < upper) ? 1 : 0;
+        }
+
+        // ... which the second pass bends.
+        for (size_t k = 0; k < kneeCount; ++k)
+        {
+            float& x = samples[kneeIndices[k]];
+            x = softClipSample (x, T, lower, upper);
+        }
 
         return;
     }
@@ -104,7 +123,7 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
     }
 }
 
-void Waveshaper::shape (float* samples, size_t n, const ParameterSignal& drive) const noexcept
+void Waveshaper::shape (float* samples, size_t n, const ParameterSignal& drive) noexcept
 {
     const auto forEach = [&] (auto&& curve)
     {
@@ -212,7 +231,7 @@ void Waveshaper::shape (float* samples, size_t n, const ParameterSignal& drive) 
             break;
 
         case softClip:
-            softClipBlock (samples, n, drive);
+            softClipBlock (samples, n, drive, kneeIndices.data());
             break;
 
         default:

@@ -4,6 +4,8 @@
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
 
+#include <vector>
+
 /** drive: shape amount (for the soft clip, the knee half-width in dB); foldAmount and foldRate drive
     the fold stage; bias is a DC offset added before shaping, in percent of full scale. */
 struct WaveshaperParameters
@@ -60,8 +62,10 @@ public:
     BiquadFilter dcFilter { BiquadCoefficients::highPass, 1 };
 
 private:
-    void shape (float* samples, size_t n, const ParameterSignal& drive) const noexcept;
-    static void softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept;
+    void shape (float* samples, size_t n, const ParameterSignal& drive) noexcept;
+    static void softClipBlock (float* samples, size_t n, const ParameterSignal& drive, uint32_t* kneeIndices) noexcept;
+
+    std::vector<uint32_t> kneeIndices;   // scratch of the soft clip
 };
 
 /**

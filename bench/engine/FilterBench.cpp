@@ -1,11 +1,14 @@
 // Cost of the engine's filters: one biquad section per sample, and the
-// three-band crossover (split, and split + sum) per stereo frame.
+// three-band crossover (split, and split + sum) per stereo frame, and the
+// output soft clip per stereo frame.
 
 #include "BiquadFilter.h"
 #include "ThreeBandsEqualizer.h"
+#include "Waveshaper.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -106,3 +109,38 @@ static void CrossoverSplitAndSumTwoMonoCallsPerFrame (benchmark::State& state)
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (CrossoverSplitAndSumTwoMonoCallsPerFrame);
+
+// The output soft clip (waveshaper curve 12, 1 dB knee) on both channels, per stereo frame:
+// a signal mostly below the knee, and one driven through the knee all the time.
+static void runSoftClip (benchmark::State& state, float level)
+{
+    Waveshaper clipper;
+    clipper.type = Waveshaper::softClip;
+    clipper.prepare (2, 48000.0);
+    auto left = noise (blockLength, 6), right = noise (blockLength, 7);
+    for (size_t i = 0; i < blockLength; ++i)
+    {
+        left[i] *= level;
+        right[i] *= level;
+    }
+    const auto sourceLeft = left, sourceRight = right;
+    const WaveshaperParameters params { ParameterSignal::constant (1.0f), {}, {}, {} };
+
+    for (auto _ : state)
+    {
+        std::copy (sourceLeft.begin(), sourceLeft.end(), left.begin());
+        std::copy (sourceRight.begin(), sourceRight.end(), right.begin());
+        clipper.process (left.data(), blockLength, 0, params);
+        clipper.process (right.data(), blockLength, 1, params);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+static void SoftClipQuietStereoPerFrame (benchmark::State& state)  { runSoftClip (state, 0.95f); }
+static void SoftClipHotStereoPerFrame (benchmark::State& state)    { runSoftClip (state, 1.2f); }
+BENCHMARK (SoftClipQuietStereoPerFrame);
+BENCHMARK (SoftClipHotStereoPerFrame);
