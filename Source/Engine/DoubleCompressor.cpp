@@ -76,19 +76,108 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
     return x >= e + k ? 0.0f : g;
 }
 
+namespace
+{
+    /** out[i] = sanitised aboveGain (x[i], t[i], r[i], k[i]). */
+    void aboveGainBlock (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
+    {
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 one = _mm_set1_ps (1.0f), four = _mm_set1_ps (4.0f), zero = _mm_setzero_ps();
+        const __m128 low = _mm_set1_ps (-3000.0f), high = _mm_set1_ps (3000.0f);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 xv = _mm_loadu_ps (x + i), tv = _mm_loadu_ps (t + i), kv = _mm_loadu_ps (k + i);
+            const __m128 slope = _mm_sub_ps (_mm_div_ps (one, _mm_loadu_ps (r + i)), one);
+            const __m128 over = _mm_sub_ps (xv, tv);
+            const __m128 u = _mm_add_ps (over, kv);
+            const __m128 inKnee = _mm_div_ps (_mm_mul_ps (slope, _mm_mul_ps (u, u)), _mm_mul_ps (four, kv));
+            __m128 g = FastMath::select (_mm_cmpgt_ps (xv, _mm_sub_ps (tv, kv)), inKnee, zero);
+            g = FastMath::select (_mm_cmpge_ps (xv, _mm_add_ps (tv, kv)), _mm_mul_ps (over, slope), g);
+            const __m128 sane = _mm_and_ps (_mm_cmpgt_ps (g, low), _mm_cmplt_ps (g, high));
+            _mm_storeu_ps (out + i, _mm_and_ps (g, sane));
+        }
+       #endif
+        for (; i < n; ++i)
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
+    }
+
+    /** out[i] = sanitised belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd). */
+    void belowGainBlock (const float* x, const float* e, const float* f, const float* k,
+                         float fadeStart, float fadeEnd, float* out, size_t n) noexcept
+    {
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 one = _mm_set1_ps (1.0f), four = _mm_set1_ps (4.0f), zero = _mm_setzero_ps();
+        const __m128 low = _mm_set1_ps (-3000.0f), high = _mm_set1_ps (3000.0f);
+        const __m128 start = _mm_set1_ps (fadeStart), end = _mm_set1_ps (fadeEnd);
+        const __m128 fadeWidth = _mm_set1_ps (fadeStart - fadeEnd);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 xv = _mm_loadu_ps (x + i), ev = _mm_loadu_ps (e + i), kv = _mm_loadu_ps (k + i);
+            const __m128 inverseRatio = _mm_div_ps (one, _mm_loadu_ps (f + i));
+            const __m128 u = _mm_sub_ps (_mm_sub_ps (xv, ev), kv);
+            const __m128 inKnee = _mm_div_ps (_mm_mul_ps (_mm_sub_ps (one, inverseRatio), _mm_mul_ps (u, u)), _mm_mul_ps (four, kv));
+            const __m128 underKnee = _mm_mul_ps (_mm_sub_ps (xv, ev), _mm_sub_ps (inverseRatio, one));
+            const __m128 fadeLevel = _mm_add_ps (ev, _mm_mul_ps (_mm_sub_ps (start, ev), inverseRatio));
+            const __m128 faded = _mm_sub_ps (_mm_add_ps (end, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (xv, end), _mm_sub_ps (fadeLevel, end)), fadeWidth)), xv);
+
+            __m128 g = FastMath::select (_mm_cmpgt_ps (xv, end), faded, zero);
+            g = FastMath::select (_mm_cmpgt_ps (xv, start), underKnee, g);
+            g = FastMath::select (_mm_cmpgt_ps (xv, _mm_sub_ps (ev, kv)), inKnee, g);
+            g = _mm_andnot_ps (_mm_cmpge_ps (xv, _mm_add_ps (ev, kv)), g);
+            const __m128 sane = _mm_and_ps (_mm_cmpgt_ps (g, low), _mm_cmplt_ps (g, high));
+            _mm_storeu_ps (out + i, _mm_and_ps (g, sane));
+        }
+       #endif
+        for (; i < n; ++i)
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+    }
+
+    /** The upward limit on the below gain; writes the limited gain and the level the above stage sees. */
+    void limitUpwardGain (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                          float* limitedGain, size_t n) noexcept
+    {
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 eighth = _mm_set1_ps (0.125f), bottom = _mm_set1_ps (levelFloorDb), top = _mm_set1_ps (levelCeilingDb);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 xv = _mm_loadu_ps (x + i), g = _mm_loadu_ps (gain + i);
+            const __m128 ceiling = _mm_max_ps (_mm_add_ps (_mm_loadu_ps (e + i), _mm_loadu_ps (k + i)), xv);
+            const __m128 lifted = _mm_add_ps (xv, g);
+            const __m128 limited = _mm_add_ps (_mm_sub_ps (ceiling, xv), _mm_mul_ps (_mm_sub_ps (lifted, ceiling), eighth));
+            const __m128 applied = FastMath::select (_mm_cmpgt_ps (lifted, ceiling), limited, g);
+            _mm_storeu_ps (limitedGain + i, applied);
+            const __m128 shifted = _mm_add_ps (_mm_loadu_ps (raw + i), applied);
+            _mm_storeu_ps (x + i, _mm_min_ps (_mm_max_ps (shifted, bottom), top));
+        }
+       #endif
+        for (; i < n; ++i)
+        {
+            const float xi = x[i];
+            const float top = e[i] + k[i];
+            const float ceiling = xi > top ? xi : top;
+            const float g = gain[i];
+            const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
+            limitedGain[i] = applied;
+            float shifted = raw[i] + applied;
+            shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
+            x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
+        }
+    }
+}
+
 //==============================================================================
 void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_t n) noexcept
 {
     float* const peak = work[level];
     float* const raw = work[rawLevel];
 
-    // Stereo link: the largest magnitude over the channels. NaN never wins.
+    // Stereo link: the largest magnitude over the channels.
     const float* const first = detector[0];
     for (size_t i = 0; i < n; ++i)
-    {
-        const float a = std::fabs (first[i]);
-        peak[i] = a > 0.0f ? a : 0.0f;
-    }
+        peak[i] = std::fabs (first[i]);
 
     for (int32_t c = 1; c < numChannels; ++c)
     {
@@ -100,6 +189,7 @@ void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_
         }
     }
 
+    // NaN counts as silence; the unclamped level keeps its finite floor for the above stage.
     FastMath::decibelsFromMagnitude (peak, raw, n, rawMagnitudeFloor);
 
     for (size_t i = 0; i < n; ++i)
@@ -114,10 +204,27 @@ void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const
 
     auto fill = [n, msToSamples] (const ParameterSignal& time, float* out)
     {
-        for (size_t i = 0; i < n; ++i)
+        if (! time.isPerSample())
         {
-            float t = time.isPerSample() ? time.perSample[i] : time.value;
-            t = t > 0.01f ? t : 0.01f;
+            const float t = time.value > 0.01f ? time.value : 0.01f;
+            const float c = 1.0f / (t * msToSamples);
+            std::fill (out, out + n, c < 1.0f ? c : 1.0f);
+            return;
+        }
+
+        const float* const times = time.perSample;
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 shortest = _mm_set1_ps (0.01f), scale = _mm_set1_ps (msToSamples), one = _mm_set1_ps (1.0f);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 t = _mm_max_ps (_mm_loadu_ps (times + i), shortest);
+            _mm_storeu_ps (out + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
+        }
+       #endif
+        for (; i < n; ++i)
+        {
+            const float t = times[i] > 0.01f ? times[i] : 0.01f;
             const float c = 1.0f / (t * msToSamples);
             out[i] = c < 1.0f ? c : 1.0f;
         }
@@ -173,30 +280,15 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     {
         const float* const e = valuesOf (params.belowThreshold, 8, n);
         const float* const f = valuesOf (params.belowRatio, 9, n);
-        const float fadeStart = fadeStartLevel, fadeEnd = fadeEndLevel;
 
-        for (size_t i = 0; i < n; ++i)
-            staticGain[i] = sanitiseGain (belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        belowGainBlock (x, e, f, k, fadeStartLevel, fadeEndLevel, staticGain, n);
 
         // The below gain rises with its attack time and falls with its release time.
         computeCoefficients (params.belowRelease, params.belowAttack, n);
         belowGainState = runBallistics (belowGainState, staticGain, work[falling], work[rising], gain, n, snapLevel);
 
         // Upward limit, then the level the above stage sees: the key after the below gain.
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float xi = x[i];
-            const float top = e[i] + k[i];
-            const float ceiling = xi > top ? xi : top;
-            const float g = gain[i];
-            const float limited = (ceiling - xi) + (xi + g - ceiling) * 0.125f;
-            const float applied = xi + g > ceiling ? limited : g;
-            total[i] = applied;
-
-            float shifted = raw[i] + applied;
-            shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
-            x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
-        }
+        limitUpwardGain (x, raw, e, k, gain, total, n);
     }
     else
     {
@@ -207,8 +299,7 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
         const float* const t = valuesOf (params.aboveThreshold, 8, n);
         const float* const r = valuesOf (params.aboveRatio, 9, n);
 
-        for (size_t i = 0; i < n; ++i)
-            staticGain[i] = sanitiseGain (aboveGain (x[i], t[i], r[i], k[i]));
+        aboveGainBlock (x, t, r, k, staticGain, n);
 
         computeCoefficients (params.aboveAttack, params.aboveRelease, n);
         aboveGainState = runBallistics (aboveGainState, staticGain, work[falling], work[rising], gain, n, snapLevel);
@@ -222,11 +313,7 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     delayOnly (samples, n, params.lookAheadSamples);
 
     for (int32_t c = 0; c < numChannels; ++c)
-    {
-        float* const s = samples[c];
-        for (size_t i = 0; i < n; ++i)
-            s[i] *= total[i];
-    }
+        FastMath::multiply (samples[c], total, n);
 }
 
 void DoubleCompressor::delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept

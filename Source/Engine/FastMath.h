@@ -4,15 +4,22 @@
 #include <cstdint>
 #include <cstring>
 
-/**
-    Level conversions for the dynamics code, written as plain loops over
-    blocks that the compiler turns into SIMD code (no library calls inside the
-    loops, no -ffast-math needed).
+#if defined (__SSE2__) || defined (__x86_64__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define KALVOR_FASTMATH_SSE2 1
+#else
+ #define KALVOR_FASTMATH_SSE2 0
+#endif
 
+/**
+    Level conversions and small vector helpers for the dynamics code.
+
+    The block functions run four samples at a time with SSE2 (the x86-64
+    baseline) and fall back to the same arithmetic in scalar code elsewhere.
     The approximations are accurate to about 1e-6 dB and 2e-7 relative, far
-    below anything audible or measurable on a meter; the exact values a test
-    relies on hold: gainFromDecibels (0) is exactly 1 and decibels are finite
-    for every input, NaN included.
+    below anything audible or measurable on a meter. Exact values a caller
+    may rely on: gainFromDecibels (0) is exactly 1, and every result is
+    finite for every input, NaN and infinities included.
 */
 struct FastMath
 {
@@ -21,16 +28,16 @@ struct FastMath
     /** ln (10) / 20: nepers per dB, the factor the engine uses for dB to gain. */
     static constexpr float nepersPerDecibel = 0.115129255f;
 
-    /** Bit-exact float/int reinterpretation that the vectoriser understands. */
     static inline int32_t bitsOf (float x) noexcept       { int32_t i; std::memcpy (&i, &x, sizeof i); return i; }
     static inline float floatOf (int32_t i) noexcept      { float x; std::memcpy (&x, &i, sizeof x); return x; }
 
+    //==============================================================================
     /** Natural logarithm for positive, finite, normal x. */
     static inline float lnPositive (float x) noexcept
     {
-        // x = m * 2^e with m in [sqrt(1/2), sqrt(2)); ln m from the atanh series.
-        const int32_t bits = bitsOf (x) - 0x3f3504f3;       // 0x3f3504f3 = sqrt(1/2)
-        const int32_t e = bits >> 23;                        // arithmetic shift: floor
+        // x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m from the atanh series.
+        const int32_t bits = bitsOf (x) - 0x3f3504f3;
+        const int32_t e = bits >> 23;
         const float m = floatOf ((bits & 0x007fffff) + 0x3f3504f3);
         const float s = (m - 1.0f) / (m + 1.0f);
         const float s2 = s * s;
@@ -38,40 +45,128 @@ struct FastMath
         return (float) e * 0.693147181f + series;
     }
 
-    /** e^x for any finite x; results are clamped to the normal range (no denormals, no infinity). */
+    /** e^x for finite x; the result is clamped to the normal range (no denormals, no infinity). */
     static inline float expClamped (float x) noexcept
     {
-        float t = x * 1.44269504f;                           // log2 (e)
-        t = t < -126.0f ? -126.0f : t;
-        t = t > 127.0f ? 127.0f : t;
-        const int32_t k = (int32_t) (t + 128.5f) - 128;      // round to nearest (t + 128.5 > 0)
-        const float f = t - (float) k;                       // in [-0.5, 0.5]
-        // 2^f, minimax-grade polynomial (relative error < 2e-7 on [-0.5, 0.5])
+        float t = x * 1.44269504f;
+        t = t > -126.0f ? t : -126.0f;
+        t = t < 127.0f ? t : 127.0f;
+        const int32_t k = (int32_t) (t + 128.5f) - 128;
+        const float f = t - (float) k;
         const float p = 1.0f + f * (0.693147182f + f * (0.240226507f + f * (0.0555041087f
                               + f * (0.00961812911f + f * (0.00133335581f + f * 0.000154035304f)))));
         return p * floatOf ((k + 127) << 23);
     }
 
-    /** dst[i] = 20 log10 (clamp (src[i], floor, 3.40282347e38)); NaN counts as the floor. */
+   #if KALVOR_FASTMATH_SSE2
+    static inline __m128 lnPositive (__m128 x) noexcept
+    {
+        const __m128i offset = _mm_set1_epi32 (0x3f3504f3);
+        const __m128i bits = _mm_sub_epi32 (_mm_castps_si128 (x), offset);
+        const __m128 e = _mm_cvtepi32_ps (_mm_srai_epi32 (bits, 23));
+        const __m128 m = _mm_castsi128_ps (_mm_add_epi32 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), offset));
+        const __m128 one = _mm_set1_ps (1.0f);
+        const __m128 s = _mm_div_ps (_mm_sub_ps (m, one), _mm_add_ps (m, one));
+        const __m128 s2 = _mm_mul_ps (s, s);
+        __m128 p = _mm_add_ps (_mm_set1_ps (0.285714286f), _mm_mul_ps (s2, _mm_set1_ps (0.222222222f)));
+        p = _mm_add_ps (_mm_set1_ps (0.4f), _mm_mul_ps (s2, p));
+        p = _mm_add_ps (_mm_set1_ps (0.666666667f), _mm_mul_ps (s2, p));
+        p = _mm_add_ps (_mm_set1_ps (2.0f), _mm_mul_ps (s2, p));
+        return _mm_add_ps (_mm_mul_ps (e, _mm_set1_ps (0.693147181f)), _mm_mul_ps (s, p));
+    }
+
+    static inline __m128 expClamped (__m128 x) noexcept
+    {
+        __m128 t = _mm_mul_ps (x, _mm_set1_ps (1.44269504f));
+        t = _mm_max_ps (t, _mm_set1_ps (-126.0f));
+        t = _mm_min_ps (t, _mm_set1_ps (127.0f));
+        const __m128i k = _mm_sub_epi32 (_mm_cvttps_epi32 (_mm_add_ps (t, _mm_set1_ps (128.5f))), _mm_set1_epi32 (128));
+        const __m128 f = _mm_sub_ps (t, _mm_cvtepi32_ps (k));
+        __m128 p = _mm_add_ps (_mm_set1_ps (0.00133335581f), _mm_mul_ps (f, _mm_set1_ps (0.000154035304f)));
+        p = _mm_add_ps (_mm_set1_ps (0.00961812911f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (0.0555041087f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (0.240226507f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (0.693147182f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (f, p));
+        const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
+        return _mm_mul_ps (p, scale);
+    }
+
+    /** a where mask is set, else b. */
+    static inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    }
+   #endif
+
+    //==============================================================================
+    /** dst[i] = 20 log10 (clamp (src[i], floor, 3.40282347e38)); NaN counts as the floor. floor must be normal. */
     static void decibelsFromMagnitude (const float* src, float* dst, size_t n, float floor) noexcept
     {
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 top = _mm_set1_ps (3.40282347e38f), bottom = _mm_set1_ps (floor), scale = _mm_set1_ps (decibelsPerNeper);
+        for (; i + 4 <= n; i += 4)
+        {
+            // min/max return their second operand for NaN: NaN becomes the floor
+            __m128 v = _mm_min_ps (_mm_loadu_ps (src + i), top);
+            v = _mm_max_ps (v, bottom);
+            _mm_storeu_ps (dst + i, _mm_mul_ps (lnPositive (v), scale));
+        }
+       #endif
+        for (; i < n; ++i)
         {
             float v = src[i];
-            v = v < 3.40282347e38f ? v : 3.40282347e38f;     // +inf -> max
-            v = v > floor ? v : floor;                       // NaN, zero, tiny -> floor
+            v = v < 3.40282347e38f ? v : 3.40282347e38f;
+            v = v > floor ? v : floor;
             dst[i] = lnPositive (v) * decibelsPerNeper;
         }
     }
 
-    /** dst[i] = e^(src[i] * ln(10)/20): dB to linear gain. Non-finite dB give 1 (no gain change). */
+    /** dst[i] = e^(src[i] ln(10)/20): dB to linear gain. Non-finite or absurd dB give 1 (no change). */
     static void gainFromDecibels (const float* src, float* dst, size_t n) noexcept
     {
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 low = _mm_set1_ps (-3000.0f), high = _mm_set1_ps (3000.0f), scale = _mm_set1_ps (nepersPerDecibel);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 g = _mm_loadu_ps (src + i);
+            const __m128 sane = _mm_and_ps (_mm_cmpgt_ps (g, low), _mm_cmplt_ps (g, high));
+            _mm_storeu_ps (dst + i, expClamped (_mm_mul_ps (_mm_and_ps (g, sane), scale)));
+        }
+       #endif
+        for (; i < n; ++i)
         {
             float g = src[i];
-            g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;   // NaN and +-inf -> 0 dB
+            g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
             dst[i] = expClamped (g * nepersPerDecibel);
         }
+    }
+
+    /** samples[i] *= factors[i]. */
+    static void multiply (float* samples, const float* factors, size_t n) noexcept
+    {
+        for (size_t i = 0; i < n; ++i)
+            samples[i] *= factors[i];
+    }
+
+    /** True when all n values equal the first (n > 0). */
+    static bool isConstant (const float* values, size_t n) noexcept
+    {
+        const float first = values[0];
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 f = _mm_set1_ps (first);
+        __m128 same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        for (; i + 4 <= n; i += 4)
+            same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_loadu_ps (values + i), f));
+        if (_mm_movemask_ps (same) != 0xf)
+            return false;
+       #endif
+        for (; i < n; ++i)
+            if (! (values[i] == first))
+                return false;
+        return true;
     }
 };

@@ -71,9 +71,9 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
 
     applyGain (samples, n, params.inputGain);
 
-    meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
+    meteredChannels = std::min<int32_t> (numChannels, SegmentedPeakMeter::maxChannels);
     for (int32_t c = 0; c < meteredChannels; ++c)
-        inputMeter.measure (samples[c], n, (uint64_t) c);
+        inputMeter.measure (samples[c], n, c);
 
     if (on)
     {
@@ -91,7 +91,7 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     }
 
     for (int32_t c = 0; c < meteredChannels; ++c)
-        outputMeter.measure (samples[c], n, (uint64_t) c);
+        outputMeter.measure (samples[c], n, c);
 
     applyGain (samples, n, params.outputGain);
 
@@ -102,16 +102,10 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
 
 float MultibandCompressorBand::getInputLevel() const noexcept
 {
-    if (meteredChannels <= 0)
-        return -120.0f;
-
-    return VectorOps::max (inputMeter.levels, (size_t) meteredChannels);
+    return meteredChannels > 0 ? inputMeter.maxLevel (meteredChannels) : -120.0f;
 }
 
 float MultibandCompressorBand::getOutputLevel() const noexcept
 {
-    if (meteredChannels <= 0)
-        return -120.0f;
-
-    return VectorOps::max (outputMeter.levels, (size_t) meteredChannels);
+    return meteredChannels > 0 ? outputMeter.maxLevel (meteredChannels) : -120.0f;
 }

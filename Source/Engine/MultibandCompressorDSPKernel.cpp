@@ -26,14 +26,7 @@ namespace
         return (int32_t) std::lround (value);
     }
 
-    bool isConstant (const float* values, size_t n) noexcept
-    {
-        const float first = values[0];
-        bool same = true;
-        for (size_t i = 1; i < n; ++i)
-            same &= (values[i] == first);
-        return same;
-    }
+    bool isConstant (const float* values, size_t n) noexcept    { return FastMath::isConstant (values, n); }
 }
 
 void MultibandCompressorDSPKernel::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
@@ -44,7 +37,7 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
       softClipper (std::make_unique<Waveshaper>()),
       sidechainHighPass (std::make_unique<BiquadFilter> (BiquadCoefficients::highPass, 1)),
       sidechainLowPass (std::make_unique<BiquadFilter> (BiquadCoefficients::lowPass, 1)),
-      sidechainMeter (std::make_unique<PeakMeter> (true)),
+      sidechainMeter (std::make_unique<SegmentedPeakMeter> (true)),
       highPassCutoff (VectorOps::allocate (maxBlockSize)),
       lowPassCutoff (VectorOps::allocate (maxBlockSize)),
       gainFactors (VectorOps::allocate (maxBlockSize))
@@ -128,7 +121,6 @@ void MultibandCompressorDSPKernel::reset()
     compressor->reset();
     sidechainHighPass->reset();
     sidechainLowPass->reset();
-    sidechainMeter->reset();
 }
 
 void MultibandCompressorDSPKernel::prepare()
@@ -142,7 +134,6 @@ void MultibandCompressorDSPKernel::prepare()
     compressor->prepare (channels, rate);
     sidechainHighPass->prepare (channels, rate);
     sidechainLowPass->prepare (channels, rate);
-    sidechainMeter->prepare (channels, rate);
     softClipper->prepare (channels, rate);
 
     for (auto& b : sidechainBuffers)
@@ -344,11 +335,20 @@ void MultibandCompressorDSPKernel::computeCutoffs (size_t n) noexcept
 
     auto convert = [n, upper] (const float* notes, float* hz)
     {
-        for (size_t i = 0; i < n; ++i)
+        auto toHz = [upper] (float note)
         {
-            const float f = 8.17579937f * FastMath::expClamped (0.0577622652f * notes[i]);
-            hz[i] = std::min (std::max (f, 20.0f), upper);
+            const float f = 8.17579937f * FastMath::expClamped (0.0577622652f * note);
+            return std::min (std::max (f, 20.0f), upper);
+        };
+
+        if (isConstant (notes, n))
+        {
+            std::fill (hz, hz + n, toHz (notes[0]));
+            return;
         }
+
+        for (size_t i = 0; i < n; ++i)
+            hz[i] = toHz (notes[i]);
     };
 
     if (const float* notes = buffer (Index::SidechainHighPassFrequency))
@@ -410,7 +410,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     }
 
     for (int32_t c = 0; c < channels; ++c)
-        sidechainMeter->measure (keys[c], n, (uint64_t) c);
+        sidechainMeter->measure (keys[c], n, c);
 
     // Effective band times.
     applyReleaseFactor (n);

@@ -4,7 +4,7 @@
 #include "FilterDSPKernel.h"
 #include "MultibandCompressor.h"
 #include "ParameterBufferList.h"
-#include "PeakMeter.h"
+#include "SegmentedPeakMeter.h"
 #include "Waveshaper.h"
 
 #include <array>
@@ -67,7 +67,7 @@ public:
     const std::unique_ptr<Waveshaper> softClipper;
     const std::unique_ptr<BiquadFilter> sidechainHighPass;
     const std::unique_ptr<BiquadFilter> sidechainLowPass;
-    const std::unique_ptr<PeakMeter> sidechainMeter;
+    const std::unique_ptr<SegmentedPeakMeter> sidechainMeter;
     bool lowPassEnabled = false;
     bool highPassEnabled = false;
     bool listen = false;

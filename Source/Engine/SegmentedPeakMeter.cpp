@@ -1,0 +1,91 @@
+#include "SegmentedPeakMeter.h"
+
+#include "FastMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    float peakOf (const float* values, size_t n) noexcept
+    {
+        size_t i = 0;
+        float peak = 0.0f;
+       #if KALVOR_FASTMATH_SSE2
+        __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+        for (; i + 8 <= n; i += 8)
+        {
+            a = _mm_max_ps (_mm_loadu_ps (values + i), a);
+            b = _mm_max_ps (_mm_loadu_ps (values + i + 4), b);
+        }
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, _mm_max_ps (a, b));
+        peak = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+       #endif
+        for (; i < n; ++i)
+            peak = values[i] > peak ? values[i] : peak;
+        return peak;
+    }
+}
+
+SegmentedPeakMeter::SegmentedPeakMeter (bool offset) noexcept
+    : offsetMode (offset)
+{
+}
+
+void SegmentedPeakMeter::clear() noexcept
+{
+    for (auto& h : histories)
+        h = History {};
+}
+
+void SegmentedPeakMeter::measure (const float* samples, size_t n, int channel) noexcept
+{
+    if (channel < 0 || channel >= maxChannels || n == 0 || samples == nullptr)
+        return;
+
+    auto& h = histories[(size_t) channel];
+
+    // Only the last window of a long block matters.
+    if (n > window)
+    {
+        samples += n - window;
+        n = window;
+    }
+
+    const size_t firstSegment = h.writePosition / segmentLength;
+    for (size_t done = 0; done < n;)
+    {
+        const size_t run = std::min (n - done, window - h.writePosition);
+        float* const out = h.magnitudes.data() + h.writePosition;
+        for (size_t i = 0; i < run; ++i)
+        {
+            const float magnitude = std::fabs (samples[done + i]);
+            out[i] = magnitude == magnitude ? magnitude : 0.0f;     // NaN counts as silence
+        }
+        h.writePosition = (h.writePosition + run) % window;
+        done += run;
+    }
+
+    // Refresh the maxima of the segments this block wrote into.
+    const size_t lastSegment = ((h.writePosition + window - 1) % window) / segmentLength;
+    const size_t count = n + segmentLength > window ? segmentCount
+                                                    : (lastSegment + segmentCount - firstSegment) % segmentCount + 1;
+
+    for (size_t s = 0, segment = firstSegment; s < count; ++s, segment = (segment + 1) % segmentCount)
+        h.segmentPeaks[segment] = peakOf (h.magnitudes.data() + segment * segmentLength, segmentLength);
+
+    const float peak = peakOf (h.segmentPeaks.data(), segmentCount);
+    const float clipped = peak > 0.000001f ? std::min (peak, 3.40282347e38f) : 0.000001f;
+    const auto level = (float) (20.0 * std::log10 ((double) clipped));
+    levels[channel] = offsetMode ? (float) std::max ((double) level + 100.0, 0.0) : level;
+}
+
+float SegmentedPeakMeter::maxLevel (int numChannels) const noexcept
+{
+    const int count = std::clamp (numChannels, 1, maxChannels);
+    float level = levels[0];
+    for (int c = 1; c < count; ++c)
+        level = std::max (level, levels[c]);
+    return level;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+/**
+    A windowed peak meter for up to two channels, cheap at any block size.
+
+    After each measure() call, levels[channel] holds the peak magnitude of the
+    last `window` (1024) samples seen on that channel, in dB with a floor of
+    -120 dB; in offset mode the level is dB + 100, floored at 0. Before 1024
+    samples have been seen, the missing history counts as silence.
+
+    The history is a ring of magnitudes split into 16 segments of 64 samples
+    whose maxima are kept, so a block costs its own length plus the segments
+    it touched, not a scan of the whole window. NaN samples count as silence.
+*/
+class SegmentedPeakMeter
+{
+public:
+    static constexpr int maxChannels = 2;
+    static constexpr size_t window = 1024;
+    static constexpr size_t segmentLength = 64;
+    static constexpr size_t segmentCount = window / segmentLength;
+
+    explicit SegmentedPeakMeter (bool offsetMode = false) noexcept;
+
+    /** Takes n samples of one channel into its window and updates its level. */
+    void measure (const float* samples, size_t n, int channel) noexcept;
+
+    /** Forgets the history of every channel (levels stay until the next measure). */
+    void clear() noexcept;
+
+    /** The largest level over the first numChannels channels. */
+    float maxLevel (int numChannels) const noexcept;
+
+    float levels[maxChannels] = { -120.0f, -120.0f };
+    const bool offsetMode;
+
+private:
+    struct History
+    {
+        alignas (16) std::array<float, window> magnitudes {};
+        std::array<float, segmentCount> segmentPeaks {};
+        size_t writePosition = 0;
+    };
+
+    std::array<History, maxChannels> histories;
+};
