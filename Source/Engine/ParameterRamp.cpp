@@ -154,12 +154,19 @@ bool ParameterRamp::fill (uint64_t numSamples) noexcept
     if (remaining > 0)
     {
         const float start = getCurrentPosition();
-        VectorOps::slope (buffer, n, start, -step);
-
         const float lower = start < target ? start : target;
         const float upper = start < target ? target : start;
-        VectorOps::clampLowerInPlace (buffer, n, lower);
-        VectorOps::clampUpperInPlace (buffer, n, upper);
+        const float slope = -step;
+
+        // The slope fill and the two clamps in one pass (same arithmetic as
+        // VectorOps::slope followed by clampLower and clampUpper), so a ramp
+        // ending inside the block holds its target for the rest of it.
+        for (int32_t i = 0; i < (int32_t) n; ++i)
+        {
+            float v = start + slope * (float) i;
+            v = v < lower ? lower : v;
+            buffer[i] = v > upper ? upper : v;
+        }
 
         remaining = numSamples >= remaining ? 0 : remaining - numSamples;
         constantFilled = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,7 +13,14 @@ void VectorOps::copy (const float* src, float* dst, size_t n) noexcept     { if 
 
 void VectorOps::slope (float* dst, size_t n, float offset, float slopeValue) noexcept
 {
-    for (size_t i = 0; i < n; ++i)
+    // A 32-bit counter converts to float in one vector instruction; block
+    // lengths never come near its limit, and the products are the same.
+    const auto count = (int32_t) std::min<size_t> (n, (size_t) INT32_MAX);
+
+    for (int32_t i = 0; i < count; ++i)
+        dst[i] = offset + slopeValue * (float) i;
+
+    for (size_t i = (size_t) count; i < n; ++i)
         dst[i] = offset + slopeValue * (float) i;
 }
 
@@ -77,6 +85,39 @@ void VectorOps::cos (const float* src, float* dst, size_t n) noexcept   { for (s
 void VectorOps::atan (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::atan (src[i]); }
 void VectorOps::tanh (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::tanh (src[i]); }
 void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
+
+void VectorOps::interpolateTable (const float* positions, const float* table, size_t tableSize,
+                                  float* out, size_t count) noexcept
+{
+    if (tableSize == 0)
+    {
+        zero (out, count);
+        return;
+    }
+
+    const float last = (float) (tableSize - 1);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float p = positions[i];
+
+        if (p < 0.0f)
+        {
+            out[i] = table[0];
+        }
+        else if (p < last)
+        {
+            const float whole = std::floor (p);
+            const float fraction = p - whole;
+            const auto k = (size_t) whole;
+            out[i] = (1.0f - fraction) * table[k] + fraction * table[k + 1];
+        }
+        else
+        {
+            out[i] = table[tableSize - 1];  // also NaN positions: never an index outside the table
+        }
+    }
+}
 
 float VectorOps::max (const float* src, size_t n) noexcept
 {
