@@ -1,0 +1,414 @@
+#include "PresetParser.h"
+
+#include "ParameterList.h"
+
+#include <charconv>
+#include <cstring>
+#include <cmath>
+
+namespace
+{
+    /** Element nesting depth of XML text, or -1 when the text holds a DOCTYPE, an entity
+        definition or any other markup declaration, or nests deeper than maxDepth. */
+    int measureNesting (const juce::String& text, int maxDepth)
+    {
+        int depth = 0, deepest = 0;
+        auto p = text.getCharPointer();
+
+        auto skipPast = [&p] (const char* terminator) -> bool
+        {
+            const auto length = (int) std::strlen (terminator);
+
+            for (; ! p.isEmpty(); ++p)
+                if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
+                {
+                    p += length;
+                    return true;
+                }
+
+            return false;
+        };
+
+        while (! p.isEmpty())
+        {
+            if (*p != '<')
+            {
+                ++p;
+                continue;
+            }
+
+            if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
+            {
+                if (! skipPast ("?>"))
+                    return -1;
+            }
+            else if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)
+            {
+                if (! skipPast ("-->"))
+                    return -1;
+            }
+            else if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)
+            {
+                if (! skipPast ("]]>"))
+                    return -1;
+            }
+            else if (p.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)
+            {
+                return -1;   // DOCTYPE, ENTITY, ELEMENT, ...
+            }
+            else if (p.compareUpTo (juce::CharPointer_ASCII ("</"), 2) == 0)
+            {
+                if (! skipPast (">"))
+                    return -1;
+
+                --depth;
+            }
+            else
+            {
+                juce::juce_wchar quote = 0, previous = 0;
+                ++p;
+
+                for (;; ++p)
+                {
+                    if (p.isEmpty())
+                        return -1;
+
+                    const auto c = *p;
+
+                    if (quote != 0)
+                    {
+                        if (c == quote)
+                            quote = 0;
+                    }
+                    else if (c == '"' || c == '\'')
+                    {
+                        quote = c;
+                    }
+                    else if (c == '>')
+                    {
+                        break;
+                    }
+
+                    previous = c;
+                }
+
+                ++p;
+
+                if (previous != '/')
+                    deepest = std::max (deepest, ++depth);
+
+                if (deepest > maxDepth)
+                    return -1;
+            }
+        }
+
+        return deepest;
+    }
+
+    /** The text as a finite number; false for anything else (empty, not a number, nan, inf). */
+    bool parseFiniteNumber (const juce::String& text, double& result)
+    {
+        const auto trimmed = text.trim();
+
+        if (trimmed.isEmpty())
+            return false;
+
+        auto p = trimmed.getCharPointer();
+        const auto first = *p;
+
+        if (! (juce::CharacterFunctions::isDigit (first) || first == '-' || first == '+' || first == '.'))
+            return false;
+
+        const auto value = juce::CharacterFunctions::readDoubleValue (p);
+
+        if (! p.isEmpty() || ! std::isfinite (value))
+            return false;
+
+        result = value;
+        return true;
+    }
+
+    const juce::XmlElement* getDict (const juce::XmlElement* document)
+    {
+        return document != nullptr ? document->getFirstChildElement() : nullptr;
+    }
+}
+
+PresetParser::~PresetParser() = default;
+
+//==============================================================================
+bool PresetParser::readLimitedText (juce::InputStream& stream, juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    char buffer[8192];
+
+    for (;;)
+    {
+        const auto numRead = stream.read (buffer, (int) sizeof (buffer));
+
+        if (numRead < 0)
+            return false;
+
+        if (numRead == 0)
+            break;
+
+        bytes.write (buffer, (size_t) numRead);
+
+        if ((juce::int64) bytes.getDataSize() > maxFileSize)
+            return false;
+    }
+
+    text = bytes.toUTF8();
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> PresetParser::parseText (const juce::String& text)
+{
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileSize)
+        return {};
+
+    if (measureNesting (text, maxNestingDepth) < 0)
+        return {};
+
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> PresetParser::parseFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxFileSize)
+        return {};
+
+    juce::FileInputStream stream (file);
+    juce::String text;
+
+    if (stream.failedToOpen() || ! readLimitedText (stream, text))
+        return {};
+
+    return parseText (text);
+}
+
+//==============================================================================
+PresetData PresetParser::readPreset (juce::ValueTree baseState, const juce::XmlElement* document,
+                                     const ParameterList* parameters) const
+{
+    PresetData result;
+    result.state = baseState.createCopy();
+
+    const auto* dict = getDict (document);
+
+    if (dict == nullptr)
+        return result;
+
+    juce::String key;
+
+    for (auto* element : dict->getChildIterator())
+    {
+        if (element->hasTagName ("key"))
+        {
+            key = element->getAllSubText();
+        }
+        else if (element->hasTagName ("real") || element->hasTagName ("integer"))
+        {
+            auto child = result.state.getChildWithProperty ("id", key);
+
+            if (! child.isValid())
+                continue;
+
+            double value = 0.0;
+
+            if (! parseFiniteNumber (element->getAllSubText(), value))
+                continue;   // the parameter keeps its value
+
+            if (parameters != nullptr)
+                if (const auto* parameter = parameters->findParameter (key.toStdString()))
+                    value = juce::jlimit ((double) parameter->minimum, (double) parameter->maximum, value);
+
+            child.setProperty ("value", value, nullptr);
+        }
+    }
+
+    return result;
+}
+
+std::unique_ptr<juce::XmlElement> PresetParser::writePreset (const juce::ValueTree& state,
+                                                             const ParameterList*,
+                                                             const std::vector<juce::String>& categories) const
+{
+    auto root = std::make_unique<juce::XmlElement> ("plist");
+    root->setAttribute ("version", "1.0");
+    auto* dict = root->createNewChildElement ("dict");
+
+    if (! categories.empty())
+    {
+        dict->createNewChildElement ("key")->addTextElement ("Categories");
+        auto* array = dict->createNewChildElement ("array");
+
+        for (const auto& category : categories)
+            array->createNewChildElement ("string")->addTextElement (category.toLowerCase());
+    }
+
+    addExtraPresetEntries (*dict);
+
+    for (const auto& child : state)
+    {
+        dict->createNewChildElement ("key")->addTextElement (child.getProperty ("id").toString());
+        dict->createNewChildElement ("real")->addTextElement (formatNumber ((double) child.getProperty ("value")));
+    }
+
+    return root;
+}
+
+void PresetParser::addExtraPresetEntries (juce::XmlElement&) const {}
+void PresetParser::addExtraState (juce::ValueTree&) const {}
+void PresetParser::restoreExtraState (const juce::XmlElement&) const {}
+
+PackInfo PresetParser::readPackInfo (const juce::XmlElement* document) const
+{
+    PackInfo info;
+    info.type = PackInfo::packType;
+
+    const auto* dict = getDict (document);
+
+    if (dict == nullptr)
+        return info;
+
+    juce::String key;
+    bool desktopDescriptionSeen = false;
+
+    for (auto* element : dict->getChildIterator())
+    {
+        if (element->hasTagName ("key"))
+        {
+            key = element->getAllSubText();
+
+            if (key == "KalvorPack")
+                info.makerPack = true;
+        }
+        else if (element->hasTagName ("array"))
+        {
+            if (key != "IAPPresets")
+                continue;
+
+            for (auto* item : element->getChildIterator())
+            {
+                const auto text = item->getAllSubText();
+
+                if (text.isNotEmpty())
+                    info.downloadablePresets.push_back (text.toUpperCase());
+            }
+        }
+        else if (element->hasTagName ("string"))
+        {
+            const auto text = element->getAllSubText();
+
+            if (key == "PackName")
+                info.packName = text;
+            else if (key == "PackDescription" && ! desktopDescriptionSeen)
+                info.packDescription = text;
+            else if (key == "PackDescription_desktop")
+            {
+                info.packDescription = text;
+                desktopDescriptionSeen = true;
+            }
+            else if (key == "WebURL")
+                info.webUrl = juce::URL (text);
+            else if (key == "PackageURL")
+                info.packageUrl = juce::URL (text);
+        }
+    }
+
+    return info;
+}
+
+//==============================================================================
+std::vector<juce::String> PresetParser::readCategories (const juce::XmlElement* document) const
+{
+    std::vector<juce::String> categories;
+    const auto* dict = getDict (document);
+
+    if (dict == nullptr)
+        return categories;
+
+    juce::String key;
+
+    for (auto* element : dict->getChildIterator())
+    {
+        if (element->hasTagName ("key"))
+        {
+            key = element->getAllSubText();
+        }
+        else if (element->hasTagName ("array") && key == "Categories")
+        {
+            for (auto* item : element->getChildIterator())
+            {
+                const auto text = item->getAllSubText();
+
+                if (text.isNotEmpty())
+                    categories.push_back (text.toLowerCase());
+            }
+
+            break;
+        }
+    }
+
+    return categories;
+}
+
+std::vector<juce::String> PresetParser::readCategoriesFast (const juce::String& path) const
+{
+    std::vector<juce::String> categories;
+
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return categories;
+
+    juce::FileInputStream stream { juce::File (path) };
+
+    if (stream.failedToOpen())
+        return categories;
+
+    bool inCategories = false;
+
+    while (! stream.isExhausted() && stream.getPosition() <= maxFileSize)
+    {
+        const auto line = stream.readNextLine();
+
+        if (! inCategories)
+        {
+            inCategories = line.contains ("<key>Categories</key>");
+            continue;
+        }
+
+        if (line.contains ("</array>"))
+            break;
+
+        if (line.contains ("<array>"))
+            continue;
+
+        const auto start = line.indexOf ("<string>");
+        const auto end = line.indexOf ("</string>");
+
+        if (start >= 0 && end > start)
+            categories.push_back (line.substring (start + 8, end).toLowerCase());
+    }
+
+    return categories;
+}
+
+//==============================================================================
+juce::String PresetParser::formatNumber (double value)
+{
+    char buffer[64] = {};
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer) - 1,
+                                       (double) (float) value, std::chars_format::general, 6);
+    return juce::String (buffer, (size_t) (result.ptr - buffer));
+}
+
+juce::String PresetParser::toFileText (const juce::XmlElement& presetElement)
+{
+    juce::XmlElement::TextFormat format;
+    format.addDefaultHeader = true;
+    format.lineWrapLength = 60;
+    format.newLineChars = "\r\n";
+    return presetElement.toString (format);
+}

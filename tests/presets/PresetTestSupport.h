@@ -1,0 +1,124 @@
+#pragma once
+
+#include "BinaryData.h"
+#include "MultibandCompressorParameterList.h"
+#include "PresetFolders.h"
+#include "PresetManager.h"
+#include "SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+/** The parameter state as the processor keeps it: "Parameters", one "PARAM" child per
+    parameter (id, value), sorted by identifier, every value at its default. */
+inline juce::ValueTree makeDefaultState (const ParameterList& list)
+{
+    std::vector<const Parameter*> parameters (list.ownParameters.begin(), list.ownParameters.end());
+    std::sort (parameters.begin(), parameters.end(), [] (auto* a, auto* b) { return a->identifier < b->identifier; });
+
+    juce::ValueTree state ("Parameters");
+
+    for (auto* p : parameters)
+    {
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", juce::String (p->identifier), nullptr);
+        child.setProperty ("value", (double) p->defaultValue, nullptr);
+        state.appendChild (child, nullptr);
+    }
+
+    return state;
+}
+
+inline double stateValue (const juce::ValueTree& state, const juce::String& id)
+{
+    return (double) state.getChildWithProperty ("id", id).getProperty ("value");
+}
+
+/** Stands in for the processor: keeps a parameter state and stores favourites in the settings file. */
+struct TestDelegate : public PresetManagerDelegate
+{
+    TestDelegate() : state (makeDefaultState (list)) {}
+
+    void replaceParameterState (juce::ValueTree newState) override   { state = newState; ++replaceCount; }
+    void storeFavourites (const juce::String& text) override         { ++storeCount; settings.storeFavourites (text); }
+    void restoreFavourites() override                                { manager->restoreFavourites (settings.readFavourites()); }
+    ParameterList* getParameterList() override                       { return &list; }
+    juce::ValueTree copyParameterState() override                    { return state.createCopy(); }
+
+    MultibandCompressorParameterList list;
+    SettingsFile settings;
+    juce::ValueTree state;
+    PresetManager* manager = nullptr;
+    int replaceCount = 0;
+    int storeCount = 0;
+};
+
+/** One plug-in instance's preset side: settings file, delegate and manager over the built archive. */
+struct TestInstance
+{
+    TestInstance()
+        : manager (std::make_unique<PresetManager> ("mbcprs", BinaryData::FactoryPresets_zip, BinaryData::FactoryPresets_zipSize,
+                                                    "INIT", std::make_unique<PresetParser>()))
+    {
+        delegate.manager = manager.get();
+        manager->initialise (&delegate, nullptr, makeDefaultState (delegate.list));
+        manager->waitForCategoryScan();
+        manager->handlePendingWork();
+    }
+
+    ~TestInstance()
+    {
+        manager->storeFavourites();   // as the processor does before it deletes the manager
+    }
+
+    Preset* find (const juce::String& name, int source = -1) const
+    {
+        for (auto* p : manager->getPresets())
+            if (p->name == name && (source < 0 || p->source == source))
+                return p;
+
+        return nullptr;
+    }
+
+    TestDelegate delegate;
+    std::unique_ptr<PresetManager> manager;
+};
+
+inline juce::File documentsProductFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+               .getChildFile ("KALVOR").getChildFile ("KALVOR Multiband Compressor");
+}
+
+inline juce::File userPresetFolder()   { return documentsProductFolder().getChildFile ("Presets"); }
+
+/** Clears everything earlier tests left in HOME. */
+class PresetFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).deleteRecursively();
+        SettingsFile::getSettingsFileLocation().deleteFile();
+    }
+
+    static juce::File writeFile (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text, false, false, nullptr);
+        return file;
+    }
+
+    static juce::StringArray fileNamesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            names.add (f.getFileName());
+
+        names.sort (false);
+        return names;
+    }
+};
