@@ -204,9 +204,10 @@ void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const
 
     auto fill = [n, msToSamples] (const ParameterSignal& time, float* out)
     {
-        if (! time.isPerSample())
+        if (! time.isPerSample() || FastMath::isConstant (time.perSample, n))
         {
-            const float t = time.value > 0.01f ? time.value : 0.01f;
+            const float value = time.isPerSample() ? time.perSample[0] : time.value;
+            const float t = value > 0.01f ? value : 0.01f;
             const float c = 1.0f / (t * msToSamples);
             std::fill (out, out + n, c < 1.0f ? c : 1.0f);
             return;

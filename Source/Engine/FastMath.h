@@ -144,6 +144,34 @@ struct FastMath
         }
     }
 
+    /**
+        Multiplies channels by a gain in dB: per sample when perSampleDb is set
+        and moving, otherwise by one factor (0 dB costs nothing). scratch holds
+        n floats. The result does not depend on which path runs.
+    */
+    static void applyDecibelGain (float* const* channels, int numChannels, size_t n,
+                                  const float* perSampleDb, float constantDb, float* scratch) noexcept
+    {
+        if (n == 0)
+            return;
+
+        if (perSampleDb == nullptr || isConstant (perSampleDb, n))
+        {
+            const float db = perSampleDb != nullptr ? perSampleDb[0] : constantDb;
+            gainFromDecibels (&db, scratch, 1);
+            const float factor = scratch[0];
+            if (factor != 1.0f)
+                for (int c = 0; c < numChannels; ++c)
+                    for (size_t i = 0; i < n; ++i)
+                        channels[c][i] *= factor;
+            return;
+        }
+
+        gainFromDecibels (perSampleDb, scratch, n);
+        for (int c = 0; c < numChannels; ++c)
+            multiply (channels[c], scratch, n);
+    }
+
     /** samples[i] *= factors[i]. */
     static void multiply (float* samples, const float* factors, size_t n) noexcept
     {

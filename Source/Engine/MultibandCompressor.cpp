@@ -104,20 +104,8 @@ void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept
 
 void MultibandCompressor::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
 {
-    if (! gainDb.isPerSample())
-    {
-        const float factor = FastMath::expClamped (gainDb.value * FastMath::nepersPerDecibel);
-        if (factor != 1.0f)
-            for (int32_t c = 0; c < numChannels; ++c)
-                VectorOps::mulCInPlace (samples[c], factor, n);
-        return;
-    }
-
-    float* const factors = gainBuffer.get();
-    FastMath::gainFromDecibels (gainDb.perSample, factors, n);
-
-    for (int32_t c = 0; c < numChannels; ++c)
-        VectorOps::mul (samples[c], factors, samples[c], n);
+    FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
+                                gainDb.value, gainBuffer.get());
 }
 
 void MultibandCompressor::delayDry (int channel, size_t n) noexcept

@@ -29,20 +29,8 @@ void MultibandCompressorBand::reset()
 
 void MultibandCompressorBand::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
 {
-    if (! gainDb.isPerSample())
-    {
-        const float factor = FastMath::expClamped (gainDb.value * FastMath::nepersPerDecibel);
-        if (factor != 1.0f)
-            for (int32_t c = 0; c < numChannels; ++c)
-                VectorOps::mulCInPlace (samples[c], factor, n);
-        return;
-    }
-
-    float* const factors = gainBuffer.get();
-    FastMath::gainFromDecibels (gainDb.perSample, factors, n);
-
-    for (int32_t c = 0; c < numChannels; ++c)
-        VectorOps::mul (samples[c], factors, samples[c], n);
+    FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
+                                gainDb.value, gainBuffer.get());
 }
 
 void MultibandCompressorBand::process (float* const* samples, const float* const* detector, uint64_t numSamples,

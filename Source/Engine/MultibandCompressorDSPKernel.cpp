@@ -278,20 +278,27 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
 
     const bool factorConstant = isConstant (factor, n);
 
-    for (const int32_t index : indices)
+    for (int b = 0; b < bandCount; ++b)
     {
+        const int32_t index = indices[b];
         auto* const times = parameterBuffers.getBuffer (0, (uint64_t) index);
         if (times == nullptr)
             continue;
 
         if (factorConstant && isConstant (times, n))
         {
-            // At rest (the usual case) one conversion serves the whole block.
-            float t = times[0];
-            cubicToNormalised (minimum, maximum, &t, 1);
-            t = std::clamp (t + factor[0], 0.0f, 1.0f);
-            cubicFromNormalised (minimum, maximum, &t, 1);
-            std::fill (times, times + n, t);
+            // At rest (the usual case) one conversion serves the whole block, and
+            // the same conversion serves the following blocks.
+            auto& cache = factorCache[(size_t) (isAttack ? b : bandCount + b)];
+            if (cache.time != times[0] || cache.factor != factor[0])
+            {
+                float t = times[0];
+                cubicToNormalised (minimum, maximum, &t, 1);
+                t = std::clamp (t + factor[0], 0.0f, 1.0f);
+                cubicFromNormalised (minimum, maximum, &t, 1);
+                cache = { times[0], factor[0], t };
+            }
+            std::fill (times, times + n, cache.result);
             continue;
         }
 
@@ -382,12 +389,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
-    if (const float* gainDb = buffer (Index::SidechainGain))
-    {
-        FastMath::gainFromDecibels (gainDb, gainFactors.get(), n);
-        for (int32_t c = 0; c < channels; ++c)
-            VectorOps::mul (keys[c], gainFactors.get(), keys[c], n);
-    }
+    FastMath::applyDecibelGain (keys, channels, n, buffer (Index::SidechainGain), 0.0f, gainFactors.get());
 
     computeCutoffs (n);
 

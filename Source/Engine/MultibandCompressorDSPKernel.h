@@ -91,6 +91,13 @@ private:
     std::array<Buffer, bandCount> belowAttack, belowRelease;
     std::array<Buffer, maxChannels> sidechainBuffers, mainBuffers;
     Buffer gainFactors;
+
+    /** The last constant conversion of each band time, reused while time and factor stay put. */
+    struct FactorCache
+    {
+        float time = -1.0f, factor = -2.0f, result = 0.0f;
+    };
+    std::array<FactorCache, 2 * bandCount> factorCache;
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };

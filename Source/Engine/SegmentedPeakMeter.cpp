@@ -76,6 +76,10 @@ void SegmentedPeakMeter::measure (const float* samples, size_t n, int channel) n
         h.segmentPeaks[segment] = peakOf (h.magnitudes.data() + segment * segmentLength, segmentLength);
 
     const float peak = peakOf (h.segmentPeaks.data(), segmentCount);
+    if (peak == h.lastPeak)
+        return;     // the level is unchanged
+
+    h.lastPeak = peak;
     const float clipped = peak > 0.000001f ? std::min (peak, 3.40282347e38f) : 0.000001f;
     const auto level = (float) (20.0 * std::log10 ((double) clipped));
     levels[channel] = offsetMode ? (float) std::max ((double) level + 100.0, 0.0) : level;

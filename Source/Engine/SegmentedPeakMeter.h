@@ -44,6 +44,7 @@ private:
         alignas (16) std::array<float, window> magnitudes {};
         std::array<float, segmentCount> segmentPeaks {};
         size_t writePosition = 0;
+        float lastPeak = -1.0f;
     };
 
     std::array<History, maxChannels> histories;
