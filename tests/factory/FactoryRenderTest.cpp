@@ -1,0 +1,618 @@
+// Every factory preset rendered through the kernel with short synthetic test
+// signals: each must do what its name promises, stay finite and bounded, and
+// sound different from every other preset.
+
+#include "FactoryPresetFiles.h"
+
+#include "MultibandCompressorDSPKernel.h"
+#include "MultibandCompressorParameterList.h"
+#include "Parameter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace
+{
+    using List = MultibandCompressorParameterList;
+    using Signal = std::vector<float>;
+
+    constexpr double sampleRate = 44100.0;
+    constexpr double twoPi = 6.283185307179586;
+
+    int samples (double seconds) { return (int) std::lround (seconds * sampleRate); }
+
+    double toDb (double x) { return 20.0 * std::log10 (std::max (x, 1.0e-9)); }
+
+    //==============================================================================
+    // Test signals
+
+    struct Noise
+    {
+        uint32_t state = 0x12345678u;
+        float next()
+        {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return (float) ((double) state / 2147483648.0 - 1.0);
+        }
+    };
+
+    /** A plain biquad (RBJ) used to analyse and shape test signals. */
+    struct TestBiquad
+    {
+        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
+
+        static TestBiquad make (bool highPass, double frequency, double q = 0.7071)
+        {
+            TestBiquad f;
+            const auto w = twoPi * frequency / sampleRate;
+            const auto alpha = std::sin (w) / (2.0 * q);
+            const auto c = std::cos (w);
+            const auto a0 = 1.0 + alpha;
+            f.b0 = (highPass ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0) / a0;
+            f.b1 = (highPass ? -(1.0 + c) : 1.0 - c) / a0;
+            f.b2 = f.b0;
+            f.a1 = -2.0 * c / a0;
+            f.a2 = (1.0 - alpha) / a0;
+            return f;
+        }
+
+        double process (double x)
+        {
+            const auto y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    /** The signal through `stages` identical high- or low-pass sections. */
+    Signal filtered (const Signal& in, bool highPass, double frequency, int stages = 4)
+    {
+        Signal out (in);
+        for (int s = 0; s < stages; ++s)
+        {
+            auto f = TestBiquad::make (highPass, frequency);
+            for (auto& x : out)
+                x = (float) f.process (x);
+        }
+        return out;
+    }
+
+    void addKick (Signal& s, int start, float amplitude, bool click = true)
+    {
+        Noise noise { 0xbadc0deu + (uint32_t) start };
+        double phase = 0.0;
+        for (int i = 0; start + i < (int) s.size() && i < samples (0.3); ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto frequency = 50.0 + 100.0 * std::exp (-t / 0.03);
+            phase += twoPi * frequency / sampleRate;
+            auto v = amplitude * std::exp (-t / 0.12) * std::sin (phase);
+            if (click && i < samples (0.005))
+                v += 0.4 * amplitude * noise.next() * (1.0 - t / 0.005);
+            s[(size_t) (start + i)] += (float) v;
+        }
+    }
+
+    void addSnare (Signal& s, int start, float amplitude)
+    {
+        Noise noise { 0x5eedu + (uint32_t) start };
+        for (int i = 0; start + i < (int) s.size() && i < samples (0.25); ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto v = amplitude * (0.6 * noise.next() * std::exp (-t / 0.06)
+                                        + 0.5 * std::sin (twoPi * 190.0 * t) * std::exp (-t / 0.08));
+            s[(size_t) (start + i)] += (float) v;
+        }
+    }
+
+    void addHat (Signal& s, int start, float amplitude)
+    {
+        Noise noise { 0x4a7u + (uint32_t) start };
+        float previous = 0.0f;
+        for (int i = 0; start + i < (int) s.size() && i < samples (0.08); ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto n = noise.next();
+            s[(size_t) (start + i)] += (float) (amplitude * (n - previous) * 0.5 * std::exp (-t / 0.02));
+            previous = n;
+        }
+    }
+
+    /** One second of a drum loop: kicks, snares and hats, peaks around -6 dBFS. */
+    Signal drums (float scale)
+    {
+        Signal s ((size_t) samples (1.0), 0.0f);
+        for (int k = 0; k < 2; ++k)
+        {
+            addKick (s, samples (0.5 * k), 0.5f * scale);
+            addSnare (s, samples (0.25 + 0.5 * k), 0.4f * scale);
+        }
+        for (int h = 0; h < 8; ++h)
+            addHat (s, samples (0.125 * h), 0.25f * scale);
+        return s;
+    }
+
+    /** A bass line of three notes with a few harmonics. */
+    Signal bassLine()
+    {
+        Signal s ((size_t) samples (0.75), 0.0f);
+        const double notes[] = { 55.0, 82.5, 110.0 };
+        for (size_t i = 0; i < s.size(); ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto note = std::min<size_t> (2, (size_t) (t / 0.25));
+            const auto local = t - 0.25 * (double) note;
+            const auto envelope = std::min ({ 1.0, local / 0.005, (0.25 - local) / 0.005 });
+            double v = 0.0;
+            for (int h = 1; h <= 6; ++h)
+                v += std::sin (twoPi * notes[note] * h * t) / h;
+            s[i] = (float) (0.25 * envelope * v);
+        }
+        return s;
+    }
+
+    /** A steady low tone with bursts of sibilant noise above 5 kHz. */
+    Signal sibilance()
+    {
+        Signal bursts ((size_t) samples (0.75), 0.0f);
+        Noise noise;
+        for (size_t i = 0; i < bursts.size(); ++i)
+        {
+            const auto t = std::fmod (i / sampleRate, 0.15);
+            bursts[i] = t < 0.05 ? noise.next() : 0.0f;
+        }
+        bursts = filtered (bursts, true, 5500.0, 2);
+        Signal s (bursts.size());
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = (float) (0.125 * std::sin (twoPi * 150.0 * i / sampleRate)) + 0.7f * bursts[i];
+        return s;
+    }
+
+    /** Two loud hits, then a quiet tail of tones and noise around -50 dBFS. */
+    Signal hitsAndTail()
+    {
+        Signal s ((size_t) samples (1.0), 0.0f);
+        Noise noise { 77u };
+        for (size_t i = 0; i < s.size(); ++i)
+        {
+            const auto t = i / sampleRate;
+            double v = 0.002 * (std::sin (twoPi * 100.0 * t) + std::sin (twoPi * 1000.0 * t)
+                                + std::sin (twoPi * 6000.0 * t)) + 0.001 * noise.next();
+            for (const auto hit : { 0.05, 0.25 })
+                if (t >= hit)
+                    v += std::exp (-(t - hit) / 0.04)
+                         * (0.25 * noise.next() + 0.25 * std::sin (twoPi * 120.0 * (t - hit)));
+            s[i] = (float) v;
+        }
+        return s;
+    }
+
+    Signal sine (double frequency, float amplitude, double seconds)
+    {
+        Signal s ((size_t) samples (seconds));
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = amplitude * (float) std::sin (twoPi * frequency * i / sampleRate);
+        return s;
+    }
+
+    Signal whiteNoise (double seconds)
+    {
+        Signal s ((size_t) samples (seconds));
+        Noise noise { 99u };
+        for (auto& x : s)
+            x = 0.2f * noise.next();
+        return s;
+    }
+
+    /** The external key: kicks at 0.1 s and 0.6 s. */
+    Signal kickKey()
+    {
+        Signal s ((size_t) samples (1.1), 0.0f);
+        addKick (s, samples (0.1), 0.5f);
+        addKick (s, samples (0.6), 0.5f);
+        return s;
+    }
+
+    //==============================================================================
+    // Measurements
+
+    double rms (const Signal& s, double from, double to)
+    {
+        const auto a = std::max (0, samples (from));
+        const auto b = std::min ((int) s.size(), samples (to));
+        double sum = 0.0;
+        for (int i = a; i < b; ++i)
+            sum += (double) s[(size_t) i] * s[(size_t) i];
+        return b > a ? std::sqrt (sum / (b - a)) : 0.0;
+    }
+
+    double rmsDb (const Signal& s, double from, double to) { return toDb (rms (s, from, to)); }
+
+    double peakDb (const Signal& s)
+    {
+        float peak = 0.0f;
+        for (auto x : s)
+            peak = std::max (peak, std::abs (x));
+        return toDb (peak);
+    }
+
+    /** Power of one frequency over [from, to) (Goertzel). */
+    double tonePower (const Signal& s, double frequency, double from, double to)
+    {
+        const auto w = twoPi * frequency / sampleRate;
+        const auto coefficient = 2.0 * std::cos (w);
+        double s1 = 0.0, s2 = 0.0;
+        for (int i = samples (from); i < samples (to) && i < (int) s.size(); ++i)
+        {
+            const auto s0 = s[(size_t) i] + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    }
+
+    /** Total harmonic distortion of a 220 Hz sine (harmonics 2 to 12), as a fraction. */
+    double harmonicDistortion (const Signal& s)
+    {
+        const auto from = 0.2, to = 0.2 + 55.0 / 220.0; // a whole number of periods
+        double harmonics = 0.0;
+        for (int h = 2; h <= 12; ++h)
+            harmonics += tonePower (s, 220.0 * h, from, to);
+        return std::sqrt (harmonics / std::max (tonePower (s, 220.0, from, to), 1.0e-20));
+    }
+
+    //==============================================================================
+    // Rendering
+
+    const List& parameterTable()
+    {
+        static const List list;
+        return list;
+    }
+
+    /** The preset's values by parameter index. */
+    std::map<int32_t, float> presetValues (const FactoryPresetFile& preset)
+    {
+        std::map<int32_t, float> values;
+        for (auto* p : parameterTable().ownParameters)
+        {
+            const auto v = preset.get (juce::String (p->identifier));
+            values[p->index] = std::isfinite (v) ? (float) v : p->defaultValue;
+        }
+        return values;
+    }
+
+    /** Renders a (mono, sent to both channels) signal through a fresh kernel set to the preset;
+        the result is aligned with the input (the kernel's look-ahead latency removed). */
+    Signal render (const std::map<int32_t, float>& values, const Signal& input, const Signal* key = nullptr)
+    {
+        MultibandCompressorDSPKernel kernel;
+        kernel.sampleRate = sampleRate;
+        kernel.numChannels = 2;
+        kernel.smoothingLength = DSPKernel::smoothingLengthFor (sampleRate);
+
+        for (const auto& [index, value] : values)
+            kernel.setParameter (index, value, 0);
+
+        kernel.prepare();
+
+        const auto latency = std::max (0, (int) kernel.getLatencySamples());
+        const auto warmUp = samples (0.05);  // ramps settle on silence before the signal starts
+        const auto total = warmUp + (int) input.size() + latency;
+
+        std::vector<float> inL ((size_t) total, 0.0f), inR, keyL ((size_t) total, 0.0f), keyR, outL ((size_t) total), outR;
+        std::copy (input.begin(), input.end(), inL.begin() + warmUp);
+        if (key != nullptr)
+            std::copy (key->begin(), key->begin() + (long) std::min (key->size(), input.size()), keyL.begin() + warmUp);
+        inR = inL;
+        keyR = keyL;
+        outR = outL;
+
+        kernel.inputBuses.resize (2);
+        kernel.outputBuses.resize (1);
+        for (auto* bus : { &kernel.inputBuses[0], &kernel.inputBuses[1], &kernel.outputBuses[0] })
+            bus->numChannels = 2;
+        kernel.inputBuses[0].channels[0] = inL.data();
+        kernel.inputBuses[0].channels[1] = inR.data();
+        kernel.inputBuses[1].channels[0] = keyL.data();
+        kernel.inputBuses[1].channels[1] = keyR.data();
+        kernel.outputBuses[0].channels[0] = outL.data();
+        kernel.outputBuses[0].channels[1] = outR.data();
+
+        constexpr int blockSize = 512;
+        for (int offset = 0; offset < total; offset += blockSize)
+            kernel.process ((uint64_t) std::min (blockSize, total - offset), (uint64_t) offset, 0);
+
+        return Signal (outL.begin() + warmUp + latency, outL.begin() + warmUp + latency + (long) input.size());
+    }
+
+    //==============================================================================
+
+    struct TestSignals
+    {
+        Signal drumsLoud = drums (1.0f);
+        Signal drumsQuiet = drums (0.25f);
+        Signal bass = bassLine();
+        Signal sibilant = sibilance();
+        Signal tail = hitsAndTail();
+        Signal tone = sine (220.0, 0.5f, 0.5);
+        Signal noise = whiteNoise (0.5);
+        Signal key = kickKey();
+        Signal keyedMix = [this]
+        {
+            Signal s ((size_t) samples (1.1));
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = (float) (0.06 * (std::sin (twoPi * 70.0 * i / sampleRate) + std::sin (twoPi * 900.0 * i / sampleRate)
+                                        + std::sin (twoPi * 7000.0 * i / sampleRate)));
+            return s;
+        }();
+    };
+
+    const TestSignals& testSignals()
+    {
+        static const TestSignals signals;
+        return signals;
+    }
+
+    /** What one preset does to the test signals. */
+    struct Rendering
+    {
+        juce::String name;
+        std::map<int32_t, float> values;
+        Signal drumsLoud, drumsQuiet, bass, sibilant, tail, tone, noise, keyed;
+        bool inCategory (const char* c) const { return std::find (categoryNames.begin(), categoryNames.end(), c) != categoryNames.end(); }
+        std::vector<juce::String> categoryNames;
+
+        double compressionDepth() const
+        {
+            return 12.0 - (rmsDb (drumsLoud, 0.0, 1.0) - rmsDb (drumsQuiet, 0.0, 1.0));
+        }
+
+        /** How much closer (dB) the quiet tail comes to the hits than in the input. */
+        double squeeze() const
+        {
+            const auto& in = testSignals().tail;
+            const auto hits = 0.5 * (rmsDb (tail, 0.05, 0.1) - rmsDb (in, 0.05, 0.1) + rmsDb (tail, 0.25, 0.3) - rmsDb (in, 0.25, 0.3));
+            return rmsDb (tail, 0.6, 1.0) - rmsDb (in, 0.6, 1.0) - hits;
+        }
+
+        /** A fingerprint of the sound: levels of every rendering, whole and in three regions. */
+        std::vector<double> features() const
+        {
+            std::vector<double> f;
+            for (const auto* s : { &drumsLoud, &drumsQuiet, &bass, &sibilant, &tail, &tone, &noise, &keyed })
+            {
+                const auto duration = (double) s->size() / sampleRate;
+                f.push_back (rmsDb (*s, 0.0, duration));
+                f.push_back (peakDb (*s));
+                f.push_back (rmsDb (filtered (*s, false, 200.0, 2), 0.0, duration));
+                f.push_back (rmsDb (filtered (*s, true, 4000.0, 2), 0.0, duration));
+                for (int part = 0; part < 4; ++part)
+                    f.push_back (rmsDb (*s, duration * part / 4.0, duration * (part + 1) / 4.0));
+            }
+            return f;
+        }
+    };
+
+    const std::vector<Rendering>& renderings()
+    {
+        static const std::vector<Rendering> all = []
+        {
+            const auto& t = testSignals();
+            std::vector<Rendering> result;
+            for (const auto& preset : allFactoryPresets())
+            {
+                Rendering r;
+                r.name = preset.fileName;
+                r.values = presetValues (preset);
+                r.categoryNames = preset.categories;
+                r.drumsLoud = render (r.values, t.drumsLoud);
+                r.drumsQuiet = render (r.values, t.drumsQuiet);
+                r.bass = render (r.values, t.bass);
+                r.sibilant = render (r.values, t.sibilant);
+                r.tail = render (r.values, t.tail);
+                r.tone = render (r.values, t.tone);
+                r.noise = render (r.values, t.noise);
+                r.keyed = render (r.values, t.keyedMix, &t.key);
+                result.push_back (std::move (r));
+            }
+            return result;
+        }();
+        return all;
+    }
+
+    const Rendering& rendering (const juce::String& name)
+    {
+        for (const auto& r : renderings())
+            if (r.name.trimEnd().equalsIgnoreCase (name))
+                return r;
+        throw std::runtime_error (("no preset " + name).toStdString());
+    }
+
+    float value (const Rendering& r, int32_t index) { return r.values.at (index); }
+}
+
+//==============================================================================
+
+TEST (FactoryRender, EveryOutputIsFiniteAndBounded)
+{
+    for (const auto& r : renderings())
+    {
+        SCOPED_TRACE (r.name.toStdString());
+        const auto clipped = value (r, List::LimiterOnOff) >= 0.5f;
+        for (const auto* s : { &r.drumsLoud, &r.drumsQuiet, &r.bass, &r.sibilant, &r.tail, &r.tone, &r.noise, &r.keyed })
+        {
+            for (auto x : *s)
+            {
+                ASSERT_TRUE (std::isfinite (x));
+                ASSERT_LE (std::abs (x), clipped ? 1.0f : 4.0f);
+            }
+        }
+    }
+}
+
+TEST (FactoryRender, NoTwoPresetsSoundTheSame)
+{
+    std::vector<std::vector<double>> features;
+    for (const auto& r : renderings())
+        features.push_back (r.features());
+
+    const auto& all = renderings();
+    for (size_t a = 0; a < all.size(); ++a)
+    {
+        for (size_t b = a + 1; b < all.size(); ++b)
+        {
+            double largest = 0.0;
+            for (size_t i = 0; i < features[a].size(); ++i)
+                largest = std::max (largest, std::abs (features[a][i] - features[b][i]));
+            EXPECT_GT (largest, 0.1) << all[a].name << " and " << all[b].name << " are indistinguishable";
+        }
+    }
+}
+
+TEST (FactoryRender, HighCutRemovesMostEnergyAbove5kHz)
+{
+    const auto& r = rendering ("HIGH CUT");
+    const auto& in = testSignals().noise;
+    const auto removed = rmsDb (filtered (r.noise, true, 5000.0), 0.1, 0.5) - rmsDb (filtered (in, true, 5000.0), 0.1, 0.5);
+    EXPECT_LT (removed, -10.0);
+    const auto kept = rmsDb (filtered (r.noise, false, 1000.0), 0.1, 0.5) - rmsDb (filtered (in, false, 1000.0), 0.1, 0.5);
+    EXPECT_NEAR (kept, 0.0, 1.0);
+}
+
+TEST (FactoryRender, SoloLowLeavesNothingAbove1kHz)
+{
+    const auto& r = rendering ("SOLO LOW");
+    const auto& in = testSignals().noise;
+    const auto above = rmsDb (filtered (r.noise, true, 1000.0), 0.1, 0.5) - rmsDb (filtered (in, true, 1000.0), 0.1, 0.5);
+    EXPECT_LT (above, -40.0);
+    const auto low = rmsDb (filtered (r.noise, false, 100.0), 0.1, 0.5) - rmsDb (filtered (in, false, 100.0), 0.1, 0.5);
+    EXPECT_NEAR (low, 0.0, 1.0);
+}
+
+TEST (FactoryRender, GateAndExpandersLowerTheQuietTailWhileHitsPass)
+{
+    const auto& in = testSignals().tail;
+    for (const auto* name : { "NOISE GATE", "EXPANDER FAST", "EXPANDER SLOW", "BUS STRONG EXPANSION" })
+    {
+        SCOPED_TRACE (name);
+        const auto& r = rendering (name);
+        const auto hits = 0.5 * (rmsDb (r.tail, 0.05, 0.1) - rmsDb (in, 0.05, 0.1) + rmsDb (r.tail, 0.25, 0.3) - rmsDb (in, 0.25, 0.3));
+        const auto tail = rmsDb (r.tail, 0.6, 1.0) - rmsDb (in, 0.6, 1.0);
+        EXPECT_GT (hits, -3.0);
+        EXPECT_LT (tail - hits, -10.0);
+    }
+}
+
+TEST (FactoryRender, DeEsserLowersSibilanceAndLeavesTheLowBandAlone)
+{
+    // Measured against the same preset with its high band's compression taken out,
+    // so that only what the de-esser does is counted, not the crossover's colour.
+    const auto& r = rendering ("DE-ESSER");
+    auto bypassed = r.values;
+    bypassed[List::HighBandAboveRatio] = 1.0f;
+    const auto reference = render (bypassed, testSignals().sibilant);
+
+    const auto band = [&] (bool high) {
+        const auto f = high ? 5000.0 : 300.0;
+        return rmsDb (filtered (r.sibilant, high, f), 0.1, 0.75) - rmsDb (filtered (reference, high, f), 0.1, 0.75);
+    };
+    EXPECT_LT (band (true), -4.0);
+    EXPECT_NEAR (band (false), 0.0, 0.25);
+}
+
+TEST (FactoryRender, SidechainPresetsDuckOnEveryExternalKickAndRecover)
+{
+    const auto& key = testSignals().key;
+    int presets = 0;
+
+    for (const auto& r : renderings())
+    {
+        if (value (r, List::SidechainMode) < 1.5f)
+        {
+            EXPECT_FALSE (r.inCategory ("sidechain")) << r.name << " is filed as sidechain but keys from nothing external";
+            continue;
+        }
+
+        ++presets;
+        EXPECT_TRUE (r.inCategory ("sidechain")) << r.name;
+        const auto lo = (double) value (r, List::LowBandFrequency);
+        const auto hi = (double) value (r, List::HighBandFrequency);
+        const double centres[] = { std::max (lo / 2.0, 40.0), std::sqrt (lo * hi), std::min (hi * 2.0, 16000.0) };
+        const int32_t keyedFlags[] = { List::LowBandSidechainState, List::MidBandSidechainState, List::HighBandSidechainState };
+
+        for (int band = 0; band < 3; ++band)
+        {
+            if (value (r, keyedFlags[band]) < 0.5f)
+                continue;
+
+            SCOPED_TRACE ((r.name + " band " + juce::String (band)).toStdString());
+            const auto in = sine (centres[band], 0.125f, 1.1);
+            const auto out = render (r.values, in, &key);
+            const auto level = [&] (double from, double to) { return rmsDb (out, from, to) - rmsDb (in, from, to); };
+            const auto window = 0.025;
+
+            for (const auto kick : { 0.1, 0.6 })
+            {
+                const auto before = level (kick - 0.05, kick);
+                double deepest = 0.0;
+                for (auto t = kick; t < kick + 0.2; t += 0.005)
+                    deepest = std::min (deepest, level (t, t + window) - before);
+                EXPECT_LT (deepest, -3.0) << "kick at " << kick;
+                EXPECT_GT (level (kick + 0.45, kick + 0.5) - before, -2.0) << "no recovery after the kick at " << kick;
+            }
+            EXPECT_GT (level (0.05, 0.1), -6.0) << "ducks without a key";
+        }
+    }
+
+    EXPECT_EQ (presets, 17);
+}
+
+TEST (FactoryRender, DistortionPresetsAddHarmonicsToASine)
+{
+    const auto clean = harmonicDistortion (testSignals().tone);
+    ASSERT_LT (clean, 0.001);
+
+    for (const auto& r : renderings())
+    {
+        if (! r.inCategory ("distortion"))
+            continue;
+        EXPECT_GT (harmonicDistortion (r.tone), 0.01) << r.name;
+    }
+}
+
+TEST (FactoryRender, NumberedSeriesDeepenInOrder)
+{
+    // Compression series: the loop played 12 dB quieter comes out less than 12 dB quieter.
+    const std::vector<std::vector<const char*>> compressionSeries {
+        { "PUNCH DRUMS 1", "PUNCH DRUMS 2", "PUNCH DRUMS 3" },
+        { "CLEAN MASTER 1", "CLEAN MASTER 2" },
+        { "KICK 1", "KICK 2" },
+        { "SNARE 1", "SNARE 2" },
+    };
+
+    for (const auto& series : compressionSeries)
+        for (size_t i = 1; i < series.size(); ++i)
+            EXPECT_GT (rendering (series[i]).compressionDepth(), rendering (series[i - 1]).compressionDepth() + 0.5)
+                << series[i] << " is not deeper than " << series[i - 1];
+
+    // Upward-and-downward series: the quiet tail comes ever closer to the hits.
+    const std::vector<const char*> squeezeSeries { "OTT 1", "OTT 2", "OTT 3", "OTT 4" };
+    for (size_t i = 1; i < squeezeSeries.size(); ++i)
+        EXPECT_GT (rendering (squeezeSeries[i]).squeeze(), rendering (squeezeSeries[i - 1]).squeeze() + 1.0)
+            << squeezeSeries[i] << " is not deeper than " << squeezeSeries[i - 1];
+
+    // Distortion series: ever more harmonics on a sine.
+    const std::vector<const char*> distortionSeries { "DISREPECTFUL 1", "DISREPECTFUL 2", "DISREPECTFUL 3", "DISREPECTFUL 4" };
+    for (size_t i = 1; i < distortionSeries.size(); ++i)
+        EXPECT_GT (harmonicDistortion (rendering (distortionSeries[i]).tone),
+                   1.05 * harmonicDistortion (rendering (distortionSeries[i - 1]).tone))
+            << distortionSeries[i] << " is not rougher than " << distortionSeries[i - 1];
+}
