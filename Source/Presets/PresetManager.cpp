@@ -248,15 +248,15 @@ void PresetManager::loadFactoryPresets()
         }
         else if (extension.isEmpty() || entryName.contains (extension))
         {
-            auto presetName = entryName.dropLastCharacters (extensionLength + 1);
+            auto entryPresetName = entryName.dropLastCharacters (extensionLength + 1);
 
             for (int level = 0; level < 2; ++level)
-                if (presetName.containsChar ('/'))
-                    presetName = presetName.fromFirstOccurrenceOf ("/", false, false);
+                if (entryPresetName.containsChar ('/'))
+                    entryPresetName = entryPresetName.fromFirstOccurrenceOf ("/", false, false);
 
             // An archive lists a folder entry before its presets; a stray entry is skipped.
             if (current != nullptr)
-                addArchivePreset (i, current, presetName.toUpperCase(), archive.get());
+                addArchivePreset (i, current, entryPresetName.toUpperCase(), archive.get());
         }
         else if (entryName.contains ("packInfo.plist"))
         {

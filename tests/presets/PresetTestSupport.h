@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <thread>
 #include <memory>
 
 /** The parameter state as the processor keeps it: "Parameters", one "PARAM" child per
