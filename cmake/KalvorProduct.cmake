@@ -18,6 +18,18 @@ set (KALVOR_PRODUCT_INCLUDE_DIRS
      "${CMAKE_SOURCE_DIR}/Source/UI/Editor"
      "${CMAKE_SOURCE_DIR}/Source/UI/Toolkit")
 
+# The maker's web service. A vendor sets the real addresses when configuring the
+# build; the defaults point at a reserved domain that never resolves, so a build
+# without them simply finds no update, no message and no pack downloads.
+set (KALVOR_VERSION_ADDRESS "https://updates.kalvor.invalid/version" CACHE STRING
+     "Address that answers with the latest published version text")
+set (KALVOR_MESSAGE_ADDRESS "https://updates.kalvor.invalid/message" CACHE STRING
+     "Address that answers with the message text (a web address)")
+set (KALVOR_QUERY_PARAMETER "product" CACHE STRING
+     "Name of the query parameter that carries the product code")
+set (KALVOR_PACK_DOWNLOAD_PREFIX "https://packs.kalvor.invalid/" CACHE STRING
+     "Prefix put before a pack's package address (without https://) to download it")
+
 # Links the JUCE modules the product uses, with the settings every target shares.
 function (kalvor_link_juce target)
     target_link_libraries (${target} PRIVATE
@@ -50,6 +62,11 @@ function (kalvor_add_product_code target)
         target_link_libraries (${target} PRIVATE kalvor_resources)
     endif()
     kalvor_link_juce (${target})
+    target_compile_definitions (${target} PRIVATE
+        KALVOR_VERSION_ADDRESS="${KALVOR_VERSION_ADDRESS}"
+        KALVOR_MESSAGE_ADDRESS="${KALVOR_MESSAGE_ADDRESS}"
+        KALVOR_QUERY_PARAMETER="${KALVOR_QUERY_PARAMETER}"
+        KALVOR_PACK_DOWNLOAD_PREFIX="${KALVOR_PACK_DOWNLOAD_PREFIX}")
 endfunction()
 
 # A GoogleTest executable that runs JUCE code (with the product code compiled in).
