@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Writes the pack archives of the network tests into OUT_DIR.
+
+Usage: make_archives.py OUT_DIR
+
+good.zip holds a complete pack; every other archive is hostile in one way and
+also holds one good preset, GOOD.mbcprs, so a test can see whether anything
+was installed.
+"""
+
+import os
+import sys
+import zipfile
+
+OUT = sys.argv[1]
+os.makedirs(OUT, exist_ok=True)
+
+PRESET = b"""<?xml version="1.0" encoding="UTF-8"?>
+
+<plist version="1.0">
+  <dict>
+    <key>Categories</key>
+    <array>
+      <string>mix</string>
+    </array>
+    <key>InputGain</key>
+    <real>-6</real>
+  </dict>
+</plist>
+"""
+
+PACK_INFO = b"""<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+  <dict>
+    <key>PackName</key>
+    <string>Test Pack</string>
+  </dict>
+</plist>
+"""
+
+# A 1x1 PNG.
+PNG = bytes.fromhex(
+    "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+    "1f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082")
+
+
+def write(name, entries, compression=zipfile.ZIP_DEFLATED):
+    with zipfile.ZipFile(os.path.join(OUT, name), "w", compression) as z:
+        for entry_name, data in entries:
+            z.writestr(entry_name, data)
+
+
+def info(name, data, attributes=None):
+    i = zipfile.ZipInfo(name)
+    i.compress_type = zipfile.ZIP_DEFLATED
+    if attributes is not None:
+        i.external_attr = attributes
+    return (i, data)
+
+
+good = ("GOOD.mbcprs", PRESET)
+
+write("good.zip", [good, ("SECOND.mbcprs", PRESET), ("packInfo.plist", PACK_INFO), ("packImage.png", PNG)])
+write("second.zip", [("OTHER.mbcprs", PRESET)])
+write("traversal.zip", [good, ("../evil.mbcprs", PRESET), ("../../evil.mbcprs", PRESET),
+                        ("..\\evil.mbcprs", PRESET), ("sub/../../evil.mbcprs", PRESET)])
+write("absolute.zip", [good, ("/tmp/kalvor-evil.mbcprs", PRESET), ("C:/evil.mbcprs", PRESET),
+                       ("\\evil.mbcprs", PRESET)])
+write("symlink.zip", [good, info("link.mbcprs", b"/etc/passwd", (0o120777 << 16)),
+                      info("packImage.png", b"../../outside", (0o120777 << 16))])
+write("folders.zip", [good, ("nested/", b""), ("nested/NESTED.mbcprs", PRESET), info("dir.mbcprs/", b"", (0o40755 << 16) | 0x10)])
+write("types.zip", [good, ("evil.sh", b"#!/bin/sh\necho evil\n"), ("readme.txt", b"x"),
+                    (".hidden.mbcprs", PRESET), ("packInfo.plist.exe", b"x"), ("GOOD.mbcprs.sh", b"x"),
+                    info("fifo.mbcprs", b"", (0o10644 << 16)), info("device.mbcprs", b"", (0o20644 << 16))])
+write("bomb.zip", [good, ("BOMB.mbcprs", b"\0" * (24 * 1024 * 1024))])
+write("many.zip", [good] + [("P%05d.mbcprs" % i, b"x") for i in range(1500)])
+write("empty.zip", [("readme.txt", b"nothing for a pack")])
+
+with open(os.path.join(OUT, "good.zip"), "rb") as f:
+    data = f.read()
+with open(os.path.join(OUT, "truncated.zip"), "wb") as f:
+    f.write(data[: len(data) // 2])
+with open(os.path.join(OUT, "notzip.zip"), "wb") as f:
+    f.write(b"<html>an error page</html>")
+
+corrupt = bytearray(data)
+for i in range(45, 60):
+    corrupt[i] = 0xff
+with open(os.path.join(OUT, "corrupt.zip"), "wb") as f:
+    f.write(bytes(corrupt))
