@@ -238,6 +238,10 @@ void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const
 float DoubleCompressor::runBallistics (float state, const float* targetGain, const float* fallingCoefficient,
                                        const float* risingCoefficient, float* out, size_t n, float snap) noexcept
 {
+    // A one-pole smoother whose coefficient depends on the direction of the step.
+    // Plain branches on purpose: the smoothed state lags its target, so the
+    // direction rarely changes and the branches predict well, which keeps the
+    // loop-carried chain short (a select costs more).
     for (size_t i = 0; i < n; ++i)
     {
         const float d = targetGain[i] - state;

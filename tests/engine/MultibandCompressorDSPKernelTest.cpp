@@ -3,13 +3,41 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <memory>
 #include <string>
 #include <vector>
 
 using Index = MultibandCompressorParameterList::Index;
+
+namespace
+{
+    // Counts the allocations made by the thread that renders while a test asks for it.
+    thread_local bool countAllocations = false;
+    std::atomic<int> allocationCount { 0 };
+}
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new (std::size_t size)
+{
+    if (countAllocations)
+        ++allocationCount;
+
+    if (void* p = std::malloc (size > 0 ? size : 1))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept                 { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept    { std::free (p); }
 
 namespace
 {
@@ -335,4 +363,36 @@ TEST (MultibandCompressorDSPKernel, MidiIsIgnored)
     const uint8_t noteOn[] = { 0x90, 60, 100 };
     h.kernel->handleMidiEvent (noteOn, 3, 0, 0);
     EXPECT_TRUE (h.kernel->notes.sounding.empty());
+}
+
+TEST (MultibandCompressorDSPKernel, RenderingAndParameterChangesNeverAllocate)
+{
+    Harness h;
+    compressEverything (h);
+    h.set (Index::LookAhead, 1.0f);
+    const auto input = programme (8192);
+    h.render (input, { 512 });           // first blocks: every lazily created entry exists now
+
+    BusChannelPointers main, output;
+    std::vector<float> left (input), right (input), out0 (input.size()), out1 (input.size());
+    main.channels = { left.data(), right.data() };
+    output.channels = { out0.data(), out1.data() };
+    main.numChannels = output.numChannels = 2;
+    h.kernel->inputBuses.assign (1, main);
+    h.kernel->outputBuses.assign (1, output);
+
+    allocationCount = 0;
+    countAllocations = true;
+    size_t pos = 0;
+    for (const size_t n : { 512, 1, 64, 4096, 0, 333 })
+    {
+        h.kernel->setParameter (Index::LowBandAboveThreshold, -20.0f - (float) (pos % 7), 0);
+        h.kernel->setParameter (Index::MidBandSolo, (pos / 512) % 2 == 0 ? 1.0f : 0.0f, 0);
+        h.kernel->setParameter (Index::LookAhead, (float) ((pos / 64) % 3), 0);
+        h.kernel->process (n, pos % 2048, 0);
+        pos += n;
+    }
+    countAllocations = false;
+
+    EXPECT_EQ (allocationCount.load(), 0);
 }
