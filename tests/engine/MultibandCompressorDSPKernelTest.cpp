@@ -383,6 +383,12 @@ TEST (MultibandCompressorDSPKernel, RenderingAndParameterChangesNeverAllocate)
 
     allocationCount = 0;
     countAllocations = true;
+    auto probe = std::make_unique<int> (1);        // the counter does see allocations
+    countAllocations = false;
+    ASSERT_EQ (allocationCount.load(), 1);
+
+    allocationCount = 0;
+    countAllocations = true;
     size_t pos = 0;
     for (const size_t n : { 512, 1, 64, 4096, 0, 333 })
     {
