@@ -3,7 +3,8 @@
 #
 # Both measure ns per stereo frame at 48 kHz on the same signal (stereo pink noise whose RMS swings
 # -20 +/- 12 dBFS at 0.5 Hz). The two are run alternately for several rounds so that load from other
-# processes hits both alike; the minimum over the rounds is the "quiet machine" figure of each.
+# processes hits both alike; the minimum over all repetitions of all rounds is the "quiet machine"
+# figure of each (the peer script reports its minimum the same way).
 #
 # usage: bench/run-vs-peers.sh [-r ROUNDS]
 #   BUILD_DIR  build folder holding bench/engine/engine_bench (default: <repo>/build)
@@ -35,7 +36,7 @@ TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 
 for ((round = 1; round <= ROUNDS; round++)); do
-  "$BENCH" --benchmark_filter='^Kernel' --benchmark_min_time=1 --benchmark_format=json \
+  "$BENCH" --benchmark_filter='^Kernel' --benchmark_min_time=0.3 --benchmark_repetitions=5 --benchmark_format=json \
       > "$TMP/kernel-$round.json" 2> /dev/null
   "$PEERS/run-peers.sh" -f '^zam-mcx2\.act3$' -r 1 -s 2 -R 3 -b 512 -o "$TMP/peers-$round.log" \
       > "$TMP/peers-$round.txt" 2> /dev/null
@@ -48,7 +49,8 @@ folder, rounds = sys.argv[1], int(sys.argv[2])
 kernel, zam = {}, []
 for r in range(1, rounds + 1):
     for b in json.load(open(f"{folder}/kernel-{r}.json"))["benchmarks"]:
-        kernel.setdefault(b["name"], []).append(b["ns/frame"] * 1e9)
+        if b.get("run_type", "iteration") == "iteration":
+            kernel.setdefault(b.get("run_name", b["name"]), []).append(b["ns/frame"] * 1e9)
     for line in open(f"{folder}/peers-{r}.txt"):
         m = re.match(r"\s*zam-mcx2\.act3\s*\|\s*([0-9.]+)\s*/\s*([0-9.]+)", line)
         if m:

@@ -60,7 +60,10 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
     auto pairs = MultibandCompressorParameterList::bandAttackReleasePairs();
     std::sort (pairs.begin(), pairs.end(), [] (const auto& a, const auto& b) { return a.index < b.index; });
     for (const auto& p : pairs)
+    {
         parameterBuffers.setUpCopies ((uint64_t) p.index);
+        hasPrivateCopy[(size_t) p.index] = true;
+    }
 
     if (auto* attack = parameterList->getParameter (Index::LowBandAttack))
     {
@@ -262,9 +265,41 @@ float MultibandCompressorDSPKernel::adjustRandomValue (std::map<int32_t, float> 
 }
 
 //==============================================================================
+void MultibandCompressorDSPKernel::publishEffectiveTimes() noexcept
+{
+    // The effective times rarely change; when they have not, only the change flags are renewed.
+    std::array<float, 2 * bandCount> times {};
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const float* const attack = buffer (attackIndices[b]);
+        const float* const release = buffer (releaseIndices[b]);
+        times[(size_t) b] = attack != nullptr ? attack[0] : 0.0f;
+        times[(size_t) (bandCount + b)] = release != nullptr ? release[0] : 0.0f;
+    }
+
+    if (timesPublished && times == publishedTimes)
+    {
+        for (const auto& pair : MultibandCompressorParameterList::bandAttackReleasePairs())
+            if (bool* flag = getChangeFlag ((int32_t) pair.index))
+                *flag = true;
+        return;
+    }
+
+    publishParameterValues (parameterBuffers, MultibandCompressorParameterList::bandAttackReleasePairs());
+    publishedTimes = times;
+    timesPublished = true;
+}
+
 const float* MultibandCompressorDSPKernel::buffer (int32_t index) noexcept
 {
-    return parameterBuffers.getBuffer (0, (uint64_t) index);
+    if (index < 0 || (size_t) index >= stableBuffers.size() || hasPrivateCopy[(size_t) index])
+        return parameterBuffers.getBuffer (0, (uint64_t) index);
+
+    auto& known = stableBuffers[(size_t) index];
+    if (known == nullptr)
+        known = parameterBuffers.getBuffer (0, (uint64_t) index);
+
+    return known;
 }
 
 void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCount], int32_t factorIndex, size_t n) noexcept
@@ -495,7 +530,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     if (publishing.load (std::memory_order_relaxed))
     {
-        publishParameterValues (parameterBuffers, MultibandCompressorParameterList::bandAttackReleasePairs());
+        publishEffectiveTimes();
 
         if (float* const slot = getOutputSlot (Index::SidechainMeter))
             for (int32_t c = 0; c < channels; ++c)

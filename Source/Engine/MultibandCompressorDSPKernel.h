@@ -2,6 +2,7 @@
 
 #include "BiquadFilter.h"
 #include "FilterDSPKernel.h"
+#include "MultibandCompressorParameterList.h"
 #include "MultibandCompressor.h"
 #include "ParameterBufferList.h"
 #include "SegmentedPeakMeter.h"
@@ -85,6 +86,7 @@ private:
     void computeCutoffs (size_t n) noexcept;
     void applyFactor (const int32_t (&indices)[bandCount], int32_t factorIndex, size_t n) noexcept;
     const float* buffer (int32_t index) noexcept;
+    void publishEffectiveTimes() noexcept;
     int32_t activeChannels() const noexcept;
 
     Buffer highPassCutoff, lowPassCutoff;
@@ -98,6 +100,15 @@ private:
         float time = -1.0f, factor = -2.0f, result = 0.0f;
     };
     std::array<FactorCache, 2 * bandCount> factorCache;
+
+    /** Ramp buffers never move once filled, so their addresses are looked up once. Entries with
+        private copies (the band times) always go through the buffer list, which refreshes them. */
+    std::array<const float*, MultibandCompressorParameterList::numEntries> stableBuffers {};
+    std::array<bool, MultibandCompressorParameterList::numEntries> hasPrivateCopy {};
+
+    /** The effective band times published last, to skip republishing unchanged values. */
+    std::array<float, 2 * bandCount> publishedTimes {};
+    bool timesPublished = false;
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };

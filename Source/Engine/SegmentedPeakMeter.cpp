@@ -7,24 +7,25 @@
 
 namespace
 {
+    /** The largest of n magnitudes (n a multiple of 8, values never NaN). */
     float peakOf (const float* values, size_t n) noexcept
     {
-        size_t i = 0;
-        float peak = 0.0f;
        #if KALVOR_FASTMATH_SSE2
         __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
-        for (; i + 8 <= n; i += 8)
+        for (size_t i = 0; i < n; i += 8)
         {
             a = _mm_max_ps (_mm_loadu_ps (values + i), a);
             b = _mm_max_ps (_mm_loadu_ps (values + i + 4), b);
         }
         alignas (16) float lanes[4];
         _mm_store_ps (lanes, _mm_max_ps (a, b));
-        peak = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
-       #endif
-        for (; i < n; ++i)
+        return std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+       #else
+        float peak = 0.0f;
+        for (size_t i = 0; i < n; ++i)
             peak = values[i] > peak ? values[i] : peak;
         return peak;
+       #endif
     }
 }
 

@@ -12,7 +12,7 @@
     -120 dB; in offset mode the level is dB + 100, floored at 0. Before 1024
     samples have been seen, the missing history counts as silence.
 
-    The history is a ring of magnitudes split into 16 segments of 64 samples
+    The history is a ring of magnitudes split into 32 segments of 32 samples
     whose maxima are kept, so a block costs its own length plus the segments
     it touched, not a scan of the whole window. NaN samples count as silence.
 */
@@ -21,8 +21,9 @@ class SegmentedPeakMeter
 public:
     static constexpr int maxChannels = 2;
     static constexpr size_t window = 1024;
-    static constexpr size_t segmentLength = 64;
+    static constexpr size_t segmentLength = 32;
     static constexpr size_t segmentCount = window / segmentLength;
+    static_assert (segmentLength % 8 == 0 && segmentCount % 8 == 0, "segments are scanned eight at a time");
 
     explicit SegmentedPeakMeter (bool offsetMode = false) noexcept;
 
