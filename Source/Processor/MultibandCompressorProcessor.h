@@ -1,27 +1,38 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "EffectProcessor.h"
 
-class MultibandCompressorProcessor : public juce::AudioProcessor
+#include <array>
+#include <atomic>
+#include <utility>
+
+/**
+    The product's processor: assembles the preset manager, the buses and the
+    multiband compressor kernel, and keeps the parameters consistent with one
+    another - crossovers in order, each band's lower threshold not above its
+    upper one, the band selector following threshold edits and at most one
+    band soloed. Its corrections reach the host from the timer, with gestures.
+*/
+class MultibandCompressorProcessor : public EffectProcessor
 {
 public:
     MultibandCompressorProcessor();
+    ~MultibandCompressorProcessor() override;
 
-    const juce::String getName() const override { return "KALVOR Multiband Compressor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "None"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-    bool isBusesLayoutSupported (const BusesLayout&) const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    /** Which band's solo is on, as last seen by the rules (read by the editor). */
+    bool isBandSoloed (int band) const noexcept  { return soloStates[(size_t) band].load(); }
+
+    static juce::AudioProcessor::BusesProperties createBuses();
+
+protected:
+    void applyParameterRules (int index, float newValue) override;
+
+private:
+    std::array<std::atomic<bool>, 3> soloStates {};
+    const std::array<int, 3> soloParameterIndices;
+    const std::array<std::pair<int, int>, 3> thresholdParameterPairs; // (below, above) per band
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandCompressorProcessor)
 };

@@ -102,7 +102,7 @@ bool HostedPlugin::setParameter (const juce::String& identifier, float plainValu
 std::map<juce::String, float> HostedPlugin::getPlainValues()
 {
     std::map<juce::String, float> values;
-    const auto state = getState();
+    const auto state = getComponentState();
 
     if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
         for (auto* child : xml->getChildIterator())
@@ -149,4 +149,26 @@ juce::MemoryBlock HostedPlugin::getState()
 void HostedPlugin::setState (const juce::MemoryBlock& state)
 {
     instance->setStateInformation (state.getData(), (int) state.getSize());
+}
+
+juce::MemoryBlock HostedPlugin::getComponentState()
+{
+    const auto state = getState();
+    juce::MemoryBlock component;
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (auto* child = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (child->getAllSubText());
+
+    return component;
+}
+
+void HostedPlugin::setComponentState (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement xml ("VST3PluginState");
+    xml.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (xml, state);
+    setState (state);
 }

@@ -51,8 +51,17 @@ public:
     /** Runs the host's message loop for a while (the plug-in's requests reach the host there). */
     static void pumpMessages (int milliseconds);
 
+    /** The host's whole saved state for the instance (JUCE's VST3 host wraps the plug-in's
+        component and controller states in one XML document). */
     juce::MemoryBlock getState();
     void setState (const juce::MemoryBlock& state);
+
+    /** The plug-in's own component state: the bytes its IComponent::getState writes. */
+    juce::MemoryBlock getComponentState();
+
+    /** Hands the plug-in exactly these bytes as its component state, as a host restoring a
+        project does (whatever they hold). */
+    void setComponentState (const juce::MemoryBlock& componentState);
 
 private:
     HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, juce::PluginDescription);

@@ -91,8 +91,8 @@ juce::String RenderReport::toText() const
     text << "Latency:      " << latencySamples << " samples\n";
     text << line ("Input:", input) << "\n";
     text << line ("Output:", output) << "\n";
-    text << "Band meters (split at " << juce::String (lowCrossoverHz, 0) << " Hz and "
-         << juce::String (highCrossoverHz, 0) << " Hz):\n";
+    text << "Band meters (split at " << juce::String (juce::roundToInt (lowCrossoverHz)) << " Hz and "
+         << juce::String (juce::roundToInt (highCrossoverHz)) << " Hz):\n";
 
     for (const auto& b : bands)
         text << "  " << b.name.paddedRight (' ', 6) << " in  peak " << juce::String (b.input.peakDb, 1).paddedLeft (' ', 7)

@@ -1,0 +1,564 @@
+#include "PluginProcessor.h"
+
+#include "Parameter.h"
+#include "ParameterList.h"
+#include "ParameterTypes.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace
+{
+/** Brings a normalised value to the nearest multiple of 0.001, in single precision. */
+float toThousandths (float normalised) noexcept
+{
+    return std::round (normalised / 0.001f) * 0.001f;
+}
+
+juce::String textOf (const Parameter& p, float value)
+{
+    return juce::String (p.valueToText (value));
+}
+} // namespace
+
+//==============================================================================
+PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::string code,
+                                  std::unique_ptr<PresetManager> manager, const BusesProperties& buses)
+    : juce::AudioProcessor (buses),
+      kernel (std::move (kernelToUse)),
+      parameters (*this, &undoManager, stateType, createParameterLayout()),
+      presetManager (std::move (manager)),
+      settingsFile (std::make_unique<SettingsFile>()),
+      queuedParameterChanges ((int) kernel->parameterList->size()),
+      midiTimeOrigin (juce::Time::getMillisecondCounterHiRes() * 10.0)
+{
+    const auto& list = *kernel->parameterList;
+    identifiers.resize (list.size());
+    hostParameters.resize (list.size(), nullptr);
+    rawValues.resize (list.size(), nullptr);
+
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list.entries[i] != nullptr)
+            identifiers[i] = juce::String (list.entries[i]->identifier);
+
+    for (auto* p : list.ownParameters)
+    {
+        const auto& id = identifiers[(size_t) p->index];
+        hostParameters[(size_t) p->index] = parameters.getParameter (id);
+        rawValues[(size_t) p->index] = parameters.getRawParameterValue (id);
+        ownParameterIndices.push_back (p->index);
+    }
+
+    startTimer (16);
+
+    for (auto* p : list.ownParameters)
+    {
+        parameters.addParameterListener (identifiers[(size_t) p->index], this);
+        kernel->setParameter (p->index, p->defaultValue, kernel->smoothingLength.load());
+    }
+
+    presetManager->initialise (this, kernel.get(), parameters.copyState());
+    productCode = std::move (code);
+
+    // The start-up web query is launched here as an asynchronous task; its future goes
+    // into pendingTasks so that destruction waits for it.
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    stopTimer();
+
+    for (auto index : ownParameterIndices)
+        parameters.removeParameterListener (identifiers[(size_t) index], this);
+
+    for (auto& task : pendingTasks)
+        if (task.valid())
+            task.wait();
+
+    pendingTasks.clear();
+    presetManager->storeFavourites();
+}
+
+//==============================================================================
+juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (auto* param : kernel->parameterList->ownParameters)
+    {
+        const Parameter& p = *param;
+        const juce::ParameterID id { juce::String (p.identifier), 1 };
+        const juce::String name (p.identifier);
+
+        if (p.type == ParameterType::integer)
+        {
+            auto toText = [&p] (int value, int)
+            {
+                if (p.valueToTextCallback != nullptr)
+                    return juce::String (p.valueToTextCallback (value));
+
+                return textOf (p, (float) value);
+            };
+
+            layout.add (std::make_unique<juce::AudioParameterInt> (
+                id, name, (int) p.minimum, (int) p.maximum, (int) p.defaultValue,
+                juce::AudioParameterIntAttributes().withStringFromValueFunction (toText)));
+        }
+        else if (p.type == ParameterType::boolean)
+        {
+            layout.add (std::make_unique<juce::AudioParameterBool> (id, name, p.defaultValue != 0.0f));
+        }
+        else
+        {
+            juce::NormalisableRange<float> range;
+
+            if (p.fromNormalised != nullptr && p.toNormalised != nullptr)
+            {
+                range = juce::NormalisableRange<float> (
+                    p.minimum, p.maximum,
+                    [&p] (float start, float end, float normalised)
+                    {
+                        auto value = toThousandths (normalised);
+                        p.fromNormalised (start, end, &value, 1);
+                        return value;
+                    },
+                    [&p] (float start, float end, float plain)
+                    {
+                        auto value = plain;
+                        p.toNormalised (start, end, &value, 1);
+                        return toThousandths (value);
+                    });
+            }
+            else
+            {
+                range = juce::NormalisableRange<float> (p.minimum, p.maximum, 0.0f, 1.0f, false);
+            }
+
+            layout.add (std::make_unique<juce::AudioParameterFloat> (
+                id, name, range, p.defaultValue,
+                juce::AudioParameterFloatAttributes().withStringFromValueFunction (
+                    [&p] (float value, int) { return textOf (p, value); })));
+        }
+    }
+
+    return layout;
+}
+
+//==============================================================================
+const juce::String PluginProcessor::getName() const         { return "KALVOR Multiband Compressor"; }
+void PluginProcessor::releaseResources()                    {}
+double PluginProcessor::getTailLengthSeconds() const        { return 0.0; }
+bool PluginProcessor::acceptsMidi() const                   { return false; }
+bool PluginProcessor::producesMidi() const                  { return false; }
+bool PluginProcessor::supportsMPE() const                   { return false; }
+bool PluginProcessor::isMidiEffect() const                  { return false; }
+bool PluginProcessor::hasEditor() const                     { return false; }
+int PluginProcessor::getNumPrograms()                       { return 1; }
+int PluginProcessor::getCurrentProgram()                    { return 0; }
+void PluginProcessor::setCurrentProgram (int)               {}
+const juce::String PluginProcessor::getProgramName (int)    { return "None"; }
+void PluginProcessor::changeProgramName (int, const juce::String&) {}
+bool PluginProcessor::wantsMidiNoteListener() const         { return false; }
+
+//==============================================================================
+void PluginProcessor::prepareToPlay (double sampleRate, int)
+{
+    auto* output = getBus (false, 0);
+    const auto channels = output != nullptr && output->isEnabled() ? output->getNumberOfChannels() : 0;
+
+    kernel->randomGenerator.setSeed ((uint32_t) std::time (nullptr));
+
+    // The kernel holds the rate in single precision.
+    const auto rate = (double) (float) sampleRate;
+    kernel->numChannels = channels;
+    kernel->sampleRate = rate;
+
+    const auto nyquist = (float) (rate * 0.5);
+
+    if (nyquist != kernel->nyquist)
+    {
+        kernel->nyquist = nyquist;
+        kernel->inverseNyquist = 1.0f / nyquist;
+    }
+
+    const auto smoothing = DSPKernel::smoothingLengthFor (rate);
+    kernel->smoothingLength = smoothing;
+    kernel->parameterList->smoothingLength = smoothing;
+
+    kernel->prepare();
+    setLatencySamples (kernel->getLatencySamples());
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    // Only raises a flag; the reload itself runs on the message thread.
+    presetManager->finishPendingPackLoads();
+    updateKernelTransport();
+
+    const auto numSamples = (int64_t) buffer.getNumSamples();
+    const auto timeOffset = (int64_t) (juce::Time::getMillisecondCounterHiRes() * 10.0 - midiTimeOrigin);
+
+    const auto renderRange = [this, &buffer] (int64_t start, int64_t end)
+    {
+        // Long stretches go to the kernel in pieces of at most maxSubBlockSize samples.
+        for (auto position = start; position < end; position += maxSubBlockSize)
+            renderSubBlock (buffer, std::min<int64_t> (maxSubBlockSize, end - position), position);
+    };
+
+    // Sub-blocks are cut at note events: every event is handed to the kernel before the
+    // sub-block it belongs to is rendered; other events travel with their sub-block.
+    int64_t subBlockStart = 0;
+
+    for (const auto event : midi)
+    {
+        const auto* data = event.data;
+        const auto status = event.numBytes > 0 ? (data[0] & 0xf0) : 0;
+        const auto isNote = status == 0x90 || status == 0x80;
+        const auto position = juce::jlimit<int64_t> (0, numSamples, event.samplePosition);
+
+        if (isNote && position != subBlockStart)
+        {
+            renderRange (subBlockStart, position);
+            subBlockStart = position;
+        }
+
+        handleMidiMessage (event, timeOffset);
+    }
+
+    renderRange (subBlockStart, numSamples);
+
+    midi.clear();
+    collectOutputMidi (midi);
+}
+
+void PluginProcessor::updateKernelTransport()
+{
+    auto* playHead = getPlayHead();
+
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+
+    if (! position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm())
+        kernel->tempo = *bpm;
+
+    if (const auto ppq = position->getPpqPosition())
+        kernel->ppqPosition = *ppq;
+
+    if (const auto signature = position->getTimeSignature())
+    {
+        kernel->timeSignatureDenominator = signature->denominator;
+        kernel->timeSignatureNumerator = (double) signature->numerator;
+    }
+
+    kernel->isPlaying = position->getIsPlaying();
+
+    if (const auto samples = position->getTimeInSamples())
+        kernel->timeInSamples = (double) *samples;
+
+    if (const auto loop = position->getLoopPoints())
+    {
+        kernel->loopStart = loop->ppqStart;
+        kernel->loopEnd = loop->ppqEnd;
+    }
+}
+
+void PluginProcessor::handleMidiMessage (const juce::MidiMessageMetadata& message, int64_t timeOffset)
+{
+    kernel->handleMidiEvent (message.data, message.numBytes, message.samplePosition + timeOffset,
+                             (int64_t) message.samplePosition);
+}
+
+void PluginProcessor::resetKernel()
+{
+    kernel->reset();
+}
+
+void PluginProcessor::collectOutputMidi (juce::MidiBuffer&) {}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+
+    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo())
+        && layout.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const auto index = getParameterIndex (parameterID);
+
+    if (index < 0)
+        return;
+
+    kernel->setParameter (index, newValue, kernel->smoothingLength.load());
+    presetManager->presetModified = true;
+    presetManager->currentPresetChanged = true;
+
+    applyParameterRules (index, newValue);
+}
+
+void PluginProcessor::applyParameterRules (int, float) {}
+
+void PluginProcessor::queueParameterChange (int index, float value, int blockingIndex)
+{
+    if (! queueingEnabled.load())
+        return;
+
+    if (blockingIndex >= 0 && queuedParameterChanges.isQueued (blockingIndex))
+        return;
+
+    queuedParameterChanges.queue (index, value);
+}
+
+void PluginProcessor::storeQueuedChange (int index, float value)
+{
+    if (queueingEnabled.load())
+        queuedParameterChanges.queue (index, value);
+}
+
+void PluginProcessor::timerCallback()
+{
+    queuedParameterChanges.drain ([this] (int index, float value)
+    {
+        if (auto* p = getHostParameter (index))
+        {
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (p->convertTo0to1 (value));
+            p->endChangeGesture();
+        }
+    });
+
+    updateReportedLatency();
+}
+
+void PluginProcessor::updateReportedLatency()
+{
+    // The kernel takes a look-ahead change on its rendering thread; the host hears of
+    // the new latency from here, never from the audio callback.
+    const auto latency = kernel->getLatencySamples();
+
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+float PluginProcessor::getParameterValue (int index) const
+{
+    if (index < 0 || index >= (int) rawValues.size() || rawValues[(size_t) index] == nullptr)
+        return 0.0f;
+
+    return rawValues[(size_t) index]->load();
+}
+
+bool PluginProcessor::isParameterId (const juce::String& identifier, int index) const
+{
+    return index >= 0 && index < (int) identifiers.size() && identifiers[(size_t) index] == identifier;
+}
+
+juce::RangedAudioParameter* PluginProcessor::getHostParameter (int index) const
+{
+    return index >= 0 && index < (int) hostParameters.size() ? hostParameters[(size_t) index] : nullptr;
+}
+
+int PluginProcessor::getParameterIndex (const juce::String& identifier) const
+{
+    for (auto index : ownParameterIndices)
+        if (identifiers[(size_t) index] == identifier)
+            return index;
+
+    return -1;
+}
+
+//==============================================================================
+void PluginProcessor::randomiseParameters()
+{
+    undoManager.beginNewTransaction();
+
+    for (const auto& random : kernel->makeRandomParameterValues())
+    {
+        if (random.parameter == nullptr)
+            continue;
+
+        auto* p = getHostParameter (random.parameter->index);
+
+        if (p == nullptr)
+            continue;
+
+        if (! juce::approximatelyEqual (getParameterValue (random.parameter->index), random.value))
+            p->setValueNotifyingHost (p->convertTo0to1 (random.value));
+    }
+}
+
+//==============================================================================
+juce::String PluginProcessor::getLatestVersionText() const
+{
+    const juce::SpinLock::ScopedLockType lock (startupTextLock);
+    return latestVersionText;
+}
+
+juce::String PluginProcessor::getMessageText() const
+{
+    const juce::SpinLock::ScopedLockType lock (startupTextLock);
+    return messageText;
+}
+
+void PluginProcessor::setStartupTexts (const juce::String& latestVersion, const juce::String& message)
+{
+    const juce::SpinLock::ScopedLockType lock (startupTextLock);
+    latestVersionText = latestVersion;
+    messageText = message;
+}
+
+//==============================================================================
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto name = presetManager->getCurrentPresetName();
+
+    if (name.isEmpty())
+        name = "Default";
+
+    auto state = copyParameterState();
+    presetManager->getParser().addExtraState (state);
+    state.setProperty (presetNameProperty, name, nullptr);
+    state.setProperty (presetModifiedProperty, presetManager->presetModified.load(), nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+juce::ValueTree PluginProcessor::sanitiseRestoredState (const juce::XmlElement& xml) const
+{
+    // Only what this plug-in writes is taken: PARAM children with a known identifier and a
+    // finite value, clamped to the parameter's range, in the chunk's order. Parameters the
+    // chunk lacks (older versions wrote fewer) take their defaults. A chunk without any
+    // usable parameter is refused.
+    juce::ValueTree state (stateType);
+
+    if (xml.hasAttribute (presetNameProperty))
+        state.setProperty (presetNameProperty, xml.getStringAttribute (presetNameProperty), nullptr);
+
+    if (xml.hasAttribute (presetModifiedProperty))
+        state.setProperty (presetModifiedProperty, xml.getBoolAttribute (presetModifiedProperty), nullptr);
+
+    std::vector<bool> seen (identifiers.size(), false);
+    int accepted = 0;
+
+    for (auto* child : xml.getChildIterator())
+    {
+        if (! child->hasTagName ("PARAM") || ! child->hasAttribute ("value"))
+            continue;
+
+        const auto index = getParameterIndex (child->getStringAttribute ("id"));
+
+        if (index < 0 || seen[(size_t) index])
+            continue;
+
+        const auto text = child->getStringAttribute ("value").trim();
+        const auto value = text.getDoubleValue();
+
+        if (text.isEmpty() || ! std::isfinite (value))
+            continue;
+
+        const auto& range = hostParameters[(size_t) index]->getNormalisableRange();
+        const auto clamped = juce::jlimit ((double) range.start, (double) range.end, value);
+
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", identifiers[(size_t) index], nullptr);
+        param.setProperty ("value", clamped, nullptr);
+        state.appendChild (param, nullptr);
+        seen[(size_t) index] = true;
+        ++accepted;
+    }
+
+    if (accepted == 0)
+        return {};
+
+    for (auto index : ownParameterIndices)
+    {
+        if (seen[(size_t) index])
+            continue;
+
+        auto* p = hostParameters[(size_t) index];
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", identifiers[(size_t) index], nullptr);
+        param.setProperty ("value", p->convertFrom0to1 (p->getDefaultValue()), nullptr);
+        state.appendChild (param, nullptr);
+    }
+
+    return state;
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType))
+        return;
+
+    auto state = sanitiseRestoredState (*xml);
+
+    if (! state.isValid())
+        return;
+
+    replaceParameterState (state);
+    presetManager->getParser().restoreExtraState (*xml);
+
+    const auto name = xml->getStringAttribute (presetNameProperty);
+    presetManager->presetModified = xml->getBoolAttribute (presetModifiedProperty, false);
+
+    // The preset manager's name and selection belong to the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        presetManager->presetName = name;
+    }
+    else
+    {
+        juce::WeakReference<PluginProcessor> weakThis (this);
+        juce::MessageManager::callAsync ([weakThis, name]
+        {
+            if (auto* self = weakThis.get())
+                self->presetManager->presetName = name;
+        });
+    }
+
+    presetManager->requestPresetSelection (name);
+}
+
+//==============================================================================
+void PluginProcessor::replaceParameterState (juce::ValueTree newState)
+{
+    const auto wasQueueing = queueingEnabled.exchange (false);
+    kernel->resetPending = true;
+    parameters.replaceState (newState); // under the value-tree state's own lock
+    queueingEnabled = wasQueueing;
+}
+
+void PluginProcessor::storeFavourites (const juce::String& favouritesText)
+{
+    settingsFile->storeFavourites (favouritesText);
+}
+
+void PluginProcessor::restoreFavourites()
+{
+    presetManager->restoreFavourites (settingsFile->readFavourites());
+}
+
+ParameterList* PluginProcessor::getParameterList()
+{
+    return kernel->parameterList.get();
+}
+
+juce::ValueTree PluginProcessor::copyParameterState()
+{
+    return parameters.copyState();
+}

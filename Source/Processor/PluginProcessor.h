@@ -1,0 +1,183 @@
+#pragma once
+
+#include "QueuedParameterChanges.h"
+#include "SettingsFile.h"
+
+#include "DSPKernel.h"
+#include "PresetManager.h"
+#include "PresetManagerDelegate.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+/**
+    The host-facing processor: owns the DSP kernel, publishes the kernel's
+    parameters through an AudioProcessorValueTreeState, owns the preset manager
+    (and is its delegate) and the settings file, and pushes the parameter changes
+    it makes by itself to the host from a 16 ms timer.
+
+    Threads
+    -------
+    - Message thread: construction, destruction, the timer, randomisation, the editor.
+    - Any thread: parameterChanged (the host may automate from its audio or a
+      worker thread); it touches only the kernel's thread-safe setter, atomics and
+      the lock-free change queue.
+    - The host's state thread: getStateInformation / setStateInformation; they
+      serialise with the value-tree state through its own lock.
+    - Audio thread: processBlock (see MidiProcessor / EffectProcessor); it never
+      allocates, touches the disk or waits on a lock.
+*/
+class PluginProcessor : public juce::AudioProcessor,
+                        public PresetManagerDelegate,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::Timer
+{
+public:
+    /** Sub-blocks handed to the kernel are never longer than this. */
+    static constexpr int maxSubBlockSize = 4096;
+
+    PluginProcessor (std::unique_ptr<DSPKernel> kernel, std::string productCode,
+                     std::unique_ptr<PresetManager> presetManager, const BusesProperties& buses);
+    ~PluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool supportsMPE() const override;
+    bool isMidiEffect() const override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    //==============================================================================
+    virtual bool wantsMidiNoteListener() const;
+    /** Sets random values (one undo step) for the parameters that take part in randomisation. */
+    virtual void randomiseParameters();
+    /** Hands one MIDI event of the current sub-block to the kernel. Audio thread. */
+    virtual void handleMidiMessage (const juce::MidiMessageMetadata& message, int64_t timeOffset);
+    /** Renders length samples (at most maxSubBlockSize) of the host buffer from start. Audio thread. */
+    virtual void renderSubBlock (juce::AudioBuffer<float>& buffer, int64_t length, int64_t start) = 0;
+    virtual void resetKernel();
+    /** Adds the kernel's outgoing MIDI to the (emptied) host buffer. Audio thread. */
+    virtual void collectOutputMidi (juce::MidiBuffer& midi);
+
+    //==============================================================================
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback() override;
+
+    /** Queues a change the processor makes by itself; nothing happens while queueing is
+        off, or when blockingIndex (>= 0) is itself queued (being pushed). */
+    void queueParameterChange (int index, float value, int blockingIndex = -1);
+
+    /** The current plain value of a parameter (its host parameter's value, updated at once
+        on every change); 0 for a display-only entry. */
+    float getParameterValue (int index) const;
+
+    /** True when the kernel's entry at index has exactly this identifier. */
+    bool isParameterId (const juce::String& identifier, int index) const;
+
+    /** The host parameter of a parameter index, or null for a display-only entry. */
+    juce::RangedAudioParameter* getHostParameter (int index) const;
+
+    /** The parameter index of an identifier, or -1. */
+    int getParameterIndex (const juce::String& identifier) const;
+
+    //==============================================================================
+    // PresetManagerDelegate
+    void replaceParameterState (juce::ValueTree newState) override;
+    void storeFavourites (const juce::String& favouritesText) override;
+    void restoreFavourites() override;
+    ParameterList* getParameterList() override;
+    juce::ValueTree copyParameterState() override;
+
+    //==============================================================================
+    DSPKernel& getKernel() noexcept                     { return *kernel; }
+    PresetManager& getPresetManager() noexcept          { return *presetManager; }
+    juce::AudioProcessorValueTreeState& getParameters() { return parameters; }
+    juce::UndoManager& getUndoManager() noexcept        { return undoManager; }
+    const std::string& getProductCode() const noexcept  { return productCode; }
+
+    /** The texts the start-up web query fetched (empty until it answered). Any thread. */
+    juce::String getLatestVersionText() const;
+    juce::String getMessageText() const;
+    void setStartupTexts (const juce::String& latestVersion, const juce::String& message);
+
+    /** Whether processor-made changes are queued (off while a state is being applied). */
+    bool isQueueingEnabled() const noexcept             { return queueingEnabled.load(); }
+
+    /** How many host parameters the layout holds (the kernel's own parameters). */
+    int getNumHostParameters() const noexcept           { return (int) ownParameterIndices.size(); }
+
+    //==============================================================================
+    // Editor state kept for the processor's lifetime (not saved with the plug-in state).
+    int currentPageIndex = 0;
+    bool savedEditorSizeValid = false;
+    float savedEditorWidth = -1.0f;
+    float savedEditorHeight = -1.0f;
+
+    static constexpr const char* stateType = "Parameters";
+    static constexpr const char* presetNameProperty = "PresetName";
+    static constexpr const char* presetModifiedProperty = "HasPresetBeenModified";
+
+protected:
+    /** Called by parameterChanged after the kernel and preset flags were updated; the
+        product's cross-parameter rules go here. index is the changed parameter's index. */
+    virtual void applyParameterRules (int index, float newValue);
+
+    /** Writes straight into the queue, ignoring blocking (still honours queueingEnabled). */
+    void storeQueuedChange (int index, float value);
+
+    /** The kernel; owned for the processor's whole life. Declared first: everything else
+        refers to it. */
+    const std::unique_ptr<DSPKernel> kernel;
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void updateKernelTransport();
+    void updateReportedLatency();
+    juce::ValueTree sanitiseRestoredState (const juce::XmlElement& xml) const;
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::vector<int> ownParameterIndices;                         // in declaration order
+    std::vector<juce::String> identifiers;                         // per parameter index
+    std::vector<juce::RangedAudioParameter*> hostParameters;       // per parameter index (null for display entries)
+    std::vector<std::atomic<float>*> rawValues;                    // per parameter index (null for display entries)
+
+    const std::unique_ptr<PresetManager> presetManager;
+    const std::unique_ptr<SettingsFile> settingsFile;
+
+    std::string productCode;
+    mutable juce::SpinLock startupTextLock;
+    juce::String latestVersionText, messageText;
+
+    QueuedParameterChanges queuedParameterChanges;
+    std::atomic<bool> queueingEnabled { true };
+
+    // The start-up web query and other asynchronous tasks the processor waits for
+    // when it is destroyed.
+    std::vector<std::future<void>> pendingTasks;
+
+    const double midiTimeOrigin;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PluginProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
