@@ -402,3 +402,21 @@ TEST (MultibandCompressorDSPKernel, RenderingAndParameterChangesNeverAllocate)
 
     EXPECT_EQ (allocationCount.load(), 0);
 }
+
+TEST (MultibandCompressorDSPKernel, EveryRateRendersFiniteOutput)
+{
+    for (const double rate : { 8000.0, 22050.0, 32000.0, 96000.0, 384000.0, 1500000.0 })
+    {
+        Harness h (rate);
+        compressEverything (h);
+        h.set (Index::LowBandFrequency, 2000.0f);
+        h.set (Index::HighBandFrequency, 20000.0f);          // above Nyquist at the low rates
+        h.set (Index::SidechainLowPassFrequency, 20000.0f);
+        h.set (Index::LookAhead, 2.0f);
+        const auto out = h.render (programme (12000), { 4096, 100 });
+
+        EXPECT_EQ (h.kernel->getLatencySamples(), (int32_t) ((double) 0.005f * rate)) << rate;
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_TRUE (std::isfinite (out[i])) << rate << " at " << i;
+    }
+}
