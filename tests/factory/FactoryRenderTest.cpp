@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -615,4 +616,63 @@ TEST (FactoryRender, NumberedSeriesDeepenInOrder)
         EXPECT_GT (harmonicDistortion (rendering (distortionSeries[i]).tone),
                    1.05 * harmonicDistortion (rendering (distortionSeries[i - 1]).tone))
             << distortionSeries[i] << " is not rougher than " << distortionSeries[i - 1];
+}
+TEST (FactoryRender, TonalAndDynamicPresetsDoWhatTheirNamesSay)
+{
+    const auto& t = testSignals();
+
+    // Level change (dB) of the noise below 150 Hz or above 5 kHz.
+    const auto lows = [&] (const Rendering& r) { return rmsDb (filtered (r.noise, false, 150.0), 0.1, 0.5) - rmsDb (filtered (t.noise, false, 150.0), 0.1, 0.5); };
+    const auto highs = [&] (const Rendering& r) { return rmsDb (filtered (r.noise, true, 5000.0), 0.1, 0.5) - rmsDb (filtered (t.noise, true, 5000.0), 0.1, 0.5); };
+
+    // Attack against body of the drum hits (dB), against the same loop through a neutral setting.
+    const auto transients = [] (const Signal& s)
+    {
+        double sum = 0.0;
+        for (const auto hit : { 0.0, 0.25, 0.5, 0.75 })
+        {
+            const Signal attack (s.begin() + samples (hit), s.begin() + samples (hit + 0.015));
+            sum += peakDb (attack) - rmsDb (s, hit + 0.05, hit + 0.12);
+        }
+        return sum / 4.0;
+    };
+    std::map<int32_t, float> neutral;
+    for (auto* p : parameterTable().ownParameters)
+        neutral[p->index] = p->defaultValue;
+    const auto neutralTransients = transients (render (neutral, t.drumsLoud));
+    const auto transientChange = [&] (const Rendering& r) { return transients (r.drumsLoud) - neutralTransients; };
+
+    struct Promise
+    {
+        const char* name;
+        const char* what;
+        std::function<bool (const Rendering&)> holds;
+    };
+
+    const std::vector<Promise> promises {
+        { "BASS BOOST", "lifts the lows, leaves the highs", [&] (auto& r) { return lows (r) > 4.0 && std::abs (highs (r)) < 1.5; } },
+        { "MORE BASS WITH LESS TOP", "lifts the lows, lowers the highs", [&] (auto& r) { return lows (r) > 2.0 && highs (r) < -6.0; } },
+        { "HIGH LEAD", "lifts the highs over the lows", [&] (auto& r) { return highs (r) > 2.0 && lows (r) < -1.0; } },
+        { "DRUM SMILEY COMP-EQ", "lifts both ends", [&] (auto& r) { return lows (r) > 2.0 && highs (r) > 2.0; } },
+        { "PAD MEDIUM FOCUS - SMOOTH TOP", "softens the top", [&] (auto& r) { return highs (r) < -3.0; } },
+        { "SMOOTHER AND MORE PRESENT TOP END", "more top than SMOOTHER",
+          [&] (auto& r) { return highs (r) > highs (rendering ("SMOOTHER")) + 2.0; } },
+        { "TRANSIENT TAMER", "flattens the drum peaks", [&] (auto& r) { return transientChange (r) < -2.5; } },
+        { "LIMITER PREPARATION", "flattens the drum peaks", [&] (auto& r) { return transientChange (r) < -1.5; } },
+        { "SNARE SNAP", "sharpens the drum peaks", [&] (auto& r) { return transientChange (r) > 1.0; } },
+        { "GENTLE LIFT", "lifts quiet material", [&] (auto& r) { return r.squeeze() > 4.0; } },
+        { "HIGHS ENHANCER", "lifts quiet highs", [&] (auto& r) { return r.squeeze() > 4.0; } },
+        { "LONG BASS", "sustains the tail", [&] (auto& r) { return r.squeeze() > 6.0; } },
+        { "WASHY VOCAL", "brings up the tail", [&] (auto& r) { return r.squeeze() > 6.0; } },
+        { "MAX LOUDNESS", "makes the loop much louder", [&] (auto& r) { return rmsDb (r.drumsLoud, 0, 1) - rmsDb (t.drumsLoud, 0, 1) > 9.0; } },
+        { "SINGLE BAND", "treats low and high tones alike", [&] (auto& r)
+          {
+              const auto low = sine (100.0, 0.5f, 0.5), high = sine (3000.0, 0.5f, 0.5);
+              return std::abs ((rmsDb (render (r.values, low), 0.25, 0.5) - rmsDb (low, 0.25, 0.5))
+                               - (rmsDb (render (r.values, high), 0.25, 0.5) - rmsDb (high, 0.25, 0.5))) < 1.0;
+          } },
+    };
+
+    for (const auto& promise : promises)
+        EXPECT_TRUE (promise.holds (rendering (promise.name))) << promise.name << " " << promise.what;
 }
