@@ -82,8 +82,8 @@ void SegmentedPeakMeter::measure (const float* samples, size_t n, int channel) n
 
     h.lastPeak = peak;
     const float clipped = peak > 0.000001f ? std::min (peak, 3.40282347e38f) : 0.000001f;
-    const auto level = (float) (20.0 * std::log10 ((double) clipped));
-    levels[channel] = offsetMode ? (float) std::max ((double) level + 100.0, 0.0) : level;
+    const float level = FastMath::lnPositive (clipped) * FastMath::decibelsPerNeper;
+    levels[channel] = offsetMode ? std::max (level + 100.0f, 0.0f) : level;
 }
 
 float SegmentedPeakMeter::maxLevel (int numChannels) const noexcept
