@@ -473,7 +473,7 @@ TEST (FactoryRender, NoTwoPresetsSoundTheSame)
             double largest = 0.0;
             for (size_t i = 0; i < features[a].size(); ++i)
                 largest = std::max (largest, std::abs (features[a][i] - features[b][i]));
-            EXPECT_GT (largest, 0.1) << all[a].name << " and " << all[b].name << " are indistinguishable";
+            EXPECT_GT (largest, 0.25) << all[a].name << " and " << all[b].name << " are indistinguishable";
         }
     }
 }
