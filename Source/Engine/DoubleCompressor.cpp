@@ -22,7 +22,12 @@ namespace
         rising = 3,         // ... while it rises
         target = 4,         // static gain of the stage being computed
         stageGain = 6,      // smoothed gain of the stage being computed
-        totalGain = 7       // sum of both stages, dB, then linear
+        totalGain = 7,      // sum of both stages, dB, then linear
+        kneeValues = 5,     // constant parameters spelled out per sample
+        belowThresholdValues = 8,
+        belowRatioValues = 9,
+        aboveThresholdValues = 8,
+        aboveRatioValues = 9
     };
 }
 
@@ -235,24 +240,6 @@ void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const
     fill (release, work[rising]);
 }
 
-float DoubleCompressor::runBallistics (float state, const float* targetGain, const float* fallingCoefficient,
-                                       const float* risingCoefficient, float* out, size_t n, float snap) noexcept
-{
-    // A one-pole smoother whose coefficient depends on the direction of the step.
-    // Plain branches on purpose: the smoothed state lags its target, so the
-    // direction rarely changes and the branches predict well, which keeps the
-    // loop-carried chain short (a select costs more).
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float d = targetGain[i] - state;
-        const float c = d < 0.0f ? fallingCoefficient[i] : risingCoefficient[i];
-        state += c * d;
-        state = std::fabs (state) < snap ? 0.0f : state;
-        out[i] = state;
-    }
-
-    return std::isfinite (state) ? state : 0.0f;
-}
 
 //==============================================================================
 const float* DoubleCompressor::valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept
@@ -271,44 +258,57 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     if (n == 0)
         return;
 
+    DoubleCompressor* const self[] = { this };
+    analyse (detector, n, params);
+    smoothTogether (self, 1, Stage::below, n);
+    prepareAboveStage (n, params);
+    smoothTogether (self, 1, Stage::above, n);
+    apply (samples, n, params);
+}
+
+void DoubleCompressor::analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept
+{
     computeDetectorLevel (detector, n);
 
-    float* const x = work[level];
-    const float* const raw = work[rawLevel];
-    float* const staticGain = work[target];
-    float* const gain = work[stageGain];
-    float* const total = work[totalGain];
-
-    const float* const k = valuesOf (params.knee, 5, n);
+    const float* const k = valuesOf (params.knee, kneeValues, n);
 
     if (belowStageEnabled)
     {
-        const float* const e = valuesOf (params.belowThreshold, 8, n);
-        const float* const f = valuesOf (params.belowRatio, 9, n);
-
-        belowGainBlock (x, e, f, k, fadeStartLevel, fadeEndLevel, staticGain, n);
+        const float* const e = valuesOf (params.belowThreshold, belowThresholdValues, n);
+        const float* const f = valuesOf (params.belowRatio, belowRatioValues, n);
+        belowGainBlock (work[level], e, f, k, fadeStartLevel, fadeEndLevel, work[target], n);
 
         // The below gain rises with its attack time and falls with its release time.
         computeCoefficients (params.belowRelease, params.belowAttack, n);
-        belowGainState = runBallistics (belowGainState, staticGain, work[falling], work[rising], gain, n, snapLevel);
+    }
+}
 
+void DoubleCompressor::prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept
+{
+    float* const x = work[level];
+    const float* const k = valuesOf (params.knee, kneeValues, n);
+
+    if (belowStageEnabled)
+    {
         // Upward limit, then the level the above stage sees: the key after the below gain.
-        limitUpwardGain (x, raw, e, k, gain, total, n);
+        const float* const e = valuesOf (params.belowThreshold, belowThresholdValues, n);
+        limitUpwardGain (x, work[rawLevel], e, k, work[stageGain], work[totalGain], n);
     }
     else
     {
-        std::fill (total, total + n, 0.0f);
+        std::fill (work[totalGain], work[totalGain] + n, 0.0f);
     }
 
-    {
-        const float* const t = valuesOf (params.aboveThreshold, 8, n);
-        const float* const r = valuesOf (params.aboveRatio, 9, n);
+    const float* const t = valuesOf (params.aboveThreshold, aboveThresholdValues, n);
+    const float* const r = valuesOf (params.aboveRatio, aboveRatioValues, n);
+    aboveGainBlock (x, t, r, k, work[target], n);
+    computeCoefficients (params.aboveAttack, params.aboveRelease, n);
+}
 
-        aboveGainBlock (x, t, r, k, staticGain, n);
-
-        computeCoefficients (params.aboveAttack, params.aboveRelease, n);
-        aboveGainState = runBallistics (aboveGainState, staticGain, work[falling], work[rising], gain, n, snapLevel);
-    }
+void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
+{
+    float* const total = work[totalGain];
+    const float* const gain = work[stageGain];
 
     for (size_t i = 0; i < n; ++i)
         total[i] += gain[i];
@@ -319,6 +319,74 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
 
     for (int32_t c = 0; c < numChannels; ++c)
         FastMath::multiply (samples[c], total, n);
+}
+
+namespace
+{
+    struct Chain
+    {
+        float* state;
+        const float* target;
+        const float* falling;
+        const float* rising;
+        float* out;
+        float snap;
+    };
+
+    /** N smoothers in one loop: their chains are independent, so they overlap in the processor. */
+    template <int N>
+    void smoothChains (const Chain* chains, size_t n) noexcept
+    {
+        float state[N];
+        for (int c = 0; c < N; ++c)
+            state[c] = *chains[c].state;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            for (int c = 0; c < N; ++c)
+            {
+                const Chain& ch = chains[c];
+                const float d = ch.target[i] - state[c];
+                const float k = d < 0.0f ? ch.falling[i] : ch.rising[i];
+                float s = state[c] + k * d;
+                s = std::fabs (s) < ch.snap ? 0.0f : s;
+                state[c] = s;
+                ch.out[i] = s;
+            }
+        }
+
+        for (int c = 0; c < N; ++c)
+            *chains[c].state = std::isfinite (state[c]) ? state[c] : 0.0f;
+    }
+}
+
+void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept
+{
+    Chain chains[4];
+    int used = 0;
+
+    for (int c = 0; c < count; ++c)
+    {
+        DoubleCompressor& dc = *compressors[c];
+        if (stage == Stage::below && ! dc.belowStageEnabled)
+            continue;
+
+        chains[used++] = { stage == Stage::below ? &dc.belowGainState : &dc.aboveGainState,
+                           dc.work[target], dc.work[falling], dc.work[rising], dc.work[stageGain], dc.snapLevel };
+
+        if (used == 3)
+        {
+            smoothChains<3> (chains, n);
+            used = 0;
+        }
+    }
+
+    switch (used)
+    {
+        case 1:  smoothChains<1> (chains, n); break;
+        case 2:  smoothChains<2> (chains, n); break;
+        default: break;
+    }
 }
 
 void DoubleCompressor::delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept

@@ -36,8 +36,8 @@ struct DoubleCompressorParameters
     attack/release smoothing; the two gains add in dB and are applied to the
     audio after a look-ahead delay, so the gain leads the audio it controls.
 
-    The ten scratch buffers are shared by every compressor of a multiband
-    compressor (the bands run one after another).
+    The ten scratch buffers may be shared by compressors that run one after
+    another; compressors run side by side (smoothTogether) need their own.
 */
 class DoubleCompressor : public MultiChannelProcessBlock<DoubleCompressorParameters>
 {
@@ -62,6 +62,21 @@ public:
     void process (const float* const* detector, float* const* samples, uint64_t n,
                   const DoubleCompressorParameters& params) noexcept;
 
+    /**
+        The steps of process, for an owner that runs several compressors side by
+        side: analyse, smoothTogether (below), prepareAboveStage, smoothTogether
+        (above), apply, all with the same n (at most maxBlockSize) and parameters.
+        Compressors run this way need scratch buffers of their own.
+    */
+    enum class Stage { below, above };
+    void analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept;
+    void prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept;
+    void apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept;
+    /** Smooths one stage of several compressors in one loop (their smoothers are
+        independent, so the processor overlaps them). The below stage of a compressor
+        whose below stage is off is left alone. */
+    static void smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept;
+
     /** Runs only the look-ahead line, so a band whose compressor is off stays aligned. */
     void delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept;
 
@@ -81,8 +96,6 @@ private:
     const float* valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept;
     void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
     void computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
-    static float runBallistics (float state, const float* target, const float* fallingCoefficient,
-                                const float* risingCoefficient, float* out, size_t n, float snap) noexcept;
 
     ScratchBuffers work;
     std::unique_ptr<SimpleDelay> lookAheadDelay;

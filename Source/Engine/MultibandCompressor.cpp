@@ -12,20 +12,25 @@ MultibandCompressor::MultibandCompressor()
     : gainBuffer (VectorOps::allocate (maxBlockSize)),
       splitter (std::make_unique<ThreeBandsEqualizer>()),
       dryCrossover (std::make_unique<ThreeBandsEqualizer>()),
-      dryWet (std::make_unique<KalvorDSP::DryWet>())
+      dryWet (std::make_unique<KalvorDSP::DryWet>()),
+      dryDelay (std::make_unique<SimpleDelay> (maxLookAheadSeconds))
 {
-    DoubleCompressor::ScratchBuffers shared {};
-    for (size_t i = 0; i < scratch.size(); ++i)
+    for (size_t b = 0; b < bands.size(); ++b)
     {
-        scratch[i].reset (VectorOps::allocate (maxBlockSize));
-        shared[i] = scratch[i].get();
+        DoubleCompressor::ScratchBuffers own {};
+        for (size_t i = 0; i < own.size(); ++i)
+        {
+            scratch[b][i].reset (VectorOps::allocate (maxBlockSize));
+            own[i] = scratch[b][i].get();
+        }
+        bands[b] = std::make_unique<MultibandCompressorBand> (own);
     }
-
-    for (auto& b : bands)
-        b = std::make_unique<MultibandCompressorBand> (shared);
 
     for (auto& w : workBuffers)
         w.reset (VectorOps::allocate (maxBlockSize));
+
+    for (auto& d : dryBuffers)
+        d.reset (VectorOps::allocate (maxBlockSize));
 
     for (auto& band : bandBuffers)
         for (auto& w : band)
@@ -44,11 +49,8 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (std::clamp<int32_t> (newNumChannels, 1, maxChannels), newSampleRate);
 
-    // The dry line holds the longest look-ahead plus one block.
-    const auto longest = (size_t) std::ceil (maxLookAheadSeconds * std::max (sampleRate, 1.0)) + 1;
-    for (auto& d : dryBuffers)
-        d.assign (longest + maxBlockSize, 0.0f);
-    dryReadPositions.fill (0);
+    // The dry line is cleared here only: reset leaves it alone.
+    dryDelay->prepare (numChannels, sampleRate);
 
     setLookAheadSeconds (lookAheadSeconds);
     reset();
@@ -108,27 +110,6 @@ void MultibandCompressor::applyGain (float* const* samples, size_t n, const Para
                                 gainDb.value, gainBuffer.get());
 }
 
-void MultibandCompressor::delayDry (int channel, size_t n) noexcept
-{
-    auto& line = dryBuffers[(size_t) channel];
-    const float* const processed = workBuffers[(size_t) channel].get();
-    const auto d = (size_t) std::clamp<int64_t> (lookAheadSamples, 0, (int64_t) (line.size() - maxBlockSize));
-
-    if (d > 0)
-    {
-        // Keep the d samples that follow the previous block's, then append this block:
-        // positions 0 .. n-1 then hold the dry signal d samples late.
-        const auto start = (size_t) std::min<uint64_t> (dryReadPositions[(size_t) channel], line.size() - d);
-        VectorOps::copy (line.data() + start, line.data(), d);
-        VectorOps::copy (processed, line.data() + d, n);
-        dryReadPositions[(size_t) channel] = n;
-    }
-    else
-    {
-        VectorOps::copy (processed, line.data(), n);
-    }
-}
-
 void MultibandCompressor::process (float* const* channels, const float* const* sidechain, uint64_t numSamples,
                                    uint64_t offset, const MultibandCompressorParameters& params)
 {
@@ -140,14 +121,16 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     float* work[maxChannels] = { workBuffers[0].get(), workBuffers[1].get() };
 
     // Dry path: dry gain, split and summed back, delayed like the compressors.
+    float* dry[maxChannels] = { dryBuffers[0].get(), dryBuffers[1].get() };
     for (int32_t c = 0; c < channelCount; ++c)
-        VectorOps::copy (channels[c] + offset, work[c], n);
+        VectorOps::copy (channels[c] + offset, dry[c], n);
 
-    applyGain (work, n, params.dryGain);
+    applyGain (dry, n, params.dryGain);
+    dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
 
-    dryCrossover->processChannels (work, (uint64_t) channelCount, n, params.crossover);
-    for (int32_t c = 0; c < channelCount; ++c)
-        delayDry (c, n);
+    if (lookAheadSamples > 0)
+        for (int32_t c = 0; c < channelCount; ++c)
+            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
 
     // Wet path: input gain, then the three bands.
     for (int32_t c = 0; c < channelCount; ++c)
@@ -160,15 +143,36 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         for (int32_t c = 0; c < channelCount; ++c)
             VectorOps::copy (splitter->getBand (b, (uint64_t) c), bandBuffers[(size_t) b][(size_t) c].get(), n);
 
+    // Bands: each band's input stage and analysis, the smoothing of all bands
+    // side by side, then each band's gain, meters and mute.
+    std::array<float* const*, bandCount> bandChannelTables {};
+    float* bandChannels[bandCount][maxChannels];
+    DoubleCompressor* running[bandCount];
+    int runningCount = 0;
+
     for (int b = 0; b < bandCount; ++b)
     {
         auto& band = *bands[(size_t) b];
-        float* bandChannels[maxChannels] = { bandBuffers[(size_t) b][0].get(), bandBuffers[(size_t) b][1].get() };
-        const bool keyed = sidechainActive && band.useSidechain == 1 && sidechain != nullptr;
-        const float* const* detector = keyed ? sidechain : bandChannels;
+        bandChannels[b][0] = bandBuffers[(size_t) b][0].get();
+        bandChannels[b][1] = bandBuffers[(size_t) b][1].get();
+        bandChannelTables[(size_t) b] = bandChannels[b];
 
-        band.process (bandChannels, detector, n, params.bands[(size_t) b], params.knee);
+        const bool keyed = sidechainActive && band.useSidechain == 1 && sidechain != nullptr;
+        const float* const* detector = keyed ? sidechain : bandChannels[b];
+
+        band.beginProcess (bandChannels[b], detector, n, params.bands[(size_t) b], params.knee);
+        if (band.compressorRunning())
+            running[runningCount++] = band.compressor.get();
     }
+
+    DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::below, n);
+    for (int b = 0; b < bandCount; ++b)
+        if (bands[(size_t) b]->compressorRunning())
+            bands[(size_t) b]->compressor->prepareAboveStage (n, bands[(size_t) b]->getCompressorParameters());
+    DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::above, n);
+
+    for (int b = 0; b < bandCount; ++b)
+        bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);
 
     // Sum, output gain, dry/wet.
     for (int32_t c = 0; c < channelCount; ++c)
@@ -187,9 +191,9 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     {
         float* const out = channels[c] + offset;
         if (params.dryWet.isPerSample())
-            dryWet->mix (dryBuffers[(size_t) c].data(), work[c], out, n, params.dryWet.perSample);
+            dryWet->mix (dry[c], work[c], out, n, params.dryWet.perSample);
         else
-            dryWet->mix (dryBuffers[(size_t) c].data(), work[c], out, n, params.dryWet.value);
+            dryWet->mix (dry[c], work[c], out, n, params.dryWet.value);
     }
 
     if (meterOutput != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DryWet.h"
+#include "SimpleDelay.h"
 #include "MultibandCompressorBand.h"
 #include "ThreeBandsEqualizer.h"
 
@@ -80,19 +81,19 @@ public:
 
 private:
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
-    void delayDry (int channel, size_t n) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
 
-    std::array<Buffer, DoubleCompressor::scratchCount> scratch;
+    // Each band's compressor has scratch of its own: the bands are smoothed side by side.
+    std::array<std::array<Buffer, DoubleCompressor::scratchCount>, bandCount> scratch;
     std::array<Buffer, maxChannels> workBuffers;
     std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;
-    std::array<std::vector<float>, maxChannels> dryBuffers;
-    std::array<uint64_t, maxChannels> dryReadPositions {};
+    std::array<Buffer, maxChannels> dryBuffers;           // the dry path of the current block
     Buffer gainBuffer;
     uint64_t soloCounter = 0;
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;
+    std::unique_ptr<SimpleDelay> dryDelay;                // delays the dry path like the compressors' audio
 };

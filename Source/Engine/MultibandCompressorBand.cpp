@@ -40,6 +40,22 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     if (n == 0)
         return;
 
+    beginProcess (samples, detector, n, params, knee);
+
+    if (compressorActive)
+    {
+        DoubleCompressor* const self[] = { compressor.get() };
+        DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::below, n);
+        compressor->prepareAboveStage (n, compressorParams);
+        DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::above, n);
+    }
+
+    endProcess (samples, n, params);
+}
+
+void MultibandCompressorBand::beginProcess (float* const* samples, const float* const* detector, size_t n,
+                                            const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept
+{
     // The below threshold never exceeds the above threshold.
     ParameterSignal belowThreshold = params.belowThreshold;
     if (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample())
@@ -63,20 +79,21 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     for (int32_t c = 0; c < meteredChannels; ++c)
         inputMeter.measure (samples[c], n, c);
 
-    if (on)
-    {
-        const DoubleCompressorParameters compressorParams {
-            params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
-            belowThreshold, params.belowRatio, params.belowAttack, params.belowRelease,
-            knee, lookAheadSamples
-        };
+    compressorActive = on;
+    compressorParams = { params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
+                         belowThreshold, params.belowRatio, params.belowAttack, params.belowRelease,
+                         knee, lookAheadSamples };
 
-        compressor->process (detector, samples, n, compressorParams);
-    }
+    if (compressorActive)
+        compressor->analyse (detector, n, compressorParams);
+}
+
+void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept
+{
+    if (compressorActive)
+        compressor->apply (samples, n, compressorParams);
     else
-    {
         compressor->delayOnly (samples, n, lookAheadSamples);
-    }
 
     for (int32_t c = 0; c < meteredChannels; ++c)
         outputMeter.measure (samples[c], n, c);

@@ -49,6 +49,19 @@ public:
     virtual void process (float* const* samples, const float* const* detector, uint64_t n,
                           const MultibandCompressorBandParameters& params, const ParameterSignal& knee);
 
+    /**
+        The two halves of process around the compressor's smoothing, for an owner
+        that smooths several bands side by side: beginProcess runs the input gain,
+        the input meter and the compressor's analysis; the owner then runs the
+        compressor's smoothing steps (when compressorRunning()); endProcess applies
+        the gain (or only the look-ahead delay), meters, output gain, mute and solo.
+    */
+    void beginProcess (float* const* samples, const float* const* detector, size_t n,
+                       const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
+    void endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept;
+    bool compressorRunning() const noexcept         { return compressorActive; }
+    const DoubleCompressorParameters& getCompressorParameters() const noexcept   { return compressorParams; }
+
     /** The largest input / output meter level over the channels of the last block, in dB. */
     float getInputLevel() const noexcept;
     float getOutputLevel() const noexcept;
@@ -70,4 +83,6 @@ private:
     std::unique_ptr<float, Deleter> belowThresholdBuffer;
     std::unique_ptr<float, Deleter> gainBuffer;
     int32_t meteredChannels = 0;
+    bool compressorActive = false;
+    DoubleCompressorParameters compressorParams;
 };
