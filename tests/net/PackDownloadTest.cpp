@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "LocalTestServer.h"
+#include "MultibandCompressorParameterList.h"
+#include "PresetDownloadQueue.h"
+#include "PresetFolders.h"
+#include "PresetManager.h"
+#include "WebServiceConfig.h"
+
+namespace
+{
+    /** Stands in for the processor. */
+    struct ProcessorStandIn  : public PresetManagerDelegate
+    {
+        void replaceParameterState (juce::ValueTree newState) override  { state = newState; }
+        void storeFavourites (const juce::String&) override             {}
+        void restoreFavourites() override                               { manager->restoreFavourites ({}); }
+        ParameterList* getParameterList() override                      { return &list; }
+        juce::ValueTree copyParameterState() override                   { return state.createCopy(); }
+
+        MultibandCompressorParameterList list;
+        juce::ValueTree state;
+        PresetManager* manager = nullptr;
+    };
+
+    juce::ValueTree makeDefaultState (const ParameterList& list)
+    {
+        juce::ValueTree state ("Parameters");
+
+        for (auto* parameter : list.ownParameters)
+        {
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", juce::String (parameter->identifier), nullptr);
+            child.setProperty ("value", (double) parameter->defaultValue, nullptr);
+            state.appendChild (child, nullptr);
+        }
+
+        return state;
+    }
+
+    juce::String packInfoText (const juce::String& packageAddress, const juce::StringArray& presets)
+    {
+        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n  <dict>\n"
+                           "    <key>PackName</key>\n    <string>Test Pack</string>\n"
+                           "    <key>PackageURL</key>\n    <string>" + packageAddress + "</string>\n"
+                           "    <key>IAPPresets</key>\n    <array>\n");
+
+        for (auto& preset : presets)
+            text << "      <string>" << preset << "</string>\n";
+
+        return text + "    </array>\n  </dict>\n</plist>\n";
+    }
+
+    class PackDownloadTest  : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).deleteRecursively();
+            sharedPresets().deleteRecursively();
+
+            addSharedPack ("Bass Pack", "https://packs.example.com/bass/good.zip", { "GOOD", "SECOND" });
+            addSharedPack ("Drum Pack", "https://packs.example.com/drums/second.zip?edition=2#notes", { "OTHER" });
+            addSharedPack ("Broken Pack", "https://packs.example.com/gone/missing.zip", { "LOST" });
+
+            WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", server().address ("/file/") });
+
+            manager = std::make_unique<PresetManager> ("mbcprs", nullptr, 0, juce::String(), std::make_unique<PresetParser>());
+            manager->factorySource = PresetManager::sharedFolder;
+            standIn.manager = manager.get();
+            manager->initialise (&standIn, nullptr, makeDefaultState (standIn.list));
+            manager->waitForCategoryScan();
+            manager->handlePendingWork();
+
+            queue = std::make_unique<PresetDownloadQueue>();
+        }
+
+        void TearDown() override
+        {
+            queue.reset();
+            manager.reset();
+            WebServiceConfig::clearTestOverride();
+        }
+
+        static LocalTestServer& server()   { return NetTestEnvironment::server(); }
+
+        static juce::File sharedPresets()
+        {
+            return PresetFolders::getSharedDataBase().getChildFile ("KALVOR").getChildFile ("KALVOR Multiband Compressor")
+                                                     .getChildFile ("Presets");
+        }
+
+        static juce::File packsFolder()
+        {
+            return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR")
+                       .getChildFile ("KALVOR Multiband Compressor").getChildFile ("Packs");
+        }
+
+        static void addSharedPack (const juce::String& folderName, const juce::String& packageAddress,
+                                   const juce::StringArray& presets)
+        {
+            const auto folder = sharedPresets().getChildFile (folderName);
+            ASSERT_TRUE (folder.createDirectory());
+            ASSERT_TRUE (folder.getChildFile ("packInfo.plist").replaceWithText (packInfoText (packageAddress, presets)));
+        }
+
+        PresetDirectory* directory (const juce::String& name) const
+        {
+            for (auto* d : manager->getDirectories())
+                if (d->name == name)
+                    return d;
+
+            return nullptr;
+        }
+
+        Preset* preset (const juce::String& name) const
+        {
+            for (auto* p : manager->getPresets())
+                if (p->name == name)
+                    return p;
+
+            return nullptr;
+        }
+
+        static bool waitForEnd (PresetDirectory& pack)
+        {
+            return waitUntil ([&] { return pack.packInfo.state != PackInfo::downloading; });
+        }
+
+        void reload()
+        {
+            manager->finishPendingPackLoads();
+            manager->handlePendingWork();
+        }
+
+        ProcessorStandIn standIn;
+        std::unique_ptr<PresetManager> manager;
+        std::unique_ptr<PresetDownloadQueue> queue;
+    };
+}
+
+TEST_F (PackDownloadTest, ASharedFolderPackDownloadsUnpacksAndReloadsItsPresets)
+{
+    auto* pack = directory ("BASS PACK");
+    ASSERT_NE (pack, nullptr);
+    ASSERT_NE (preset ("GOOD"), nullptr);
+    EXPECT_TRUE (preset ("GOOD")->path.isEmpty());
+
+    testing::internal::CaptureStdout();
+    pack->downloadPack (queue.get());
+    EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::downloading);
+    ASSERT_TRUE (waitForEnd (*pack));
+    const juce::String output (testing::internal::GetCapturedStdout());
+
+    EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::installed);
+    EXPECT_EQ (pack->packInfo.progress.load(), 1.0f);
+
+    const auto folder = packsFolder().getChildFile ("BASS PACK");
+    const auto size = NetTestEnvironment::archives().getChildFile ("good.zip").getSize();
+    EXPECT_TRUE (output.contains (folder.getChildFile ("temp.zip").getFullPathName() + " %% " + juce::String (size)
+                                  + " / " + juce::String (size) + "\n")) << output;
+    EXPECT_FALSE (folder.getChildFile ("temp.zip").exists());
+    EXPECT_TRUE (folder.getChildFile ("GOOD.mbcprs").existsAsFile());
+    EXPECT_TRUE (server().requests().contains ("/file/packs.example.com/bass/good.zip"));
+
+    reload();
+    auto* good = preset ("GOOD");
+    ASSERT_NE (good, nullptr);
+    EXPECT_EQ (good->path, folder.getChildFile ("GOOD.mbcprs").getFullPathName());
+    ASSERT_TRUE (manager->loadPreset (good));
+    EXPECT_EQ ((double) standIn.state.getChildWithProperty ("id", "InputGain").getProperty ("value"), -6.0);
+
+    // Asked again, the installed pack is complete: installed at once, without a download.
+    const auto requestsBefore = server().requests().size();
+    pack->downloadPack (queue.get());
+    EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::installed);
+    reload();
+    EXPECT_EQ (server().requests().size(), requestsBefore);
+}
+
+TEST_F (PackDownloadTest, RequestsWhileBusyAndBackToBackAreAllServed)
+{
+    auto* bass = directory ("BASS PACK");
+    auto* drums = directory ("DRUM PACK");
+    ASSERT_NE (bass, nullptr);
+    ASSERT_NE (drums, nullptr);
+
+    testing::internal::CaptureStdout();
+    bass->downloadPack (queue.get());
+    bass->downloadPack (queue.get());
+    drums->downloadPack (queue.get());
+    ASSERT_TRUE (waitForEnd (*bass));
+    ASSERT_TRUE (waitForEnd (*drums));
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ (bass->packInfo.state.load(), (int) PackInfo::installed);
+    EXPECT_EQ (drums->packInfo.state.load(), (int) PackInfo::installed);
+    EXPECT_TRUE (server().requests().contains ("/file/packs.example.com/drums/second.zip"));
+
+    reload();
+    ASSERT_NE (preset ("OTHER"), nullptr);
+    EXPECT_TRUE (juce::File (preset ("OTHER")->path).existsAsFile());
+    EXPECT_TRUE (juce::File (preset ("SECOND")->path).existsAsFile());
+}
+
+TEST_F (PackDownloadTest, AFailedDownloadLeavesARetryableStateAndNoArchive)
+{
+    auto* broken = directory ("BROKEN PACK");
+    ASSERT_NE (broken, nullptr);
+
+    testing::internal::CaptureStdout();
+    broken->downloadPack (queue.get());
+    ASSERT_TRUE (waitForEnd (*broken));
+
+    EXPECT_EQ (broken->packInfo.state.load(), (int) PackInfo::downloadable);
+    EXPECT_EQ (broken->packInfo.progress.load(), 0.0f);
+    const auto folder = packsFolder().getChildFile ("BROKEN PACK");
+    EXPECT_FALSE (folder.getChildFile ("temp.zip").exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // Once the server has the archive, asking again installs the pack.
+    broken->packInfo.packageUrl = juce::URL ("https://packs.example.com/gone/good.zip");
+    broken->downloadPack (queue.get());
+    ASSERT_TRUE (waitForEnd (*broken));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ (broken->packInfo.state.load(), (int) PackInfo::installed);
+}
+
+TEST_F (PackDownloadTest, APackNameNeverLeadsOutOfThePacksFolder)
+{
+    for (auto* hostile : { "..", "../../ESCAPED", "A/B", "." })
+    {
+        PresetDirectory pack (PackInfo::packType, hostile);
+        pack.packInfo.packageUrl = juce::URL ("https://packs.example.com/x.zip");
+        EXPECT_TRUE (pack.getPackFolder().isEmpty()) << hostile;
+    }
+
+    PresetDirectory noAddress (PackInfo::packType, "PLAIN");
+    EXPECT_TRUE (noAddress.getPackFolder().isEmpty());
+    EXPECT_FALSE (packsFolder().getChildFile ("PLAIN").exists());
+
+    PresetDirectory plain (PackInfo::packType, "PLAIN");
+    plain.packInfo.packageUrl = juce::URL ("https://packs.example.com/x.zip");
+    EXPECT_EQ (plain.getPackFolder(), packsFolder().getChildFile ("PLAIN").getFullPathName());
+}
