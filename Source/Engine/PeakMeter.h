@@ -8,7 +8,8 @@
     After each process call levels[channel] holds the peak of the last `window`
     (1024) samples seen on that channel, in dB with a floor of -120 dB; in
     offset mode the level is dB + 100, floored at 0. Reset leaves the levels and
-    the history as they are. Channels beyond the second are ignored.
+    the history as they are. Channels beyond the second are ignored, and so are
+    NaN samples.
 */
 class PeakMeter : public MultiChannelProcessBlock<ProcessBlockParameters>
 {
@@ -30,6 +31,7 @@ public:
     const bool offsetMode;
 
 private:
-    // newest sample first, as many as the window holds
-    float history[maxChannels][window] = {};
+    // the last `window` samples of each channel, as a ring (the order does not matter for a peak)
+    alignas (64) float history[maxChannels][window] = {};
+    uint64_t writePositions[maxChannels] = {};
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 TEST (PeakMeterTest, SilenceReportsTheFloorInBothModes)
@@ -57,4 +58,8 @@ TEST (PeakMeterTest, ResetKeepsTheLevelAndExtraChannelsAreIgnored)
     EXPECT_FLOAT_EQ (meter.levels[0], 0.0f);
     meter.process (block.data(), block.size(), 2);    // ignored
     EXPECT_FLOAT_EQ (meter.levels[1], -120.0f);
+
+    std::vector<float> withNaN { 0.5f, std::nanf (""), -0.25f };
+    meter.process (withNaN.data(), withNaN.size(), 1);
+    EXPECT_NEAR (meter.levels[1], -6.0206f, 1.0e-3f);
 }
