@@ -246,3 +246,43 @@ TEST_F (PresetManagerTest, CategoryScanAndPackReloadReachTheListsOnTheMessageThr
     EXPECT_TRUE (manager.presetListChanged);
     EXPECT_FALSE (manager.packContentChanged);
 }
+
+TEST_F (PresetManagerTest, CategoryScanRunsWhileTheListsChange)
+{
+    for (int i = 0; i < 40; ++i)
+        writeFile (userPresetFolder().getChildFile ("SCAN " + juce::String (i) + ".mbcprs"),
+                   "<plist version=\"1.0\">\n  <dict>\n    <key>Categories</key>\n    <array>\n      <string>creative</string>\n"
+                   "    </array>\n  </dict>\n</plist>\n");
+
+    for (int round = 0; round < 2; ++round)
+    {
+        TestDelegate delegate;
+        auto manager = std::make_unique<PresetManager> ("mbcprs", BinaryData::FactoryPresets_zip, BinaryData::FactoryPresets_zipSize,
+                                                        "INIT", std::make_unique<PresetParser>());
+        delegate.manager = manager.get();
+        manager->initialise (&delegate, nullptr, makeDefaultState (delegate.list));
+
+        // The scan keeps running while the user presets are replaced, saved and deleted.
+        for (int i = 0; i < 5; ++i)
+        {
+            manager->scanUserPresets();
+            ASSERT_TRUE (manager->savePreset ("EXTRA", { "utils" }));
+            manager->handlePendingWork();
+        }
+
+        if (round == 0)
+        {
+            manager.reset();   // destroyed while scanning: waits for the current file only
+            continue;
+        }
+
+        manager->waitForCategoryScan();
+        manager->handlePendingWork();
+
+        for (auto* p : manager->getPresets())
+            if (p->name.startsWith ("SCAN "))
+                EXPECT_EQ (p->categories, std::vector<juce::String> { "creative" }) << p->name;
+
+        manager->storeFavourites();
+    }
+}
