@@ -424,11 +424,16 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
-    FastMath::applyDecibelGain (keys, channels, n, buffer (Index::SidechainGain), 0.0f, gainFactors.get());
+    // With the sidechain off the key is silence: gain and filters would only keep it so.
+    const bool keyActive = sidechainMode != 0;
 
-    computeCutoffs (n);
+    if (keyActive)
+        FastMath::applyDecibelGain (keys, channels, n, buffer (Index::SidechainGain), 0.0f, gainFactors.get());
 
-    if (highPassEnabled)
+    if (keyActive && (highPassEnabled || lowPassEnabled))
+        computeCutoffs (n);
+
+    if (keyActive && highPassEnabled)
     {
         const BiquadFilterParameters p { ParameterSignal::buffer (highPassCutoff.get()),
                                          ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
@@ -437,7 +442,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
             sidechainHighPass->process (keys[c], n, (uint64_t) c, p);
     }
 
-    if (lowPassEnabled)
+    if (keyActive && lowPassEnabled)
     {
         const BiquadFilterParameters p { ParameterSignal::buffer (lowPassCutoff.get()),
                                          ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
