@@ -36,6 +36,12 @@ struct DoubleCompressorParameters
     attack/release smoothing; the two gains add in dB and are applied to the
     audio after a look-ahead delay, so the gain leads the audio it controls.
 
+    The level the above stage sees is the detector level shifted by the below
+    gain in dB (the same as measuring the key after that gain, without a second
+    logarithm). A NaN key counts as silence and a smoothed gain that becomes
+    non-finite starts again from 0 dB, so bad input never silences the band for
+    longer than it lasts.
+
     The ten scratch buffers may be shared by compressors that run one after
     another; compressors run side by side (smoothTogether) need their own.
 */
