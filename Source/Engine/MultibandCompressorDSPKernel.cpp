@@ -290,6 +290,46 @@ void MultibandCompressorDSPKernel::publishEffectiveTimes() noexcept
     timesPublished = true;
 }
 
+bool MultibandCompressorDSPKernel::buildCompressorParameters() noexcept
+{
+    auto signal = [this] (int32_t index) { return ParameterSignal::buffer (buffer (index)); };
+
+    auto& params = compressorParameters;
+    params.crossover = { signal (Index::LowBandFrequency), signal (Index::HighBandFrequency), {}, {}, {} };
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const int32_t base = bandBase[b];
+        auto& band = params.bands[(size_t) b];
+        band.aboveThreshold = signal (base + 1);
+        band.aboveRatio = signal (base + 2);
+        band.aboveAttack = signal (base + 5);
+        band.aboveRelease = signal (base + 6);
+        band.belowThreshold = signal (base + 3);
+        band.belowRatio = signal (base + 4);
+        band.belowAttack = ParameterSignal::buffer (belowAttack[(size_t) b].get());
+        band.belowRelease = ParameterSignal::buffer (belowRelease[(size_t) b].get());
+        band.outputGain = signal (base + 8);
+        band.inputGain = signal (base + 7);
+    }
+
+    params.outputGain = signal (Index::OutputGain);
+    params.inputGain = signal (Index::InputGain);
+    params.dryGain = signal (Index::DryGain);
+    params.knee = signal (Index::Knee);
+    params.dryWet = signal (Index::DryWet);
+
+    bool complete = params.outputGain.isPerSample() && params.inputGain.isPerSample() && params.dryGain.isPerSample()
+                 && params.knee.isPerSample() && params.dryWet.isPerSample()
+                 && params.crossover.lowFrequency.isPerSample() && params.crossover.highFrequency.isPerSample();
+    for (const auto& band : params.bands)
+        complete = complete && band.aboveThreshold.isPerSample() && band.aboveRatio.isPerSample()
+                            && band.aboveAttack.isPerSample() && band.aboveRelease.isPerSample()
+                            && band.belowThreshold.isPerSample() && band.belowRatio.isPerSample()
+                            && band.outputGain.isPerSample() && band.inputGain.isPerSample();
+    return complete;
+}
+
 const float* MultibandCompressorDSPKernel::buffer (int32_t index) noexcept
 {
     if (index < 0 || (size_t) index >= stableBuffers.size() || hasPrivateCopy[(size_t) index])
@@ -473,32 +513,12 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         }
     }
 
-    auto signal = [this] (int32_t index) { return ParameterSignal::buffer (buffer (index)); };
+    // Every buffer address is stable once the ramps have been filled, so the
+    // record is built once (band times were refreshed by the factor steps above).
+    if (! compressorParametersReady)
+        compressorParametersReady = buildCompressorParameters();
 
-    MultibandCompressorParameters params;
-    params.crossover = { signal (Index::LowBandFrequency), signal (Index::HighBandFrequency), {}, {}, {} };
-
-    for (int b = 0; b < bandCount; ++b)
-    {
-        const int32_t base = bandBase[b];
-        auto& band = params.bands[(size_t) b];
-        band.aboveThreshold = signal (base + 1);
-        band.aboveRatio = signal (base + 2);
-        band.aboveAttack = signal (base + 5);
-        band.aboveRelease = signal (base + 6);
-        band.belowThreshold = signal (base + 3);
-        band.belowRatio = signal (base + 4);
-        band.belowAttack = ParameterSignal::buffer (belowAttack[(size_t) b].get());
-        band.belowRelease = ParameterSignal::buffer (belowRelease[(size_t) b].get());
-        band.outputGain = signal (base + 8);
-        band.inputGain = signal (base + 7);
-    }
-
-    params.outputGain = signal (Index::OutputGain);
-    params.inputGain = signal (Index::InputGain);
-    params.dryGain = signal (Index::DryGain);
-    params.knee = signal (Index::Knee);
-    params.dryWet = signal (Index::DryWet);
+    const MultibandCompressorParameters& params = compressorParameters;
 
     // Main path, on a copy of the input (a missing input channel counts as silence).
     const BusChannelPointers* const mainInput = inputBuses.empty() ? nullptr : &inputBuses[0];

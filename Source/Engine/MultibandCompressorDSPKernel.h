@@ -87,6 +87,7 @@ private:
     void applyFactor (const int32_t (&indices)[bandCount], int32_t factorIndex, size_t n) noexcept;
     const float* buffer (int32_t index) noexcept;
     void publishEffectiveTimes() noexcept;
+    bool buildCompressorParameters() noexcept;
     int32_t activeChannels() const noexcept;
 
     Buffer highPassCutoff, lowPassCutoff;
@@ -105,6 +106,10 @@ private:
         private copies (the band times) always go through the buffer list, which refreshes them. */
     std::array<const float*, MultibandCompressorParameterList::numEntries> stableBuffers {};
     std::array<bool, MultibandCompressorParameterList::numEntries> hasPrivateCopy {};
+
+    /** The per-sample record handed to the compressor; its addresses never change once built. */
+    MultibandCompressorParameters compressorParameters;
+    bool compressorParametersReady = false;
 
     /** The effective band times published last, to skip republishing unchanged values. */
     std::array<float, 2 * bandCount> publishedTimes {};
