@@ -77,6 +77,49 @@ void BiquadFilter::filterRun (float* samples, size_t n, SectionState* channelSta
     }
 }
 
+void BiquadFilter::filterPair (float* left, float* right, size_t n,
+                               SectionState* leftStates, SectionState* rightStates) const noexcept
+{
+    typedef float Lanes __attribute__ ((vector_size (8)));
+
+    const Lanes b0 { coefficients.b0, coefficients.b0 }, b1 { coefficients.b1, coefficients.b1 },
+                b2 { coefficients.b2, coefficients.b2 }, a1 { coefficients.a1, coefficients.a1 },
+                a2 { coefficients.a2, coefficients.a2 };
+
+    for (int32_t s = 0; s < stages; ++s)
+    {
+        Lanes s1 { leftStates[s].s1, rightStates[s].s1 };
+        Lanes s2 { leftStates[s].s2, rightStates[s].s2 };
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            const Lanes x { left[i], right[i] };
+            const Lanes y = b0 * x + s1;
+            s1 = (b1 * x + s2) - a1 * y;
+            s2 = b2 * x - a2 * y;
+            left[i] = y[0];
+            right[i] = y[1];
+        }
+
+        leftStates[s] = { s1[0], s2[0] };
+        rightStates[s] = { s1[1], s2[1] };
+    }
+}
+
+void BiquadFilter::clearIfNotFinite (uint64_t channel) noexcept
+{
+    SectionState* const channelStates = states.data() + (size_t) channel * (size_t) stages;
+
+    for (int32_t s = 0; s < stages; ++s)
+    {
+        if (! (std::isfinite (channelStates[s].s1) && std::isfinite (channelStates[s].s2)))
+        {
+            std::fill (channelStates, channelStates + stages, SectionState {});
+            return;
+        }
+    }
+}
+
 void BiquadFilter::process (float* samples, uint64_t n, uint64_t channel, BiquadFilterParameters params)
 {
     if (channel >= (uint64_t) numChannels || n == 0)
@@ -95,12 +138,38 @@ void BiquadFilter::process (float* samples, uint64_t n, uint64_t channel, Biquad
         filterRun (samples + t, (size_t) std::min (runLength, n - t), channelStates);
     }
 
-    for (int32_t s = 0; s < stages; ++s)
+    clearIfNotFinite (channel);
+}
+
+void BiquadFilter::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                    const BiquadFilterParameters& params)
+{
+    const uint64_t count = std::min<uint64_t> (numChannelsToProcess, (uint64_t) numChannels);
+
+    if (count == 0 || n == 0)
+        return;
+
+    const ScopedFlushDenormals noDenormals;
+
+    const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
+    const uint64_t runLength = perSampleDesign ? std::max<uint64_t> (blockSize, 1) : n;
+
+    for (uint64_t t = 0; t < n; t += runLength)
     {
-        if (! (std::isfinite (channelStates[s].s1) && std::isfinite (channelStates[s].s2)))
+        updateCoefficients (params.frequency.at (t), params.q.at (t), params.gain.at (t));
+        const size_t length = (size_t) std::min (runLength, n - t);
+
+        for (uint64_t c = 0; c < count; c += 2)
         {
-            std::fill (channelStates, channelStates + stages, SectionState {});
-            break;
+            SectionState* const first = states.data() + (size_t) c * (size_t) stages;
+
+            if (c + 1 < count)
+                filterPair (channels[c] + t, channels[c + 1] + t, length, first, first + stages);
+            else
+                filterRun (channels[c] + t, length, first);
         }
     }
+
+    for (uint64_t c = 0; c < count; ++c)
+        clearIfNotFinite (c);
 }

@@ -41,6 +41,11 @@ public:
 
     void process (float* samples, uint64_t n, uint64_t channel, BiquadFilterParameters params) override;
 
+    /** Processes the first numChannels channels of the array, two at a time side by side in vector
+        lanes; gives the same result as calling process for each channel, in about half the time. */
+    void processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                          const BiquadFilterParameters& params);
+
     /** Clears the memory of every channel. */
     void clearState() noexcept;
 
@@ -56,6 +61,8 @@ public:
 private:
     void updateCoefficients (float frequency, float q, float gain) noexcept;
     void filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept;
+    void filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
+    void clearIfNotFinite (uint64_t channel) noexcept;
 
     std::vector<SectionState> states;    // index = channel x stages + section
     float lastFrequency = 0.0f, lastQ = 0.0f, lastGain = 0.0f;

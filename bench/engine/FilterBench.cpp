@@ -53,6 +53,27 @@ static void BiquadSectionPerSample (benchmark::State& state)
 }
 BENCHMARK (BiquadSectionPerSample);
 
+// The sidechain filters' case: one section on both channels at once, per stereo frame.
+static void BiquadSectionStereoPerFrame (benchmark::State& state)
+{
+    BiquadFilter filter (BiquadCoefficients::highPass, 1);
+    filter.prepare (2, 48000.0);
+    auto left = noise (blockLength, 8), right = noise (blockLength, 9);
+    float* channels[] = { left.data(), right.data() };
+    const BiquadFilterParameters params { ParameterSignal::constant (100.0f), ParameterSignal::constant (-3.0f), {} };
+
+    for (auto _ : state)
+    {
+        filter.processChannels (channels, 2, blockLength, params);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BiquadSectionStereoPerFrame);
+
 static void runCrossover (benchmark::State& state, bool sum, bool silent)
 {
     ThreeBandsEqualizer crossover;

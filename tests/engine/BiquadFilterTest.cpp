@@ -152,3 +152,44 @@ TEST (BiquadFilterTest, SilenceAfterSignalDecaysToExactZero)
         EXPECT_EQ (filter.getState (s, 0).s2, 0.0f);
     }
 }
+
+TEST (BiquadFilterTest, ChannelsTogetherGiveTheSameAsOneByOne)
+{
+    std::vector<float> frequencies (500), qs (500);
+    for (size_t i = 0; i < frequencies.size(); ++i)
+    {
+        frequencies[i] = 300.0f + 7.0f * (float) i;
+        qs[i] = -3.0f + 0.01f * (float) i;
+    }
+
+    for (const int channelCount : { 1, 2, 3 })
+    {
+        BiquadFilter together (BiquadCoefficients::lowPass, 2), alone (BiquadCoefficients::lowPass, 2);
+        together.prepare (channelCount, 44100.0);
+        alone.prepare (channelCount, 44100.0);
+
+        std::vector<std::vector<float>> a, b;
+        std::vector<float*> pointers;
+        for (int c = 0; c < channelCount; ++c)
+        {
+            a.push_back (noise (frequencies.size(), (unsigned) c + 10));
+            b.push_back (a.back());
+        }
+        for (auto& channel : a)
+            pointers.push_back (channel.data());
+
+        for (size_t pos = 0; pos < frequencies.size(); pos += 250)
+        {
+            std::vector<float*> at;
+            for (auto* p : pointers)
+                at.push_back (p + pos);
+            const BiquadFilterParameters shifted { ParameterSignal::buffer (frequencies.data() + pos), ParameterSignal::buffer (qs.data() + pos), {} };
+            together.processChannels (at.data(), (uint64_t) channelCount, 250, shifted);
+            for (int c = 0; c < channelCount; ++c)
+                alone.process (b[(size_t) c].data() + pos, 250, (uint64_t) c, shifted);
+        }
+
+        for (int c = 0; c < channelCount; ++c)
+            EXPECT_EQ (a[(size_t) c], b[(size_t) c]) << channelCount << " channel " << c;
+    }
+}
