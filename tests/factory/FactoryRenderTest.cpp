@@ -664,6 +664,10 @@ TEST (FactoryRender, TonalAndDynamicPresetsDoWhatTheirNamesSay)
         { "HIGHS ENHANCER", "lifts quiet highs", [&] (auto& r) { return r.squeeze() > 4.0; } },
         { "LONG BASS", "sustains the tail", [&] (auto& r) { return r.squeeze() > 6.0; } },
         { "WASHY VOCAL", "brings up the tail", [&] (auto& r) { return r.squeeze() > 6.0; } },
+        { "CLEAN MASTER 1", "stays clean on a sine", [&] (auto& r) { return harmonicDistortion (r.tone) < 0.003; } },
+        { "CLEAN MASTER 2", "stays clean on a sine", [&] (auto& r) { return harmonicDistortion (r.tone) < 0.003; } },
+        { "CLEAN LEAD", "stays clean on a sine", [&] (auto& r) { return harmonicDistortion (r.tone) < 0.003; } },
+        { "PURE LEAD", "stays clean on a sine", [&] (auto& r) { return harmonicDistortion (r.tone) < 0.003; } },
         { "MAX LOUDNESS", "makes the loop much louder", [&] (auto& r) { return rmsDb (r.drumsLoud, 0, 1) - rmsDb (t.drumsLoud, 0, 1) > 9.0; } },
         { "SINGLE BAND", "treats low and high tones alike", [&] (auto& r)
           {
