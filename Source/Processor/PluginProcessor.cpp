@@ -30,6 +30,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::s
       presetManager (std::move (manager)),
       settingsFile (std::make_unique<SettingsFile>()),
       queuedParameterChanges ((int) kernel->parameterList->size()),
+      webQuery (juce::String (code)),
       midiTimeOrigin (juce::Time::getMillisecondCounterHiRes() * 10.0)
 {
     const auto& list = *kernel->parameterList;
@@ -60,8 +61,9 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::s
     presetManager->initialise (this, kernel.get(), parameters.copyState());
     productCode = std::move (code);
 
-    // The start-up web query is launched here as an asynchronous task; its future goes
-    // into pendingTasks so that destruction waits for it.
+    // The start-up web query runs as an asynchronous task; its future goes into
+    // pendingTasks so that destruction waits for it.
+    pendingTasks.push_back (std::async (std::launch::async, [this] { fetchOnlineInfo(); }));
 }
 
 PluginProcessor::~PluginProcessor()
@@ -70,6 +72,8 @@ PluginProcessor::~PluginProcessor()
 
     for (auto index : ownParameterIndices)
         parameters.removeParameterListener (identifiers[(size_t) index], this);
+
+    webQuery.cancelAndWait();
 
     for (auto& task : pendingTasks)
         if (task.valid())
@@ -407,6 +411,17 @@ juce::String PluginProcessor::getMessageText() const
 {
     const juce::SpinLock::ScopedLockType lock (startupTextLock);
     return messageText;
+}
+
+void PluginProcessor::fetchOnlineInfo()
+{
+    webQuery.fetchOnlineInfo();
+
+    const auto version = webQuery.getLatestVersionText();
+    const auto message = webQuery.getMessageText();
+
+    if (version.isNotEmpty() || message.isNotEmpty())
+        setStartupTexts (version, message);
 }
 
 void PluginProcessor::setStartupTexts (const juce::String& latestVersion, const juce::String& message)

@@ -2,9 +2,11 @@
 
 #include "QueuedParameterChanges.h"
 #include "SettingsFile.h"
+#include "StartupWebQuery.h"
 
 #include "DSPKernel.h"
 #include "PresetManager.h"
+#include "PresetDownloadQueue.h"
 #include "PresetManagerDelegate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -119,6 +121,13 @@ public:
     juce::String getMessageText() const;
     void setStartupTexts (const juce::String& latestVersion, const juce::String& message);
 
+    /** The start-up web query's task body: asks for the version and the message
+        and stores what it accepted. Runs once, on its own thread. */
+    void fetchOnlineInfo();
+
+    /** The queue the preset browser hands pack downloads to. */
+    PresetDownloadQueue& getDownloadQueue() noexcept    { return downloadQueue; }
+
     /** Whether processor-made changes are queued (off while a state is being applied). */
     bool isQueueingEnabled() const noexcept             { return queueingEnabled.load(); }
 
@@ -173,8 +182,12 @@ private:
     std::atomic<bool> queueingEnabled { true };
 
     // The start-up web query and other asynchronous tasks the processor waits for
-    // when it is destroyed.
+    // when it is destroyed (the query is cancelled first, so that never hangs).
     std::vector<std::future<void>> pendingTasks;
+    StartupWebQuery webQuery;
+
+    // Declared after the preset manager: destroyed (its downloads cancelled) before it.
+    PresetDownloadQueue downloadQueue;
 
     const double midiTimeOrigin;
 

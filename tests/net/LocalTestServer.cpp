@@ -42,6 +42,23 @@ juce::String LocalTestServer::refusedAddress (const juce::String& path) const
     return "http://127.0.0.1:" + juce::String (refusedPort) + path;
 }
 
+juce::String LocalTestServer::textAddress (const juce::String& reply) const
+{
+    juce::String encoded;
+
+    for (auto* p = reply.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto byte = (unsigned char) *p;
+
+        if (juce::CharacterFunctions::isLetterOrDigit ((char) byte) && byte < 0x80)
+            encoded << (char) byte;
+        else
+            encoded << "%" << juce::String::toHexString ((int) byte).paddedLeft ('0', 2).toUpperCase();
+    }
+
+    return address ("/text/" + encoded);
+}
+
 juce::StringArray LocalTestServer::requests() const
 {
     juce::StringArray lines;

@@ -19,6 +19,10 @@ public:
     /** An address on a port where nothing listens. */
     juce::String refusedAddress (const juce::String& path) const;
 
+    /** "/text/<reply>": an address that answers with the reply (every byte but
+        letters and digits percent-encoded). */
+    juce::String textAddress (const juce::String& reply) const;
+
     /** The request paths the server saw, in order. */
     juce::StringArray requests() const;
 

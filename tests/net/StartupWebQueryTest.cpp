@@ -20,7 +20,7 @@ namespace
 
         static juce::String text (const juce::String& reply)
         {
-            return server->address ("/text/" + juce::URL::addEscapeChars (reply, true));
+            return server->textAddress (reply);
         }
 
         struct Texts
@@ -60,8 +60,8 @@ TEST_F (StartupWebQueryTest, AsksForVersionThenMessageOncePerInstance)
 
     const auto seen = server->requests();
     ASSERT_EQ (seen.size(), before + 2);
-    EXPECT_EQ (seen[before],     "/text/1.3.0%0A?product=kalvmbcp");
-    EXPECT_EQ (seen[before + 1], "/text/https%3A%2F%2Fwww.example.com%2Fnews?product=kalvmbcp");
+    EXPECT_EQ (seen[before],     "/text/1%2E3%2E0%0A?product=kalvmbcp");
+    EXPECT_EQ (seen[before + 1], "/text/https%3A%2F%2Fwww%2Eexample%2Ecom%2Fnews?product=kalvmbcp");
 }
 
 TEST_F (StartupWebQueryTest, FailuresAndHostileRepliesLeaveTheTextsEmpty)
