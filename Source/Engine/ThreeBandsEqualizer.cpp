@@ -216,17 +216,35 @@ namespace
         WideLanes y[ThreeBandsEqualizer::order];     // each section's output of the previous step
     };
 
-    __attribute__ ((target ("avx"), always_inline))
-    inline WideLanes wideSection (WideLanes x, WideLanes& s1, WideLanes& s2, const WideCoefficients& c) noexcept
+    __attribute__ ((always_inline))
+    inline void wideSection (const WideLanes& x, WideLanes& s1, WideLanes& s2, const WideCoefficients& c, WideLanes& y) noexcept
     {
-        const WideLanes y = c.b0 * x + s1;
+        y = c.b0 * x + s1;
         s1 = (c.b1 * x + s2) - c.a1 * y;
         s2 = c.b2 * x - c.a2 * y;
-        return y;
+    }
+
+    /** Runs vector section k on its input; in a partial step only the halves that have a sample keep their new state. */
+    template <bool partial>
+    __attribute__ ((always_inline))
+    inline void advance (size_t k, const WideLanes& input, bool activeA, bool activeB, WidePipeline& p, const WideCoefficients& c) noexcept
+    {
+        if (! partial)
+        {
+            wideSection (input, p.s1[k], p.s2[k], c, p.y[k]);
+            return;
+        }
+
+        WideLanes s1 = p.s1[k], s2 = p.s2[k];
+        wideSection (input, s1, s2, c, p.y[k]);
+        const int a = activeA ? -1 : 0, b = activeB ? -1 : 0;
+        const WideMask m { a, a, a, a, b, b, b, b };
+        p.s1[k] = m ? s1 : p.s1[k];
+        p.s2[k] = m ? s2 : p.s2[k];
     }
 
     template <bool partial>
-    __attribute__ ((target ("avx"), always_inline))
+    __attribute__ ((always_inline))
     inline void wideStep (size_t i, size_t n, const float* in0, const float* in1,
                           float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
     {
@@ -241,25 +259,12 @@ namespace
 
         const WideLanes y3 = p.y[3];
         const WideLanes first { x0, x1, x0, x1, d0, d1, y3[2], y3[3] };
-        const WideLanes inputs[4] = { first, p.y[0], p.y[1], p.y[2] };
+        const WideLanes second = p.y[0], third = p.y[1], fourth = p.y[2];
 
-        for (size_t k = 0; k < 4; ++k)
-        {
-            if (! partial)
-            {
-                p.y[k] = wideSection (inputs[k], p.s1[k], p.s2[k], c);
-            }
-            else
-            {
-                WideLanes s1 = p.s1[k], s2 = p.s2[k];
-                const WideLanes y = wideSection (inputs[k], s1, s2, c);
-                const int a = activeA (k) ? -1 : 0, b = activeB (k) ? -1 : 0;
-                const WideMask m { a, a, a, a, b, b, b, b };
-                p.s1[k] = m ? s1 : p.s1[k];
-                p.s2[k] = m ? s2 : p.s2[k];
-                p.y[k] = y;
-            }
-        }
+        advance<partial> (0, first, activeA (0), activeB (0), p, c);
+        advance<partial> (1, second, activeA (1), activeB (1), p, c);
+        advance<partial> (2, third, activeA (2), activeB (2), p, c);
+        advance<partial> (3, fourth, activeA (3), activeB (3), p, c);
 
         const WideLanes out = p.y[3];
 
@@ -279,8 +284,8 @@ namespace
         }
     }
 
-    __attribute__ ((target ("avx")))
-    void runWide (const float* in0, const float* in1, float* const* outputs, size_t n,
+    __attribute__ ((always_inline))
+    inline void runWideBody (const float* in0, const float* in1, float* const* outputs, size_t n,
                   const float* coefficientsA, const float* coefficientsB,   // b0 b1 b2 a1 a2, four lanes each
                   float* states) noexcept                                 // s1 then s2 of the four sections, eight lanes each
     {
@@ -322,10 +327,30 @@ namespace
             }
     }
 
-    bool cpuHasAvx() noexcept
+    // The same pipeline for processors with AVX, and for those with AVX-512, whose 32 vector
+    // registers hold the whole pipeline. Contraction into fused multiply-adds is off, so every
+    // variant computes exactly the same values.
+    __attribute__ ((target ("avx")))
+    void runWideAvx (const float* in0, const float* in1, float* const* outputs, size_t n,
+                     const float* coefficientsA, const float* coefficientsB, float* states) noexcept
     {
-        static const bool has = __builtin_cpu_supports ("avx");
-        return has;
+        runWideBody (in0, in1, outputs, n, coefficientsA, coefficientsB, states);
+    }
+
+    __attribute__ ((target ("avx512f,avx512vl"), optimize ("fp-contract=off")))
+    void runWideAvx512 (const float* in0, const float* in1, float* const* outputs, size_t n,
+                        const float* coefficientsA, const float* coefficientsB, float* states) noexcept
+    {
+        runWideBody (in0, in1, outputs, n, coefficientsA, coefficientsB, states);
+    }
+
+    ThreeBandsEqualizer::VectorPath fastestSupportedPath() noexcept
+    {
+        static const auto path = __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("avx512f")
+                                   ? ThreeBandsEqualizer::eightLanesAvx512
+                                   : (__builtin_cpu_supports ("avx") ? ThreeBandsEqualizer::eightLanesAvx
+                                                                     : ThreeBandsEqualizer::fourLanes);
+        return path;
     }
 }
 #endif
@@ -439,7 +464,9 @@ void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint6
     const float* const right = in1 != nullptr ? in1 : zeros.get();
 
    #if KALVOR_CROSSOVER_WIDE
-    if (useWideVectors && cpuHasAvx())
+    const VectorPath path = std::min (fastestPath, fastestSupportedPath());
+
+    if (path != fourLanes)
     {
         float wideCoefficientsA[20], wideCoefficientsB[20], wideStates[64];
         const Lanes* const fieldsA[5] = { &coefficientsA.b0, &coefficientsA.b1, &coefficientsA.b2, &coefficientsA.a1, &coefficientsA.a2 };
@@ -462,7 +489,10 @@ void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint6
             }
 
         float* const outputs[6] = { out.low[0], out.low[1], out.high[0], out.high[1], out.mid[0], out.mid[1] };
-        runWide (in0, right, outputs, n, wideCoefficientsA, wideCoefficientsB, wideStates);
+        if (path == eightLanesAvx512)
+            runWideAvx512 (in0, right, outputs, n, wideCoefficientsA, wideCoefficientsB, wideStates);
+        else
+            runWideAvx (in0, right, outputs, n, wideCoefficientsA, wideCoefficientsB, wideStates);
 
         for (int k = 0; k < order; ++k)
             for (int l = 0; l < 4; ++l)

@@ -77,8 +77,16 @@ public:
 
     bool sumBands = true;
 
-    /** Use eight-lane vectors where the processor has them (the result is the same either way). */
-    bool useWideVectors = true;
+    /** The kernels, from the portable one up; each gives exactly the same result. */
+    enum VectorPath
+    {
+        fourLanes = 0,          // SSE2, every x86-64 processor
+        eightLanesAvx = 1,      // AVX
+        eightLanesAvx512 = 2    // the eight-lane kernel with AVX-512's larger register file
+    };
+
+    /** The fastest kernel to use when the processor has it (lower it to check the others). */
+    VectorPath fastestPath = eightLanesAvx512;
 
     /** The band buffers of the channel processed last. */
     const float* lowBuffer = nullptr;

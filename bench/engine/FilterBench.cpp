@@ -111,6 +111,28 @@ BENCHMARK (CrossoverSplitStereoPerFrame);
 BENCHMARK (CrossoverSplitAndSumStereoPerFrame);
 BENCHMARK (CrossoverSplitAndSumSilencePerFrame);
 
+// The same with each of the crossover's kernels (0 four lanes, 1 AVX, 2 AVX-512 registers).
+static void CrossoverSplitAndSumByKernelPerFrame (benchmark::State& state)
+{
+    ThreeBandsEqualizer crossover;
+    crossover.prepare (2, 48000.0);
+    crossover.fastestPath = (ThreeBandsEqualizer::VectorPath) state.range (0);
+    auto left = noise (blockLength, 2), right = noise (blockLength, 3);
+    float* channels[] = { left.data(), right.data() };
+    const auto params = defaultCrossover();
+
+    for (auto _ : state)
+    {
+        crossover.processChannels (channels, 2, blockLength, params);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (CrossoverSplitAndSumByKernelPerFrame)->Arg (0)->Arg (1)->Arg (2);
+
 static void CrossoverSplitAndSumTwoMonoCallsPerFrame (benchmark::State& state)
 {
     ThreeBandsEqualizer crossover;

@@ -73,12 +73,12 @@ TEST (ThreeBandsEqualizerTest, MatchesFourSeparateEighthOrderFiltersBitForBit)
     const auto left = noise (length, 1), right = noise (length, 2);
 
     for (const size_t blockLength : { 1, 7, 64, 333, 4096 })
-    for (const bool wide : { true, false })
+    for (const auto path : { ThreeBandsEqualizer::eightLanesAvx512, ThreeBandsEqualizer::eightLanesAvx, ThreeBandsEqualizer::fourLanes })
     {
         ThreeBandsEqualizer stereo, perChannel;
         stereo.prepare (2, 44100.0);
         perChannel.prepare (2, 44100.0);
-        stereo.useWideVectors = perChannel.useWideVectors = wide;
+        stereo.fastestPath = perChannel.fastestPath = path;
 
         SeparateFilters refL (44100.0), refR (44100.0);
         std::vector<float> low (length), mid (length), high (length), sumL (length), sumR (length);
@@ -96,7 +96,7 @@ TEST (ThreeBandsEqualizerTest, MatchesFourSeparateEighthOrderFiltersBitForBit)
 
         for (size_t i = 0; i < length; ++i)
         {
-            ASSERT_EQ (l[i], sumL[i]) << blockLength << (wide ? " wide" : "") << " at " << i;
+            ASSERT_EQ (l[i], sumL[i]) << blockLength << " path " << (int) path << " at " << i;
             ASSERT_EQ (r[i], sumR[i]) << blockLength << " at " << i;
             ASSERT_EQ (mono[i], sumR[i]) << blockLength << " at " << i;
         }
