@@ -18,13 +18,17 @@ APT_PACKAGES=(
     libgl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth nodejs npm
+    xvfb xauth
 )
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm fetches the fonts; a machine that already has Node.js and npm keeps its own.
+if ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "== Installing Debian packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
