@@ -67,11 +67,15 @@ public:
         }
     }
 
-    /** Single consumer: calls handler (index, value) for every change, in order. */
+    /** Single consumer: calls handler (index, value) for every change, in order.
+        Changes queued after the drain began wait for the next drain, so that
+        overflowed values (older than those) are never delivered after them. */
     template <typename Handler>
     void drain (Handler&& handler)
     {
-        for (;;)
+        const size_t end = enqueuePosition.load (std::memory_order_acquire);
+
+        while (dequeuePosition != end)
         {
             Cell& cell = cells[dequeuePosition & (capacity - 1)];
             const size_t sequence = cell.sequence.load (std::memory_order_acquire);

@@ -76,7 +76,7 @@ namespace
     { 46, "HighBandMute", false, ParameterType::boolean, 0.0f, 1.0f, 0.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 1.0f, "On" },
     { 47, "HighBandSolo", false, ParameterType::boolean, 0.0f, 1.0f, 0.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 1.0f, "On" },
     { 48, "HighBandCompressorView", true, 0, 0.0f, 0.0f, 0.0f, 0, Map::none, 1.0f, 1, 0.0f, "" },
-    { 49, "SidechainMode", false, ParameterType::integer, 0.0f, 2.0f, 0.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 0.0f, "Off" },
+    { 49, "SidechainMode", false, ParameterType::integer, 0.0f, 2.0f, 0.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 2.0f, "External" },
     { 50, "LowBandSidechainState", false, ParameterType::boolean, 0.0f, 1.0f, 1.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 1.0f, "On" },
     { 51, "MidBandSidechainState", false, ParameterType::boolean, 0.0f, 1.0f, 1.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 1.0f, "On" },
     { 52, "HighBandSidechainState", false, ParameterType::boolean, 0.0f, 1.0f, 1.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 1.0f, "On" },
@@ -89,7 +89,7 @@ namespace
     { 59, "SidechainHighPassResonance", false, ParameterType::decibels, -24.0f, 24.0f, -3.0f, ParameterFlags::publishPlain, Map::none, 1.0f, 0, -3.0f, "-3dB" },
     { 60, "SidechainLowPassFrequency", false, ParameterType::frequency, 20.0f, 20000.0f, 12000.0f, ParameterFlags::publishPlain, Map::logFrequency, 1.0f, 0, 12000.0f, "12000Hz" },
     { 61, "SidechainLowPassResonance", false, ParameterType::decibels, -24.0f, 24.0f, -3.0f, ParameterFlags::publishPlain, Map::none, 1.0f, 0, -3.0f, "-3dB" },
-    { 62, "BandSelector", false, ParameterType::integer, 0.0f, 2.0f, 0.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 2.0f, "High" },
+    { 62, "BandSelector", false, ParameterType::integer, 0.0f, 2.0f, 0.0f, ParameterFlags::discrete, Map::none, 1.0f, 0, 1.0f, "Mid" },
     };
 
     const int declarationOrder[] = { 0, 2, 1, 3, 4, 5, 8, 7, 9, 6, 10, 11, 13, 14, 16, 15, 17, 20, 21, 18, 19, 22, 23,
