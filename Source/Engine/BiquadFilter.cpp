@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+// Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
+// build targets a processor with fused multiply-add: keep products and sums separate.
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC optimize ("fp-contract=off")
+#endif
+
 BiquadFilter::BiquadFilter (int32_t filterType, int32_t numStages)
     : type (filterType),
       stages (std::max<int32_t> (numStages, 1))

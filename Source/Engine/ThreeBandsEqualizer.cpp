@@ -7,6 +7,12 @@
 #include <cmath>
 #include <type_traits>
 
+// Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
+// build targets a processor with fused multiply-add: keep products and sums separate.
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC optimize ("fp-contract=off")
+#endif
+
 #if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__)
  #define KALVOR_CROSSOVER_WIDE 1
 #else
