@@ -210,7 +210,9 @@ TEST (DSPKernel, RandomiserDrawsTheTwentySevenParametersWithinRange)
         EXPECT_GE (first[i].value, p->minimum) << p->identifier;
         EXPECT_LE (first[i].value, p->maximum) << p->identifier;
         if (p->type == ParameterType::boolean)
+        {
             EXPECT_TRUE (first[i].value == 0.0f || first[i].value == 1.0f);
+        }
     }
 
     kernel.randomGenerator.setSeed (1234);

@@ -134,7 +134,9 @@ TEST (DSPKernelThreading, SettingWhileRenderingIsRaceFreeAndStaysInRange)
         EXPECT_NEAR (kernel.getParameterValue (p->index), p->defaultValue, std::abs (p->defaultValue) * 1e-4f + 1e-6f) << p->identifier;
 
         if (p->hasRamp())
+        {
             EXPECT_NEAR (kernel.buffers.getBuffer (0, (uint64_t) p->index)[255], p->rampHolder->ramp->getLatestTarget(), 1e-4f)
                 << p->identifier;
+        }
     }
 }
