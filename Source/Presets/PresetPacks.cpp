@@ -89,10 +89,10 @@ void PresetManager::loadPackPresets (PresetDirectory* directory)
 
     const auto packFolder = directory->getPackFolder();
 
-    for (const auto& presetName : directory->packInfo.downloadablePresets)
+    for (const auto& listedName : directory->packInfo.downloadablePresets)
     {
         // A name that cannot be a file name gets no file (it loads the defaults).
-        const auto safeName = PresetFolders::sanitiseName (presetName);
+        const auto safeName = PresetFolders::sanitiseName (listedName);
         const auto presetPath = packFolder.isEmpty() || safeName.isEmpty()
                                     ? juce::String()
                                     : packFolder + "/" + safeName + "." + extension;
@@ -100,7 +100,7 @@ void PresetManager::loadPackPresets (PresetDirectory* directory)
         Preset* match = nullptr;
 
         for (auto& preset : presets)
-            if (preset->directory == directory && preset->name == presetName)
+            if (preset->directory == directory && preset->name == listedName)
                 match = preset.get();
 
         if (match != nullptr)
@@ -110,7 +110,7 @@ void PresetManager::loadPackPresets (PresetDirectory* directory)
         }
 
         const auto exists = presetPath.isNotEmpty() && juce::File (presetPath).exists();
-        addPreset (std::make_unique<Preset> (exists ? presetPath : juce::String(), presetName, directory,
+        addPreset (std::make_unique<Preset> (exists ? presetPath : juce::String(), listedName, directory,
                                              std::vector<juce::String> { directory->name }, std::vector<juce::String>()));
     }
 }
