@@ -24,6 +24,30 @@ namespace
     }
 
    #if JUCE_LINUX || JUCE_BSD
+    /** The program's full path: as given when it holds a separator, else the first
+        executable of that name on the search path; empty when there is none.
+    */
+    juce::String findProgram (const juce::String& program)
+    {
+        if (program.containsChar ('/'))
+            return access (program.toRawUTF8(), X_OK) == 0 ? program : juce::String();
+
+        const auto searchPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/local/bin:/usr/bin:/bin");
+
+        for (auto& folder : juce::StringArray::fromTokens (searchPath, ":", {}))
+        {
+            if (folder.isEmpty() || ! folder.startsWithChar ('/'))
+                continue;
+
+            const auto candidate = folder + "/" + program;
+
+            if (access (candidate.toRawUTF8(), X_OK) == 0 && ! juce::File (candidate).isDirectory())
+                return candidate;
+        }
+
+        return {};
+    }
+
     /** Starts the program with the arguments, without a shell; the program is
         detached (double fork), so nothing has to wait for it.
     */
@@ -31,10 +55,15 @@ namespace
     {
         // Everything the children need is prepared before fork: after it, only
         // async-signal-safe calls are made.
-        std::vector<std::string> storage;
+        const auto program = findProgram (arguments[0]);
 
-        for (auto& argument : arguments)
-            storage.push_back (argument.toStdString());
+        if (program.isEmpty())
+            return false;
+
+        std::vector<std::string> storage { program.toStdString() };
+
+        for (int i = 1; i < arguments.size(); ++i)
+            storage.push_back (arguments[i].toStdString());
 
         std::vector<char*> argv;
 
@@ -74,7 +103,7 @@ namespace
                     close (fd);
                #endif
 
-                execvp (argv[0], argv.data());
+                execv (argv[0], argv.data());
                 _exit (127);
             }
 

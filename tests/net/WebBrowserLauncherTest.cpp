@@ -56,3 +56,12 @@ TEST_F (WebBrowserLauncherTest, RefusesAddressesThatAreNotPlainHttps)
     EXPECT_FALSE (record.exists());
     EXPECT_FALSE (marker.exists());
 }
+
+TEST_F (WebBrowserLauncherTest, AMissingOpenerIsReportedAndNothingStarts)
+{
+    WebBrowserLauncher::setOpenerCommandForTesting ({ "kalvor-no-such-opener" });
+    EXPECT_FALSE (WebBrowserLauncher::open ("https://www.example.com/"));
+
+    WebBrowserLauncher::setOpenerCommandForTesting ({ "/nonexistent/opener" });
+    EXPECT_FALSE (WebBrowserLauncher::open ("https://www.example.com/"));
+}
