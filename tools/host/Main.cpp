@@ -15,6 +15,10 @@
  #define KALVOR_DEFAULT_BUNDLE ""
 #endif
 
+#ifndef KALVOR_FACTORY_PRESET_ARCHIVE
+ #define KALVOR_FACTORY_PRESET_ARCHIVE ""
+#endif
+
 namespace
 {
 const char* usage = R"(Usage: kalvor-host [options]
@@ -26,7 +30,8 @@ const char* usage = R"(Usage: kalvor-host [options]
   --channels 1|2       main bus channels (default: the input's, at most 2; demo: 2)
   --sidechain FILE.wav key signal for the sidechain bus
   --sidechain-channels 0|1|2   sidechain bus layout (default 2; 0 disables the bus)
-  --preset NAME|PATH   apply a preset (searched in --preset-dir folders/archives and the user preset folder)
+  --preset NAME|PATH   apply a preset (searched in --preset-dir folders/archives, the user preset
+                       folder and the build's factory preset archive)
   --preset-dir PATH    extra folder or .zip archive to search for presets (repeatable)
   --set ID=VALUE       set a parameter by identifier to a plain value (repeatable, after the preset)
   --list-parameters    print every parameter with its range, default and current text
@@ -298,6 +303,9 @@ int run (const juce::StringArray& args)
     {
         auto places = o.presetPlaces;
         places.add (PresetFile::userPresetFolder());
+
+        if (const juce::File factory (juce::String (KALVOR_FACTORY_PRESET_ARCHIVE)); factory.getFullPathName().isNotEmpty())
+            places.add (factory);
         const auto text = PresetFile::find (o.preset, places);
         const auto values = PresetFile::parse (text);
 
