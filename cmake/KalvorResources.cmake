@@ -60,4 +60,11 @@ juce_add_binary_data (kalvor_resources
     SOURCES ${KALVOR_RESOURCE_FILES})
 
 add_dependencies (kalvor_resources kalvor_factory_archive)
+
+# JUCE regenerates the embedded data only when the list of files changes; make it
+# follow the files' contents too, so an edited preset never ships a stale archive.
+add_custom_command (
+    OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_kalvor_resources/JuceLibraryCode/BinaryData1.cpp"
+    DEPENDS ${KALVOR_RESOURCE_FILES}
+    APPEND)
 set_target_properties (kalvor_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
