@@ -37,7 +37,10 @@ MultibandCompressorProcessor::MultibandCompressorProcessor()
     storeQueuedChange (Index::BandSelector, getParameterValue (Index::BandSelector));
 }
 
-MultibandCompressorProcessor::~MultibandCompressorProcessor() = default;
+MultibandCompressorProcessor::~MultibandCompressorProcessor()
+{
+    stopProcessorTimer();
+}
 
 juce::AudioProcessorEditor* MultibandCompressorProcessor::createEditor()
 {

@@ -50,8 +50,6 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::s
         ownParameterIndices.push_back (p->index);
     }
 
-    startTimer (16);
-
     for (auto* p : list.ownParameters)
     {
         parameters.addParameterListener (identifiers[(size_t) p->index], this);
@@ -68,7 +66,7 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::s
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer();
+    stopProcessorTimer();
 
     for (auto index : ownParameterIndices)
         parameters.removeParameterListener (identifiers[(size_t) index], this);
@@ -191,6 +189,27 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
 
     kernel->prepare();
     setLatencySamples (kernel->getLatencySamples());
+
+    // The 16 ms timer that pushes the processor's own changes to the host. It starts here,
+    // once the host is set up: JUCE's wrappers may run it on a message thread of their own,
+    // beside the host's thread that is still constructing and connecting the plug-in.
+    if (! isTimerRunning())
+    {
+        const juce::ScopedLock lock (timerLock);
+
+        if (! timerStopped && ! isTimerRunning())
+            startTimer (16);
+    }
+}
+
+void PluginProcessor::stopProcessorTimer()
+{
+    {
+        const juce::ScopedLock lock (timerLock); // waits for a tick in flight
+        timerStopped = true;
+    }
+
+    stopTimer();
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -330,6 +349,11 @@ void PluginProcessor::storeQueuedChange (int index, float value)
 
 void PluginProcessor::timerCallback()
 {
+    const juce::ScopedLock lock (timerLock);
+
+    if (timerStopped)
+        return;
+
     queuedParameterChanges.drain ([this] (int index, float value)
     {
         if (auto* p = getHostParameter (index))

@@ -150,6 +150,10 @@ protected:
         product's cross-parameter rules go here. index is the changed parameter's index. */
     virtual void applyParameterRules (int index, float newValue);
 
+    /** Stops the timer for good and waits for a tick in flight. The most derived class calls
+        it first thing in its destructor: a tick must not see a half-destroyed processor. */
+    void stopProcessorTimer();
+
     /** Writes straight into the queue, ignoring blocking (still honours queueingEnabled). */
     void storeQueuedChange (int index, float value);
 
@@ -180,6 +184,12 @@ private:
 
     QueuedParameterChanges queuedParameterChanges;
     std::atomic<bool> queueingEnabled { true };
+
+    // The timer starts when the host first prepares the plug-in (until then the host may
+    // still be wiring up its side of it on its own thread) and is stopped, with any tick
+    // in flight finished, before the processor's parts are destroyed.
+    juce::CriticalSection timerLock;
+    bool timerStopped = false;
 
     // The start-up web query and other asynchronous tasks the processor waits for
     // when it is destroyed (the query is cancelled first, so that never hangs).

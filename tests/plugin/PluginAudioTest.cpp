@@ -136,16 +136,17 @@ TEST_F (PluginFixture, HostBlocksOfAnySizeAreRenderedWhole)
 {
     constexpr double rate = 48000.0;
     const auto input = DemoSignal::make (rate, 2, 1.0);
-    ASSERT_TRUE (plugin->setParameter ("LowBandAboveThreshold", -30.0f));
 
     plugin->prepare (rate, 8192);
+    ASSERT_TRUE (plugin->setParameter ("LowBandAboveThreshold", -30.0f));
     const auto reference = renderThrough (*plugin, input, 512);
 
     // The same signal in odd blocks, including empty ones and blocks longer than 4096.
     auto second = load (rate, 8192);
     ASSERT_NE (second, nullptr);
-    ASSERT_TRUE (second->setParameter ("LowBandAboveThreshold", -30.0f));
     second->prepare (rate, 8192);
+    second->prepare (rate, 8192);
+    ASSERT_TRUE (second->setParameter ("LowBandAboveThreshold", -30.0f));
 
     OfflineRenderer renderer (*second);
     const int sizes[] = { 0, 8192, 1, 4097, 0, 7, 4096, 333, 5000 };

@@ -26,6 +26,8 @@ protected:
     {
         plugin = load();
         ASSERT_NE (plugin, nullptr);
+        plugin->prepare (48000.0, 512); // as a DAW activates an inserted plug-in
+        settle (60);                    // the plug-in's first pushes reach the host
     }
 
     void TearDown() override { plugin.reset(); }

@@ -28,6 +28,7 @@ TEST_F (PluginFixture, AcceptsMonoAndStereoWithAnySidechain)
 
 TEST_F (PluginFixture, RefusesMismatchedOrWiderMainBuses)
 {
+    plugin->release();
     auto layout = instance().getBusesLayout();
     layout.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();

@@ -47,6 +47,8 @@ HostedPlugin::~HostedPlugin()
 
 bool HostedPlugin::setLayout (int mainChannels, int sidechainChannels)
 {
+    // A VST3 plug-in takes a new arrangement only while it is inactive.
+    instance->releaseResources();
     auto layout = instance->getBusesLayout();
     const auto mainSet = juce::AudioChannelSet::canonicalChannelSet (mainChannels);
 

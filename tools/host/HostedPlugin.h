@@ -24,7 +24,8 @@ public:
     juce::AudioPluginInstance& getInstance() noexcept       { return *instance; }
     const juce::PluginDescription& getDescription() const   { return description; }
 
-    /** Main bus channel count (1 or 2) and sidechain channel count (0 disables the bus). */
+    /** Main bus channel count (1 or 2) and sidechain channel count (0 disables the bus).
+        Deactivates the plug-in first, as a host must; prepare again afterwards. */
     bool setLayout (int mainChannels, int sidechainChannels);
 
     /** Prepares for playback; call again after a layout change. */
