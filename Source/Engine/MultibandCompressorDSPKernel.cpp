@@ -478,8 +478,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         const BiquadFilterParameters p { ParameterSignal::buffer (highPassCutoff.get()),
                                          ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
                                          ParameterSignal::constant (0.0f) };
-        for (int32_t c = 0; c < channels; ++c)
-            sidechainHighPass->process (keys[c], n, (uint64_t) c, p);
+        sidechainHighPass->processChannels (keys, (uint64_t) channels, n, p);
     }
 
     if (keyActive && lowPassEnabled)
@@ -487,8 +486,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         const BiquadFilterParameters p { ParameterSignal::buffer (lowPassCutoff.get()),
                                          ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
                                          ParameterSignal::constant (0.0f) };
-        for (int32_t c = 0; c < channels; ++c)
-            sidechainLowPass->process (keys[c], n, (uint64_t) c, p);
+        sidechainLowPass->processChannels (keys, (uint64_t) channels, n, p);
     }
 
     for (int32_t c = 0; c < channels; ++c)
