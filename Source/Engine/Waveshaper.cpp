@@ -61,13 +61,24 @@ void Waveshaper::reset()
     dcFilter.reset();
 }
 
-void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal& drive, uint32_t* kneeIndices) noexcept
+void Waveshaper::softClipThresholds (float T, float& lower, float& upper) noexcept
 {
-    const auto thresholds = [] (float T, float& lower, float& upper)
+    // Two double-precision powers: computed again only when the drive changes.
+    if (! (T == thresholdDrive))
     {
-        lower = (float) std::pow (10.0, -(double) T / 20.0);
-        upper = (float) std::pow (10.0, (double) T / 20.0);
-    };
+        lowerThreshold = (float) std::pow (10.0, -(double) T / 20.0);
+        upperThreshold = (float) std::pow (10.0, (double) T / 20.0);
+        thresholdDrive = T;
+    }
+
+    lower = lowerThreshold;
+    upper = upperThreshold;
+}
+
+void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept
+{
+    uint32_t* const knees = kneeIndices.data();
+    const auto thresholds = [this] (float T, float& lower, float& upper) { softClipThresholds (T, lower, upper); };
 
     if (! drive.isPerSample())
     {
@@ -93,14 +104,14 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
             const float a = std::fabs (x);
             const float limited = x > 0.0f ? 1.0f : -1.0f;
             samples[i] = a >= upper ? limited : x;
-            kneeIndices[kneeCount] = (uint32_t) i;
+            knees[kneeCount] = (uint32_t) i;
             kneeCount += (a > lower && a < upper) ? 1 : 0;
         }
 
         // ... which the second pass bends.
         for (size_t k = 0; k < kneeCount; ++k)
         {
-            float& x = samples[kneeIndices[k]];
+            float& x = samples[knees[k]];
             x = softClipSample (x, T, lower, upper);
         }
 
@@ -231,7 +242,7 @@ void Waveshaper::shape (float* samples, size_t n, const ParameterSignal& drive) 
             break;
 
         case softClip:
-            softClipBlock (samples, n, drive, kneeIndices.data());
+            softClipBlock (samples, n, drive);
             break;
 
         default:

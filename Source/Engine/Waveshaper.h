@@ -4,6 +4,7 @@
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
 
+#include <limits>
 #include <vector>
 
 /** drive: shape amount (for the soft clip, the knee half-width in dB); foldAmount and foldRate drive
@@ -63,9 +64,14 @@ public:
 
 private:
     void shape (float* samples, size_t n, const ParameterSignal& drive) noexcept;
-    static void softClipBlock (float* samples, size_t n, const ParameterSignal& drive, uint32_t* kneeIndices) noexcept;
+    void softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept;
+    void softClipThresholds (float drive, float& lower, float& upper) noexcept;
 
     std::vector<uint32_t> kneeIndices;   // scratch of the soft clip
+
+    // The soft clip's knee edges for the drive they were last computed for (NaN: none yet).
+    float thresholdDrive = std::numeric_limits<float>::quiet_NaN();
+    float lowerThreshold = 1.0f, upperThreshold = 1.0f;
 };
 
 /**
