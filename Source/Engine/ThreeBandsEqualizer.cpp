@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 // Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
@@ -172,10 +173,12 @@ struct ThreeBandsEqualizer::Kernel
         stateB2[0] = b20; stateB2[1] = b21; stateB2[2] = b22; stateB2[3] = b23;
     }
 
-    // index of one state value: group g, section k, filter f (lane pair), s = 0 (s1) or 1 (s2)
+    // index of one state value: group g, section k, filter f (lane pair), s = 0 (s1) or 1 (s2).
+    // The four values of one (s, k) are adjacent, so the eight-lane kernel interleaves a pair of
+    // channels with one shuffle.
     static constexpr size_t index (int g, int k, int f, int s) noexcept
     {
-        return (size_t) (((g * order + k) * 2 + f) * 2 + s);
+        return (size_t) (((s * order + k) * 2 + g) * 2 + f);
     }
 
     static void gather (const float* c0, const float* c1, int g, Lanes* s1, Lanes* s2) noexcept
@@ -290,28 +293,52 @@ namespace
         }
     }
 
+    /*  A channel keeps, for each of s1 and s2 and each section k, four adjacent values:
+        [ group A filter 0, group A filter 1, group B filter 0, group B filter 1 ]. Eight lanes
+        take those of two channels interleaved: [ c0 A0, c1 A0, c0 A1, c1 A1, c0 B0, c1 B0, ... ].
+    */
+    __attribute__ ((always_inline))
+    inline void interleaveStates (const float* c0, const float* c1, WideLanes& result) noexcept
+    {
+        float both[8];
+        std::memcpy (both, c0, 4 * sizeof (float));
+        std::memcpy (both + 4, c1, 4 * sizeof (float));
+        WideLanes v;
+        std::memcpy (&v, both, sizeof (v));
+        result = __builtin_shuffle (v, WideMask { 0, 4, 1, 5, 2, 6, 3, 7 });
+    }
+
+    __attribute__ ((always_inline))
+    inline void deinterleaveStates (const WideLanes& v, float* c0, float* c1) noexcept
+    {
+        const WideLanes split = __builtin_shuffle (v, WideMask { 0, 2, 4, 6, 1, 3, 5, 7 });
+        float both[8];
+        std::memcpy (both, &split, sizeof (both));
+        std::memcpy (c0, both, 4 * sizeof (float));
+        std::memcpy (c1, both + 4, 4 * sizeof (float));
+    }
+
     __attribute__ ((always_inline))
     inline void runWideBody (const float* in0, const float* in1, float* const* outputs, size_t n,
-                  const float* coefficientsA, const float* coefficientsB,   // b0 b1 b2 a1 a2, four lanes each
-                  float* states) noexcept                                 // s1 then s2 of the four sections, eight lanes each
+                  const float* coefficients,    // b0 b1 b2 a1 a2, eight lanes each (group A, then group B)
+                  float* states0, float* states1) noexcept    // the two channels' states
     {
         WideCoefficients c;
-        WideLanes* const fields[5] = { &c.b0, &c.b1, &c.b2, &c.a1, &c.a2 };
-        for (int f = 0; f < 5; ++f)
-            for (int l = 0; l < 4; ++l)
-            {
-                (*fields[f])[l] = coefficientsA[f * 4 + l];
-                (*fields[f])[l + 4] = coefficientsB[f * 4 + l];
-            }
+        std::memcpy (&c.b0, coefficients, sizeof (WideLanes));
+        std::memcpy (&c.b1, coefficients + 8, sizeof (WideLanes));
+        std::memcpy (&c.b2, coefficients + 16, sizeof (WideLanes));
+        std::memcpy (&c.a1, coefficients + 24, sizeof (WideLanes));
+        std::memcpy (&c.a2, coefficients + 32, sizeof (WideLanes));
+
+        constexpr int s2Offset = 4 * ThreeBandsEqualizer::order;
 
         WidePipeline p;
         for (int k = 0; k < 4; ++k)
-            for (int l = 0; l < 8; ++l)
-            {
-                p.s1[k][l] = states[k * 8 + l];
-                p.s2[k][l] = states[32 + k * 8 + l];
-                p.y[k][l] = 0.0f;
-            }
+        {
+            interleaveStates (states0 + 4 * k, states1 + 4 * k, p.s1[k]);
+            interleaveStates (states0 + s2Offset + 4 * k, states1 + s2Offset + 4 * k, p.s2[k]);
+            p.y[k] = WideLanes {};
+        }
 
         const size_t depth = 8;
         const size_t steps = n + depth - 1;
@@ -326,11 +353,10 @@ namespace
             wideStep<true> (i, n, in0, in1, outputs, p, c);
 
         for (int k = 0; k < 4; ++k)
-            for (int l = 0; l < 8; ++l)
-            {
-                states[k * 8 + l] = p.s1[k][l];
-                states[32 + k * 8 + l] = p.s2[k][l];
-            }
+        {
+            deinterleaveStates (p.s1[k], states0 + 4 * k, states1 + 4 * k);
+            deinterleaveStates (p.s2[k], states0 + s2Offset + 4 * k, states1 + s2Offset + 4 * k);
+        }
     }
 
     // The same pipeline for processors with AVX, and for those with AVX-512, whose 32 vector
@@ -338,16 +364,16 @@ namespace
     // variant computes exactly the same values.
     __attribute__ ((target ("avx")))
     void runWideAvx (const float* in0, const float* in1, float* const* outputs, size_t n,
-                     const float* coefficientsA, const float* coefficientsB, float* states) noexcept
+                     const float* coefficients, float* states0, float* states1) noexcept
     {
-        runWideBody (in0, in1, outputs, n, coefficientsA, coefficientsB, states);
+        runWideBody (in0, in1, outputs, n, coefficients, states0, states1);
     }
 
     __attribute__ ((target ("avx512f,avx512vl"), optimize ("fp-contract=off")))
     void runWideAvx512 (const float* in0, const float* in1, float* const* outputs, size_t n,
-                        const float* coefficientsA, const float* coefficientsB, float* states) noexcept
+                        const float* coefficients, float* states0, float* states1) noexcept
     {
-        runWideBody (in0, in1, outputs, n, coefficientsA, coefficientsB, states);
+        runWideBody (in0, in1, outputs, n, coefficients, states0, states1);
     }
 
     ThreeBandsEqualizer::VectorPath fastestSupportedPath() noexcept
@@ -421,6 +447,7 @@ void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameter
     const float rate = (float) sampleRate;
     const float lowFrequency = params.lowFrequency.first();
     const float highFrequency = params.highFrequency.first();
+    bool changed = false;
 
     if (rate != designedRate)
     {
@@ -433,6 +460,7 @@ void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameter
         lowLowPass.design (lowFrequency, crossoverQ, 0.0f, BiquadCoefficients::lowPass);
         lowHighPass.design (lowFrequency, crossoverQ, 0.0f, BiquadCoefficients::highPass);
         designedLow = lowFrequency;
+        changed = true;
     }
 
     if (! (highFrequency == designedHigh))
@@ -440,9 +468,25 @@ void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameter
         highLowPass.design (highFrequency, crossoverQ, 0.0f, BiquadCoefficients::lowPass);
         highHighPass.design (highFrequency, crossoverQ, 0.0f, BiquadCoefficients::highPass);
         designedHigh = highFrequency;
+        changed = true;
     }
 
     designedRate = rate;
+
+    if (changed)
+    {
+        // The eight-lane layout of the coefficients: per field, group A's four lanes then group B's.
+        const BiquadCoefficients* const lanes[8] = { &lowLowPass, &lowLowPass, &lowHighPass, &lowHighPass,
+                                                     &highHighPass, &highHighPass, &highLowPass, &highLowPass };
+        for (int l = 0; l < 8; ++l)
+        {
+            wideCoefficients[l] = lanes[l]->b0;
+            wideCoefficients[8 + l] = lanes[l]->b1;
+            wideCoefficients[16 + l] = lanes[l]->b2;
+            wideCoefficients[24 + l] = lanes[l]->a1;
+            wideCoefficients[32 + l] = lanes[l]->a2;
+        }
+    }
 }
 
 void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint64_t ch0, uint64_t ch1, size_t n) noexcept
@@ -461,12 +505,6 @@ void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint6
         { bands0 + 2 * maxBlockSize, bands1 + 2 * maxBlockSize }
     };
 
-    Lanes a1[order], a2[order], b1[order], b2[order];
-    Kernel::gather (st0, st1, 0, a1, a2);
-    Kernel::gather (st0, st1, 1, b1, b2);
-
-    const auto coefficientsA = Kernel::makeCoefficients (lowLowPass, lowHighPass);
-    const auto coefficientsB = Kernel::makeCoefficients (highHighPass, highLowPass);
     const float* const right = in1 != nullptr ? in1 : zeros.get();
 
    #if KALVOR_CROSSOVER_WIDE
@@ -474,58 +512,41 @@ void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint6
 
     if (path != fourLanes)
     {
-        float wideCoefficientsA[20], wideCoefficientsB[20], wideStates[64];
-        const Lanes* const fieldsA[5] = { &coefficientsA.b0, &coefficientsA.b1, &coefficientsA.b2, &coefficientsA.a1, &coefficientsA.a2 };
-        const Lanes* const fieldsB[5] = { &coefficientsB.b0, &coefficientsB.b1, &coefficientsB.b2, &coefficientsB.a1, &coefficientsB.a2 };
-
-        for (int f = 0; f < 5; ++f)
-            for (int l = 0; l < 4; ++l)
-            {
-                wideCoefficientsA[f * 4 + l] = (*fieldsA[f])[l];
-                wideCoefficientsB[f * 4 + l] = (*fieldsB[f])[l];
-            }
-
-        for (int k = 0; k < order; ++k)
-            for (int l = 0; l < 4; ++l)
-            {
-                wideStates[k * 8 + l] = a1[k][l];
-                wideStates[k * 8 + 4 + l] = b1[k][l];
-                wideStates[32 + k * 8 + l] = a2[k][l];
-                wideStates[32 + k * 8 + 4 + l] = b2[k][l];
-            }
-
         float* const outputs[6] = { out.low[0], out.low[1], out.high[0], out.high[1], out.mid[0], out.mid[1] };
         if (path == eightLanesAvx512)
-            runWideAvx512 (in0, right, outputs, n, wideCoefficientsA, wideCoefficientsB, wideStates);
+            runWideAvx512 (in0, right, outputs, n, wideCoefficients, st0, st1);
         else
-            runWideAvx (in0, right, outputs, n, wideCoefficientsA, wideCoefficientsB, wideStates);
-
-        for (int k = 0; k < order; ++k)
-            for (int l = 0; l < 4; ++l)
-            {
-                a1[k][l] = wideStates[k * 8 + l];
-                b1[k][l] = wideStates[k * 8 + 4 + l];
-                a2[k][l] = wideStates[32 + k * 8 + l];
-                b2[k][l] = wideStates[32 + k * 8 + 4 + l];
-            }
+            runWideAvx (in0, right, outputs, n, wideCoefficients, st0, st1);
     }
     else
    #endif
     {
-        Kernel::run (in0, right, out, n, coefficientsA, coefficientsB, a1, a2, b1, b2);
-    }
+        Lanes a1[order], a2[order], b1[order], b2[order];
+        Kernel::gather (st0, st1, 0, a1, a2);
+        Kernel::gather (st0, st1, 1, b1, b2);
 
-    Kernel::scatter (st0, st1, 0, a1, a2);
-    Kernel::scatter (st0, st1, 1, b1, b2);
+        const auto coefficientsA = Kernel::makeCoefficients (lowLowPass, lowHighPass);
+        const auto coefficientsB = Kernel::makeCoefficients (highHighPass, highLowPass);
+        Kernel::run (in0, right, out, n, coefficientsA, coefficientsB, a1, a2, b1, b2);
+
+        Kernel::scatter (st0, st1, 0, a1, a2);
+        Kernel::scatter (st0, st1, 1, b1, b2);
+    }
 
     for (float* st : { st0, st1 })
     {
         if (st == unusedState)
             continue;
 
-        float check = 0.0f;
-        for (size_t i = 0; i < statesPerChannel; ++i)
-            check += st[i] * 0.0f;      // becomes NaN if any state is NaN or infinite
+        // x * 0 is NaN exactly when x is NaN or infinite, and a NaN survives every sum:
+        // eight independent sums keep the check in vector lanes.
+        float checks[8] = {};
+        for (size_t i = 0; i < statesPerChannel; i += 8)
+            for (size_t l = 0; l < 8; ++l)
+                checks[l] += st[i + l] * 0.0f;
+
+        const float check = ((checks[0] + checks[1]) + (checks[2] + checks[3]))
+                          + ((checks[4] + checks[5]) + (checks[6] + checks[7]));
 
         if (std::isnan (check))
             std::fill (st, st + statesPerChannel, 0.0f);

@@ -105,7 +105,7 @@ private:
     void processPair (const float* in0, const float* in1, uint64_t ch0, uint64_t ch1, size_t n) noexcept;
     void finishChannel (float* samples, uint64_t channel, size_t n, const ThreeBandsEqualizerParameters& params) noexcept;
 
-    // per channel: 2 groups x order sections x 2 filters x {s1, s2}
+    // per channel: {s1, s2} x order sections x 2 groups x 2 filters
     static constexpr size_t statesPerChannel = 2 * order * 2 * 2;
     std::vector<float> states;
 
@@ -116,6 +116,7 @@ private:
 
     BiquadCoefficients lowLowPass, lowHighPass, highLowPass, highHighPass;
     float designedLow = -1.0f, designedHigh = -1.0f, designedRate = -1.0f;
+    float wideCoefficients[40] {};   // b0 b1 b2 a1 a2 in the eight-lane kernel's layout
 
     Gain gain;
 };
