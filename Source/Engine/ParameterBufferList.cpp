@@ -22,11 +22,6 @@ ParameterBufferEntry& ParameterBufferList::ensureEntry (uint64_t index)
     return *slot;
 }
 
-ParameterBufferEntry* ParameterBufferList::findEntry (uint64_t index) const noexcept
-{
-    return index < entries.size() ? entries[(size_t) index].get() : nullptr;
-}
-
 void ParameterBufferList::setUpCopies (uint64_t index)
 {
     ensureEntry (index).setUpCopies (1);
@@ -34,7 +29,8 @@ void ParameterBufferList::setUpCopies (uint64_t index)
 
 float* ParameterBufferList::getBuffer (uint64_t position, uint64_t index)
 {
-    auto& entry = ensureEntry (index);
+    auto* const existing = findEntry (index);
+    auto& entry = existing != nullptr ? *existing : ensureEntry (index);
 
     if (! entry.hasCopies)
         return entry.buffer;

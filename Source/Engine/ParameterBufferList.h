@@ -26,7 +26,10 @@ public:
     ParameterBufferEntry& ensureEntry (uint64_t index);
 
     /** The entry at index, or null when none was created. */
-    ParameterBufferEntry* findEntry (uint64_t index) const noexcept;
+    ParameterBufferEntry* findEntry (uint64_t index) const noexcept
+    {
+        return index < entries.size() ? entries[(size_t) index].get() : nullptr;
+    }
 
     /** Gives the parameter at index one private copy of its block values
         (copyCount 1, 4096 zeroed floats). Call at construction. */

@@ -54,7 +54,8 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
         if (ramp == nullptr)
             continue;
 
-        const bool written = ramp->fill (numSamples);
+        // A ramp at rest whose buffer already holds its value is the usual case: no call.
+        const bool written = ramp->needsFill (numSamples) && ramp->fill (numSamples);
         auto* entry = buffers.findEntry ((uint64_t) p->index);
 
         if (written && entry == nullptr)

@@ -144,6 +144,8 @@ void ParameterRamp::applyRequest (float x, uint64_t samples) noexcept
 
 bool ParameterRamp::fill (uint64_t numSamples) noexcept
 {
+    static_assert (noRequest == emptySlot, "needsFill must recognise an empty slot");
+
     applyPendingTarget();
 
     if (numSamples > (uint64_t) capacity)

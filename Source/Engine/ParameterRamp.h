@@ -55,6 +55,15 @@ public:
         written, false when it already held the target for this length. */
     bool fill (uint64_t numSamples) noexcept;
 
+    /** Audio thread: false when fill (numSamples) would write nothing (the ramp is at rest, its
+        buffer already holds the target for this length, and no request is pending). */
+    bool needsFill (uint64_t numSamples) const noexcept
+    {
+        return remaining > 0 || ! constantFilled || lastFillLength != numSamples
+            || pendingRequest.load (std::memory_order_relaxed) != noRequest
+            || pendingJump.load (std::memory_order_relaxed) != noRequest;
+    }
+
     /** Sets the ramp at rest at the requested value at once, dropping pending
         requests. Only while no audio thread fills (construction, defaults). */
     void snap() noexcept;
@@ -74,6 +83,8 @@ public:
     float* const buffer;  ///< capacity floats, zeroed at creation; owned
 
 private:
+    static constexpr uint64_t noRequest = ~(uint64_t) 0;   ///< an empty request slot
+
     void applyRequest (float x, uint64_t samples) noexcept;
     void applyJump (float x) noexcept;
 
