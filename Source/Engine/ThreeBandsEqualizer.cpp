@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 // Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
 // build targets a processor with fused multiply-add: keep products and sums separate.
@@ -293,6 +294,85 @@ namespace
         }
     }
 
+    /*  The first and last seven steps of a run of at least eight samples, with the active
+        halves of each section known at compile time: filling, step I (0..6); draining, step
+        n + I. A section with no sample in either half is skipped (its state stays, and its
+        output is read only by sections that have no sample either).
+    */
+    template <size_t I, bool draining>
+    struct KnownStep
+    {
+        static constexpr bool activeA (size_t k) noexcept   { return draining ? I < k : I >= k; }
+        static constexpr bool activeB (size_t k) noexcept   { return draining ? I < k + 4 : I >= k + 4; }
+
+        template <size_t k>
+        __attribute__ ((always_inline))
+        static inline void advance (const WideLanes& input, WidePipeline& p, const WideCoefficients& c) noexcept
+        {
+            constexpr bool a = activeA (k), b = activeB (k);
+
+            if constexpr (a && b)
+            {
+                wideSection (input, p.s1[k], p.s2[k], c, p.y[k]);
+            }
+            else if constexpr (a || b)
+            {
+                WideLanes s1 = p.s1[k], s2 = p.s2[k];
+                wideSection (input, s1, s2, c, p.y[k]);
+                constexpr int ma = a ? -1 : 0, mb = b ? -1 : 0;
+                const WideMask m { ma, ma, ma, ma, mb, mb, mb, mb };
+                p.s1[k] = m ? s1 : p.s1[k];
+                p.s2[k] = m ? s2 : p.s2[k];
+            }
+        }
+
+        __attribute__ ((always_inline))
+        static inline void run (size_t n, const float* in0, const float* in1,
+                                float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+        {
+            const size_t i = draining ? n + I : I;
+
+            const float x0 = draining ? 0.0f : in0[i];
+            const float x1 = draining ? 0.0f : in1[i];
+            const float d0 = activeB (0) ? in0[i - 4] : 0.0f;
+            const float d1 = activeB (0) ? in1[i - 4] : 0.0f;
+
+            const WideLanes y3 = p.y[3];
+            const WideLanes first { x0, x1, x0, x1, d0, d1, y3[2], y3[3] };
+            const WideLanes second = p.y[0], third = p.y[1], fourth = p.y[2];
+
+            advance<0> (first, p, c);
+            advance<1> (second, p, c);
+            advance<2> (third, p, c);
+            advance<3> (fourth, p, c);
+
+            const WideLanes out = p.y[3];
+
+            if constexpr (activeA (3))
+            {
+                outputs[0][i - 3] = out[0];
+                outputs[1][i - 3] = out[1];
+            }
+
+            if constexpr (activeB (3))
+            {
+                const size_t j = i - 7;
+                outputs[2][j] = out[4];
+                outputs[3][j] = out[5];
+                outputs[4][j] = out[6];
+                outputs[5][j] = out[7];
+            }
+        }
+    };
+
+    template <bool draining, size_t... Is>
+    __attribute__ ((always_inline))
+    inline void knownSteps (std::index_sequence<Is...>, size_t n, const float* in0, const float* in1,
+                            float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+    {
+        (KnownStep<Is, draining>::run (n, in0, in1, outputs, p, c), ...);
+    }
+
     /*  A channel keeps, for each of s1 and s2 and each section k, four adjacent values:
         [ group A filter 0, group A filter 1, group B filter 0, group B filter 1 ]. Eight lanes
         take those of two channels interleaved: [ c0 A0, c1 A0, c0 A1, c1 A1, c0 B0, c1 B0, ... ].
@@ -340,17 +420,25 @@ namespace
             p.y[k] = WideLanes {};
         }
 
-        const size_t depth = 8;
+        constexpr size_t depth = 8;
         const size_t steps = n + depth - 1;
         const size_t fullBegin = depth - 1;
 
-        size_t i = 0;
-        for (; i < std::min (fullBegin, steps); ++i)
-            wideStep<true> (i, n, in0, in1, outputs, p, c);
-        for (; i < n; ++i)
-            wideStep<false> (i, n, in0, in1, outputs, p, c);
-        for (; i < steps; ++i)
-            wideStep<true> (i, n, in0, in1, outputs, p, c);
+        if (n >= depth)
+        {
+            knownSteps<false> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
+            for (size_t i = fullBegin; i < n; ++i)
+                wideStep<false> (i, n, in0, in1, outputs, p, c);
+            knownSteps<true> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
+        }
+        else
+        {
+            size_t i = 0;
+            for (; i < std::min (fullBegin, steps); ++i)
+                wideStep<true> (i, n, in0, in1, outputs, p, c);
+            for (; i < steps; ++i)
+                wideStep<true> (i, n, in0, in1, outputs, p, c);
+        }
 
         for (int k = 0; k < 4; ++k)
         {

@@ -72,7 +72,7 @@ TEST (ThreeBandsEqualizerTest, MatchesFourSeparateEighthOrderFiltersBitForBit)
     const size_t length = 10000;
     const auto left = noise (length, 1), right = noise (length, 2);
 
-    for (const size_t blockLength : { 1, 7, 64, 333, 4096 })
+    for (const size_t blockLength : { 1, 7, 8, 64, 333, 4096 })
     for (const auto path : { ThreeBandsEqualizer::eightLanesAvx512, ThreeBandsEqualizer::eightLanesAvx, ThreeBandsEqualizer::fourLanes })
     {
         ThreeBandsEqualizer stereo, perChannel;
