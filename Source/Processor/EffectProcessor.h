@@ -18,6 +18,7 @@ public:
                      std::unique_ptr<PresetManager> presetManager, const BusesProperties& buses);
     ~EffectProcessor() override;
 
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     bool supportsMPE() const override;
     bool wantsMidiNoteListener() const override;
     void renderSubBlock (juce::AudioBuffer<float>& buffer, int64_t length, int64_t start) override;
@@ -25,8 +26,6 @@ public:
     void handleXYControllerY (float value) override;
     bool needsOutputChannelTable() const override;
 
-protected:
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
 private:
     void fillTables (juce::AudioBuffer<float>& buffer);

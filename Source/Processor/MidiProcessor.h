@@ -16,6 +16,7 @@ public:
                    std::unique_ptr<PresetManager> presetManager, const BusesProperties& buses);
     ~MidiProcessor() override;
 
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     bool supportsMPE() const override;
     bool wantsMidiNoteListener() const override;
     void handleMidiMessage (const juce::MidiMessageMetadata& message, int64_t timeOffset) override;
@@ -28,7 +29,6 @@ public:
     virtual bool needsOutputChannelTable() const;
 
 protected:
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
     /** The kernel's MIDI layer (null when the kernel has none). */
     MidiKernel* const midiKernel;

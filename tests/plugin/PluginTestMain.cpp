@@ -1,13 +1,31 @@
-// The plug-in tests run on a JUCE message thread of their own, as a DAW's main thread would.
+// The plug-in tests run on a JUCE message thread of their own, as a DAW's main thread would,
+// with HOME in a fresh temporary folder: the plug-in's settings and preset folders lie there.
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
+    char home[] = "/tmp/kalvor-plugin-tests-XXXXXX";
+
+    if (::mkdtemp (home) == nullptr)
+        return 2;
+
+    ::setenv ("HOME", home, 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+
     ::testing::InitGoogleTest (&argc, argv);
-    const auto result = RUN_ALL_TESTS();
-    juce::DeletedAtShutdown::deleteAll();
+    int result = 0;
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+    juce::File (home).deleteRecursively();
     return result;
 }
