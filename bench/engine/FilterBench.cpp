@@ -6,29 +6,27 @@
 #include "ThreeBandsEqualizer.h"
 #include "Waveshaper.h"
 
+#include "TestSignals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 namespace
 {
     constexpr size_t blockLength = 512;
 
-    std::vector<float> noise (size_t n, unsigned seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
-        std::vector<float> v (n);
-        for (auto& x : v)
-            x = d (rng);
-        return v;
-    }
-
     ThreeBandsEqualizerParameters defaultCrossover()
     {
         return { ParameterSignal::constant (250.0f), ParameterSignal::constant (2500.0f), {}, {}, {} };
+    }
+
+    /** Reports the time per sample or frame, each iteration processing one block. */
+    void reportTimePer (benchmark::State& state, const char* counterName)
+    {
+        state.counters[counterName] = benchmark::Counter ((double) state.iterations() * blockLength,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 }
 
@@ -48,8 +46,7 @@ static void BiquadSectionPerSample (benchmark::State& state)
     }
 
     state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) blockLength);
-    state.counters["ns/sample"] = benchmark::Counter ((double) state.iterations() * blockLength,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePer (state, "ns/sample");
 }
 BENCHMARK (BiquadSectionPerSample);
 
@@ -69,16 +66,17 @@ static void BiquadSectionStereoPerFrame (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
-    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePer (state, "ns/frame");
 }
 BENCHMARK (BiquadSectionStereoPerFrame);
 
-static void runCrossover (benchmark::State& state, bool sum, bool silent)
+static void runCrossover (benchmark::State& state, bool sum, bool silent,
+                          ThreeBandsEqualizer::VectorPath path = ThreeBandsEqualizer::eightLanesAvx512)
 {
     ThreeBandsEqualizer crossover;
     crossover.prepare (2, 48000.0);
     crossover.sumBands = sum;
+    crossover.fastestPath = path;
     auto left = noise (blockLength, 2), right = noise (blockLength, 3);
 
     if (silent)
@@ -100,8 +98,7 @@ static void runCrossover (benchmark::State& state, bool sum, bool silent)
         benchmark::ClobberMemory();
     }
 
-    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePer (state, "ns/frame");
 }
 
 static void CrossoverSplitStereoPerFrame (benchmark::State& state)        { runCrossover (state, false, false); }
@@ -114,22 +111,7 @@ BENCHMARK (CrossoverSplitAndSumSilencePerFrame);
 // The same with each of the crossover's kernels (0 four lanes, 1 AVX, 2 AVX-512 registers).
 static void CrossoverSplitAndSumByKernelPerFrame (benchmark::State& state)
 {
-    ThreeBandsEqualizer crossover;
-    crossover.prepare (2, 48000.0);
-    crossover.fastestPath = (ThreeBandsEqualizer::VectorPath) state.range (0);
-    auto left = noise (blockLength, 2), right = noise (blockLength, 3);
-    float* channels[] = { left.data(), right.data() };
-    const auto params = defaultCrossover();
-
-    for (auto _ : state)
-    {
-        crossover.processChannels (channels, 2, blockLength, params);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::ClobberMemory();
-    }
-
-    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    runCrossover (state, true, false, (ThreeBandsEqualizer::VectorPath) state.range (0));
 }
 BENCHMARK (CrossoverSplitAndSumByKernelPerFrame)->Arg (0)->Arg (1)->Arg (2);
 
@@ -148,8 +130,7 @@ static void CrossoverSplitAndSumTwoMonoCallsPerFrame (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
-    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePer (state, "ns/frame");
 }
 BENCHMARK (CrossoverSplitAndSumTwoMonoCallsPerFrame);
 
@@ -179,8 +160,7 @@ static void runSoftClip (benchmark::State& state, float level)
         benchmark::ClobberMemory();
     }
 
-    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockLength,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportTimePer (state, "ns/frame");
 }
 
 static void SoftClipQuietStereoPerFrame (benchmark::State& state)  { runSoftClip (state, 0.95f); }

@@ -1,23 +1,14 @@
 #include "BiquadFilter.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
 {
-    std::vector<float> noise (size_t n, unsigned seed = 1)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
-        std::vector<float> v (n);
-        for (auto& x : v)
-            x = d (rng);
-        return v;
-    }
-
     BiquadFilterParameters constant (float frequency, float q, float gain = 0.0f)
     {
         return { ParameterSignal::constant (frequency), ParameterSignal::constant (q), ParameterSignal::constant (gain) };

@@ -1,5 +1,6 @@
 #include "MultibandCompressorDSPKernel.h"
 #include "MultibandCompressorParameterList.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -92,17 +93,6 @@ namespace
         int channels = 2;
     };
 
-    std::vector<float> noise (size_t n, uint32_t seed = 7)
-    {
-        std::vector<float> v (n);
-        for (auto& x : v)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            x = ((float) (seed >> 8) / 16777216.0f - 0.5f);
-        }
-        return v;
-    }
-
     std::vector<float> sine (size_t n, float amplitude, float hz, double rate = 48000.0)
     {
         std::vector<float> v (n);
@@ -114,7 +104,7 @@ namespace
     /** Noise whose level swings, so every compressor keeps moving. */
     std::vector<float> programme (size_t n)
     {
-        auto v = noise (n);
+        auto v = halfScaleNoise (n, 7);
         for (size_t i = 0; i < n; ++i)
             v[i] *= 1.5f * (0.55f + 0.45f * (float) std::sin (0.002 * (double) i));
         return v;
@@ -166,7 +156,7 @@ TEST (MultibandCompressorDSPKernel, LatencyFollowsTheLookAheadChoice)
 
 TEST (MultibandCompressorDSPKernel, UnityRatiosMakeLookAheadAnExactShift)
 {
-    const auto input = noise (8000);
+    const auto input = halfScaleNoise (8000, 7);
 
     Harness plain;
     const auto reference = plain.render (input);

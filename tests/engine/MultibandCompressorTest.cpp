@@ -1,4 +1,5 @@
 #include "MultibandCompressor.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,6 @@ namespace
             return p;
         }
     };
-
-    std::vector<float> noise (size_t n, uint32_t seed = 1)
-    {
-        std::vector<float> v (n);
-        for (auto& x : v)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            x = ((float) (seed >> 8) / 16777216.0f - 0.5f);
-        }
-        return v;
-    }
 
     /** Runs a stereo signal (left = right) through the compressor in blocks of the given size. */
     std::vector<float> run (MultibandCompressor& mbc, const MultibandCompressorParameters& p,
@@ -103,7 +93,7 @@ TEST (MultibandCompressor, BandThatIsOffStaysAlignedWithLookAhead)
 {
     Inputs inputs;
     const auto p = inputs.parameters();
-    const auto input = noise (6000);
+    const auto input = halfScaleNoise (6000, 1);
 
     MultibandCompressor reference;
     reference.setLookAheadSeconds (0.005f);
@@ -183,6 +173,6 @@ TEST (MultibandCompressor, NullMeterOutputWritesNothing)
     Inputs inputs;
     MultibandCompressor mbc;
     mbc.prepare (2, rate);
-    EXPECT_NO_FATAL_FAILURE (run (mbc, inputs.parameters(), noise (1000)));
+    EXPECT_NO_FATAL_FAILURE (run (mbc, inputs.parameters(), halfScaleNoise (1000, 1)));
     EXPECT_EQ (mbc.meterOutput, nullptr);
 }

@@ -2,25 +2,15 @@
 
 #include "BiquadFilter.h"
 #include "BiquadModel.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
 {
-    std::vector<float> noise (size_t n, unsigned seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
-        std::vector<float> v (n);
-        for (auto& x : v)
-            x = d (rng);
-        return v;
-    }
-
     ThreeBandsEqualizerParameters crossoverAt (float low, float high)
     {
         return { ParameterSignal::constant (low), ParameterSignal::constant (high), {}, {}, {} };

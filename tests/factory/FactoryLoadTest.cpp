@@ -3,49 +3,12 @@
 // the very file, and saving and reloading keeps every value.
 
 #include "FactoryPresetFiles.h"
-
-#include "BinaryData.h"
-#include "MultibandCompressorParameterList.h"
-#include "Parameter.h"
-#include "PresetManager.h"
-#include "PresetManagerDelegate.h"
-#include "PresetParser.h"
-
-#include <gtest/gtest.h>
+#include "PresetTestSupport.h"
 
 #include <cmath>
 
 namespace
 {
-    /** The parameter state as the processor keeps it: one child per parameter, sorted by identifier. */
-    juce::ValueTree makeDefaultState (const ParameterList& list)
-    {
-        std::vector<const Parameter*> parameters (list.ownParameters.begin(), list.ownParameters.end());
-        std::sort (parameters.begin(), parameters.end(), [] (auto* a, auto* b) { return a->identifier < b->identifier; });
-
-        juce::ValueTree state ("Parameters");
-        for (auto* p : parameters)
-        {
-            juce::ValueTree child ("PARAM");
-            child.setProperty ("id", juce::String (p->identifier), nullptr);
-            child.setProperty ("value", (double) p->defaultValue, nullptr);
-            state.appendChild (child, nullptr);
-        }
-        return state;
-    }
-
-    struct Delegate : public PresetManagerDelegate
-    {
-        void replaceParameterState (juce::ValueTree newState) override   { state = newState; }
-        void storeFavourites (const juce::String&) override              {}
-        void restoreFavourites() override                                {}
-        ParameterList* getParameterList() override                       { return &list; }
-        juce::ValueTree copyParameterState() override                    { return state.createCopy(); }
-
-        MultibandCompressorParameterList list;
-        juce::ValueTree state { makeDefaultState (list) };
-    };
-
     std::map<juce::String, float> valuesOf (const juce::ValueTree& state)
     {
         std::map<juce::String, float> values;
@@ -57,25 +20,14 @@ namespace
     class FactoryLoad : public ::testing::Test
     {
     protected:
-        FactoryLoad()
-            : manager ("mbcprs", BinaryData::FactoryPresets_zip, BinaryData::FactoryPresets_zipSize, "INIT",
-                       std::make_unique<PresetParser>())
-        {
-            manager.initialise (&delegate, nullptr, makeDefaultState (delegate.list));
-            manager.waitForCategoryScan();
-            manager.handlePendingWork();
-        }
-
         Preset* factoryPreset (const juce::String& fileName) const
         {
-            for (auto* p : manager.getPresets())
-                if (p->source == Preset::factoryArchive && p->name == fileName.toUpperCase())
-                    return p;
-            return nullptr;
+            return instance.find (fileName.toUpperCase(), Preset::factoryArchive);
         }
 
-        Delegate delegate;
-        PresetManager manager;
+        TestInstance instance;
+        TestDelegate& delegate = instance.delegate;
+        PresetManager& manager = *instance.manager;
         PresetParser parser;
     };
 }

@@ -1,5 +1,7 @@
 #include "LocalTestServer.h"
 
+#include <gtest/gtest.h>
+
 LocalTestServer::LocalTestServer (const juce::File& fileRoot)
 {
     logFile.getFile().replaceWithText ({});
@@ -159,4 +161,18 @@ juce::File NetTestEnvironment::makeTemporaryFolder()
 void NetTestEnvironment::shutDown()
 {
     getSharedState().reset();
+}
+
+//==============================================================================
+namespace
+{
+    /** Stops the server and removes the archives once every test has run, while JUCE still runs. */
+    struct NetTestTearDown : public ::testing::Environment
+    {
+        void TearDown() override   { NetTestEnvironment::shutDown(); }
+    };
+
+    // GoogleTest owns the environment from here on.
+    [[maybe_unused]] ::testing::Environment* const netTestTearDown
+        = ::testing::AddGlobalTestEnvironment (new NetTestTearDown());
 }

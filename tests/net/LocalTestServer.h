@@ -52,6 +52,7 @@ struct NetTestEnvironment
     /** A new empty folder below the run's temporary folder. */
     static juce::File makeTemporaryFolder();
 
+    /** Stops the server and removes the folders (done once after the last test). */
     static void shutDown();
 };
 

@@ -1,7 +1,11 @@
-// Runs the network tests with HOME pointing at a fresh temporary folder (the
-// pack folders live in Documents) and the shared data folder inside it.
+// The main of the JUCE test executables that work with files and settings: it
+// points HOME at a fresh temporary folder, so that Documents (the user's presets
+// and packs), the settings file and the shared data folder all lie inside it,
+// runs the tests with JUCE initialised and removes the folder afterwards.
+//
+// An executable that needs more set-up or tear-down around the whole run
+// registers a ::testing::Environment of its own.
 
-#include "LocalTestServer.h"
 #include "PresetFolders.h"
 
 #include <juce_events/juce_events.h>
@@ -12,7 +16,7 @@
 
 int main (int argc, char** argv)
 {
-    char home[] = "/tmp/kalvor-net-tests-XXXXXX";
+    char home[] = "/tmp/kalvor-tests-XXXXXX";
 
     if (::mkdtemp (home) == nullptr)
         return 2;
@@ -21,7 +25,7 @@ int main (int argc, char** argv)
     ::unsetenv ("XDG_CONFIG_HOME");
     ::unsetenv ("XDG_DOCUMENTS_DIR");
 
-    // The tests talk to their own server on 127.0.0.1 only: never through a proxy.
+    // Tests only ever talk to their own servers on 127.0.0.1: never through a proxy.
     ::setenv ("no_proxy", "127.0.0.1,localhost", 1);
     ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
 
@@ -32,7 +36,6 @@ int main (int argc, char** argv)
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
         PresetFolders::setSharedDataBase (juce::File (home).getChildFile ("machine-data"));
         result = RUN_ALL_TESTS();
-        NetTestEnvironment::shutDown();
     }
 
     juce::File (home).deleteRecursively();
