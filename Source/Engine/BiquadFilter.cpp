@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
 // build targets a processor with fused multiply-add: keep products and sums separate.
@@ -87,6 +88,7 @@ void BiquadFilter::filterPair (float* left, float* right, size_t n,
                                SectionState* leftStates, SectionState* rightStates) const noexcept
 {
     typedef float Lanes __attribute__ ((vector_size (8)));
+    typedef float Quad __attribute__ ((vector_size (16)));
 
     const Lanes b0 { coefficients.b0, coefficients.b0 }, b1 { coefficients.b1, coefficients.b1 },
                 b2 { coefficients.b2, coefficients.b2 }, a1 { coefficients.a1, coefficients.a1 },
@@ -97,12 +99,33 @@ void BiquadFilter::filterPair (float* left, float* right, size_t n,
         Lanes s1 { leftStates[s].s1, rightStates[s].s1 };
         Lanes s2 { leftStates[s].s2, rightStates[s].s2 };
 
-        for (size_t i = 0; i < n; ++i)
+        const auto tick = [&] (float l, float r)
         {
-            const Lanes x { left[i], right[i] };
+            const Lanes x { l, r };
             const Lanes y = b0 * x + s1;
             s1 = (b1 * x + s2) - a1 * y;
             s2 = b2 * x - a2 * y;
+            return y;
+        };
+
+        // Four samples at a time, each channel's stored with one wide write: a reader that
+        // follows with wide loads then finds whole stores to forward from.
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const Lanes y0 = tick (left[i], right[i]);
+            const Lanes y1 = tick (left[i + 1], right[i + 1]);
+            const Lanes y2 = tick (left[i + 2], right[i + 2]);
+            const Lanes y3 = tick (left[i + 3], right[i + 3]);
+            const Quad l { y0[0], y1[0], y2[0], y3[0] };
+            const Quad r { y0[1], y1[1], y2[1], y3[1] };
+            std::memcpy (left + i, &l, sizeof (l));
+            std::memcpy (right + i, &r, sizeof (r));
+        }
+
+        for (; i < n; ++i)
+        {
+            const Lanes y = tick (left[i], right[i]);
             left[i] = y[0];
             right[i] = y[1];
         }
