@@ -3,6 +3,7 @@
 #include "ParameterBufferList.h"
 #include "ParameterRamp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -47,21 +48,18 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
 
     buffers.blockLength = numSamples;
 
-    for (auto* p : ownParameters)
+    for (const auto& slot : rampSlots)
     {
-        auto* ramp = p->rampHolder->ramp.get();
-
-        if (ramp == nullptr)
-            continue;
+        auto* const ramp = slot.ramp;
 
         // A ramp at rest whose buffer already holds its value is the usual case: no call.
         const bool written = ramp->needsFill (numSamples) && ramp->fill (numSamples);
-        auto* entry = buffers.findEntry ((uint64_t) p->index);
+        auto* entry = buffers.findEntry (slot.index);
 
         if (written && entry == nullptr)
         {
             // Only when the buffer list was not sized for this list: allocates once.
-            try { entry = &buffers.ensureEntry ((uint64_t) p->index); }
+            try { entry = &buffers.ensureEntry (slot.index); }
             catch (...) { continue; }
         }
 
@@ -72,8 +70,14 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
             entry->buffer = ramp->buffer;
 
         if (entry->hasCopies)
-            for (uint64_t i = 0; i < entry->copyCount; ++i)
-                entry->copied[(size_t) i] = false;
+        {
+            bool* const copied = entry->copied.get();
+
+            if (entry->copyCount == 1)
+                copied[0] = false;
+            else
+                std::fill (copied, copied + entry->copyCount, false);
+        }
     }
 }
 
@@ -102,6 +106,10 @@ Parameter& ParameterList::addParameter (int32_t index, const std::string& identi
     auto& result = *parameter;
     entries[(size_t) index] = std::move (parameter);
     ownParameters.push_back (&result);
+
+    if (result.hasRamp())
+        rampSlots.push_back ({ result.rampHolder->ramp.get(), (uint64_t) index });
+
     return result;
 }
 

@@ -56,6 +56,15 @@ public:
     std::vector<std::unique_ptr<ParameterBase>> entries;
     std::vector<Parameter*> ownParameters;
 
+private:
+    /** The smoothed parameters' ramps and indices, in declaration order (filled by addParameter). */
+    struct RampSlot
+    {
+        ParameterRamp* ramp;
+        uint64_t index;
+    };
+    std::vector<RampSlot> rampSlots;
+
 protected:
     /** Creates a Parameter at its index and appends it to ownParameters. An
         identifier containing ':' or an index outside entries stops the program. */
