@@ -294,6 +294,52 @@ namespace
         }
     }
 
+    /** A full step that hands its last section's output back instead of storing it. */
+    __attribute__ ((always_inline))
+    inline void fullStep (size_t i, const float* in0, const float* in1, WidePipeline& p,
+                          const WideCoefficients& c, WideLanes& out) noexcept
+    {
+        const float x0 = in0[i], x1 = in1[i];
+        const WideLanes y3 = p.y[3];
+        const WideLanes first { x0, x1, x0, x1, in0[i - 4], in1[i - 4], y3[2], y3[3] };
+        const WideLanes second = p.y[0], third = p.y[1], fourth = p.y[2];
+
+        advance<false> (0, first, true, true, p, c);
+        advance<false> (1, second, true, true, p, c);
+        advance<false> (2, third, true, true, p, c);
+        advance<false> (3, fourth, true, true, p, c);
+
+        out = p.y[3];
+    }
+
+    /** Four full steps, each output written four samples at once (wide stores, which the
+        readers' wide loads can take over directly). */
+    __attribute__ ((always_inline))
+    inline void fullSteps4 (size_t i, const float* in0, const float* in1, float* const* outputs,
+                            WidePipeline& p, const WideCoefficients& c) noexcept
+    {
+        typedef float Quad __attribute__ ((vector_size (16)));
+
+        WideLanes o0, o1, o2, o3;
+        fullStep (i, in0, in1, p, c, o0);
+        fullStep (i + 1, in0, in1, p, c, o1);
+        fullStep (i + 2, in0, in1, p, c, o2);
+        fullStep (i + 3, in0, in1, p, c, o3);
+
+        const auto store = [&] (int lane, float* destination)
+        {
+            const Quad q { o0[lane], o1[lane], o2[lane], o3[lane] };
+            std::memcpy (destination, &q, sizeof (q));
+        };
+
+        store (0, outputs[0] + i - 3);
+        store (1, outputs[1] + i - 3);
+        store (4, outputs[2] + i - 7);
+        store (5, outputs[3] + i - 7);
+        store (6, outputs[4] + i - 7);
+        store (7, outputs[5] + i - 7);
+    }
+
     /*  The first and last seven steps of a run of at least eight samples, with the active
         halves of each section known at compile time: filling, step I (0..6); draining, step
         n + I. A section with no sample in either half is skipped (its state stays, and its
@@ -427,7 +473,10 @@ namespace
         if (n >= depth)
         {
             knownSteps<false> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
-            for (size_t i = fullBegin; i < n; ++i)
+            size_t i = fullBegin;
+            for (; i + 4 <= n; i += 4)
+                fullSteps4 (i, in0, in1, outputs, p, c);
+            for (; i < n; ++i)
                 wideStep<false> (i, n, in0, in1, outputs, p, c);
             knownSteps<true> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
         }
