@@ -65,12 +65,15 @@ void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleD
         VectorOps::copy (chunk + firstPart, line, count - firstPart);
 
         // read the same span d samples earlier (capacity >= d + count, so nothing read was overwritten)
-        const uint64_t readPos = (writePos + capacity - d) % capacity;
+        // (writePos < capacity and d < capacity: one comparison instead of a division)
+        const uint64_t readPos = writePos >= d ? writePos - d : writePos + capacity - d;
         const uint64_t readFirst = std::min (count, capacity - readPos);
         VectorOps::copy (line + readPos, chunk, readFirst);
         VectorOps::copy (line, chunk + readFirst, count - readFirst);
 
-        writePos = (writePos + count) % capacity;
+        writePos += count;                  // count <= capacity
+        if (writePos >= capacity)
+            writePos -= capacity;
         done += count;
     }
 }
