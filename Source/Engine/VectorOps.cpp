@@ -86,39 +86,6 @@ void VectorOps::atan (const float* src, float* dst, size_t n) noexcept  { for (s
 void VectorOps::tanh (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::tanh (src[i]); }
 void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
 
-void VectorOps::interpolateTable (const float* positions, const float* table, size_t tableSize,
-                                  float* out, size_t count) noexcept
-{
-    if (tableSize == 0)
-    {
-        zero (out, count);
-        return;
-    }
-
-    const float last = (float) (tableSize - 1);
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        const float p = positions[i];
-
-        if (p < 0.0f)
-        {
-            out[i] = table[0];
-        }
-        else if (p < last)
-        {
-            const float whole = std::floor (p);
-            const float fraction = p - whole;
-            const auto k = (size_t) whole;
-            out[i] = (1.0f - fraction) * table[k] + fraction * table[k + 1];
-        }
-        else
-        {
-            out[i] = table[tableSize - 1];  // also NaN positions: never an index outside the table
-        }
-    }
-}
-
 float VectorOps::max (const float* src, size_t n) noexcept
 {
     float m = n > 0 ? src[0] : 0.0f;

@@ -67,12 +67,6 @@ struct VectorOps
     static void tanh (const float* src, float* dst, size_t n) noexcept;
     static void abs (const float* src, float* dst, size_t n) noexcept;
 
-    /** Linear table look-up: for each position p, table[0] when p < 0, the
-        linear interpolation between table[floor p] and table[floor p + 1] when
-        p < tableSize - 1, otherwise table[tableSize - 1]. An empty table gives 0. */
-    static void interpolateTable (const float* positions, const float* table, size_t tableSize,
-                                  float* out, size_t count) noexcept;
-
     // Reductions
     static float max (const float* src, size_t n) noexcept;
     static float min (const float* src, size_t n) noexcept;
