@@ -75,9 +75,9 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
 
     applyGain (samples, n, params.inputGain);
 
-    meteredChannels = std::min<int32_t> (numChannels, SegmentedPeakMeter::maxChannels);
+    meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
     for (int32_t c = 0; c < meteredChannels; ++c)
-        inputMeter.measure (samples[c], n, c);
+        inputMeter.measure (samples[c], n, (uint64_t) c);
 
     compressorActive = on;
     compressorParams = { params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
@@ -96,7 +96,7 @@ void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const
         compressor->delayOnly (samples, n, lookAheadSamples);
 
     for (int32_t c = 0; c < meteredChannels; ++c)
-        outputMeter.measure (samples[c], n, c);
+        outputMeter.measure (samples[c], n, (uint64_t) c);
 
     applyGain (samples, n, params.outputGain);
 

@@ -3,7 +3,7 @@
 #include "DoubleCompressor.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
-#include "SegmentedPeakMeter.h"
+#include "PeakMeter.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,8 +73,8 @@ public:
     int32_t lookAheadSamples = 0;
 
     const std::unique_ptr<DoubleCompressor> compressor;
-    SegmentedPeakMeter inputMeter { false };
-    SegmentedPeakMeter outputMeter { false };
+    PeakMeter inputMeter { false };
+    PeakMeter outputMeter { false };
 
 private:
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;

@@ -37,7 +37,7 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
       softClipper (std::make_unique<Waveshaper>()),
       sidechainHighPass (std::make_unique<BiquadFilter> (BiquadCoefficients::highPass, 1)),
       sidechainLowPass (std::make_unique<BiquadFilter> (BiquadCoefficients::lowPass, 1)),
-      sidechainMeter (std::make_unique<SegmentedPeakMeter> (true)),
+      sidechainMeter (std::make_unique<PeakMeter> (true)),
       highPassCutoff (VectorOps::allocate (maxBlockSize)),
       lowPassCutoff (VectorOps::allocate (maxBlockSize)),
       gainFactors (VectorOps::allocate (maxBlockSize))
@@ -490,7 +490,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     }
 
     for (int32_t c = 0; c < channels; ++c)
-        sidechainMeter->measure (keys[c], n, c);
+        sidechainMeter->measure (keys[c], n, (uint64_t) c);
 
     // Effective band times.
     applyReleaseFactor (n);

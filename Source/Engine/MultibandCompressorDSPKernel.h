@@ -5,7 +5,7 @@
 #include "MultibandCompressorParameterList.h"
 #include "MultibandCompressor.h"
 #include "ParameterBufferList.h"
-#include "SegmentedPeakMeter.h"
+#include "PeakMeter.h"
 #include "Waveshaper.h"
 
 #include <array>
@@ -68,7 +68,7 @@ public:
     const std::unique_ptr<Waveshaper> softClipper;
     const std::unique_ptr<BiquadFilter> sidechainHighPass;
     const std::unique_ptr<BiquadFilter> sidechainLowPass;
-    const std::unique_ptr<SegmentedPeakMeter> sidechainMeter;
+    const std::unique_ptr<PeakMeter> sidechainMeter;
     bool lowPassEnabled = false;
     bool highPassEnabled = false;
     bool listen = false;

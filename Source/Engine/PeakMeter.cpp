@@ -1,59 +1,55 @@
 #include "PeakMeter.h"
 
+#include "FastMath.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-
-#if defined (__SSE2__) || defined (__x86_64__) || defined (_M_X64)
- #include <emmintrin.h>
- #define KALVOR_PEAK_SSE 1
-#else
- #define KALVOR_PEAK_SSE 0
-#endif
 
 namespace
 {
-    /** Largest magnitude of a window (a multiple of 16 values, 16-byte aligned); NaN values are skipped. */
-    float windowMaxAbs (const float* values, uint64_t n) noexcept
+    /** The largest of n magnitudes (n a multiple of 8, values never NaN). */
+    float peakOf (const float* values, uint64_t n) noexcept
     {
-       #if KALVOR_PEAK_SSE
-        const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-        __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
-
-        for (uint64_t i = 0; i < n; i += 16)
+       #if KALVOR_FASTMATH_SSE2
+        __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
+        for (uint64_t i = 0; i < n; i += 8)
         {
-            // max (a, m) keeps m when a is NaN
-            m0 = _mm_max_ps (_mm_and_ps (_mm_load_ps (values + i), magnitude), m0);
-            m1 = _mm_max_ps (_mm_and_ps (_mm_load_ps (values + i + 4), magnitude), m1);
-            m2 = _mm_max_ps (_mm_and_ps (_mm_load_ps (values + i + 8), magnitude), m2);
-            m3 = _mm_max_ps (_mm_and_ps (_mm_load_ps (values + i + 12), magnitude), m3);
+            a = _mm_max_ps (_mm_loadu_ps (values + i), a);
+            b = _mm_max_ps (_mm_loadu_ps (values + i + 4), b);
         }
-
         alignas (16) float lanes[4];
-        _mm_store_ps (lanes, _mm_max_ps (_mm_max_ps (m0, m1), _mm_max_ps (m2, m3)));
+        _mm_store_ps (lanes, _mm_max_ps (a, b));
         return std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
        #else
-        float m = 0.0f;
+        float peak = 0.0f;
         for (uint64_t i = 0; i < n; ++i)
-        {
-            const float a = std::fabs (values[i]);
-            m = a > m ? a : m;
-        }
-        return m;
+            peak = values[i] > peak ? values[i] : peak;
+        return peak;
        #endif
+    }
+
+    inline float decibelsOf (float linear) noexcept
+    {
+        // the comparison also maps NaN to the floor; the top clamp keeps infinity finite
+        const float clipped = linear > 0.000001f ? std::min (linear, 3.40282347e38f) : 0.000001f;
+        return FastMath::lnPositive (clipped) * FastMath::decibelsPerNeper;
     }
 }
 
-PeakMeter::PeakMeter (bool offset)
+PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset)
 {
 }
 
 float PeakMeter::toDecibels (float linear) noexcept
 {
-    // also maps NaN to the floor
-    const float clipped = linear > 0.000001f ? linear : 0.000001f;
-    return (float) (20.0 * std::log10 ((double) clipped));
+    return decibelsOf (linear);
+}
+
+void PeakMeter::clear() noexcept
+{
+    for (auto& h : histories)
+        h = History {};
 }
 
 void PeakMeter::process (float* samples, uint64_t n, uint64_t channel, ProcessBlockParameters)
@@ -63,27 +59,54 @@ void PeakMeter::process (float* samples, uint64_t n, uint64_t channel, ProcessBl
 
 void PeakMeter::measure (const float* samples, uint64_t n, uint64_t channel) noexcept
 {
-    if (channel >= (uint64_t) maxChannels || n == 0)
+    if (channel >= (uint64_t) maxChannels || n == 0 || samples == nullptr)
         return;
 
-    float* const ring = history[channel];
-    uint64_t& writePos = writePositions[channel];
+    auto& h = histories[(size_t) channel];
 
-    // Only the last window of samples decides the level the block leaves behind.
-    if (n >= window)
+    // Only the last window of a long block matters.
+    if (n > window)
     {
-        std::memcpy (ring, samples + n - window, window * sizeof (float));
-        writePos = 0;
-    }
-    else
-    {
-        const uint64_t first = std::min (n, window - writePos);
-        std::memcpy (ring + writePos, samples, first * sizeof (float));
-        std::memcpy (ring, samples + first, (n - first) * sizeof (float));
-        writePos = (writePos + n) % window;
+        samples += n - window;
+        n = window;
     }
 
-    static_assert (window % 16 == 0, "the peak search works in groups of 16");
-    const float level = toDecibels (windowMaxAbs (ring, window));
-    levels[channel] = offsetMode ? (float) std::max ((double) level + 100.0, 0.0) : level;
+    const uint64_t firstSegment = h.writePosition / segmentLength;
+    for (uint64_t done = 0; done < n;)
+    {
+        const uint64_t run = std::min (n - done, window - h.writePosition);
+        float* const out = h.magnitudes.data() + h.writePosition;
+        for (uint64_t i = 0; i < run; ++i)
+        {
+            const float magnitude = std::fabs (samples[done + i]);
+            out[i] = magnitude == magnitude ? magnitude : 0.0f;     // NaN counts as silence
+        }
+        h.writePosition = (h.writePosition + run) % window;
+        done += run;
+    }
+
+    // Refresh the maxima of the segments this block wrote into.
+    const uint64_t lastSegment = ((h.writePosition + window - 1) % window) / segmentLength;
+    const uint64_t count = n + segmentLength > window ? segmentCount
+                                                      : (lastSegment + segmentCount - firstSegment) % segmentCount + 1;
+
+    for (uint64_t s = 0, segment = firstSegment; s < count; ++s, segment = (segment + 1) % segmentCount)
+        h.segmentPeaks[segment] = peakOf (h.magnitudes.data() + segment * segmentLength, segmentLength);
+
+    const float peak = peakOf (h.segmentPeaks.data(), segmentCount);
+    if (peak == h.lastPeak)
+        return;     // the level is unchanged
+
+    h.lastPeak = peak;
+    const float level = decibelsOf (peak);
+    levels[channel] = offsetMode ? std::max (level + 100.0f, 0.0f) : level;
+}
+
+float PeakMeter::maxLevel (int numChannels) const noexcept
+{
+    const int count = std::clamp (numChannels, 1, maxChannels);
+    float level = levels[0];
+    for (int c = 1; c < count; ++c)
+        level = std::max (level, levels[c]);
+    return level;
 }
