@@ -1,4 +1,5 @@
-// The processor driven directly, as JUCE's wrappers drive it, with HOME in a temporary folder.
+// The processor driven directly, as JUCE's wrappers drive it (the shared test main puts HOME
+// in a temporary folder).
 
 #include "MultibandCompressorDSPKernel.h"
 #include "MultibandCompressorParameterList.h"
@@ -6,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
 
 using Index = MultibandCompressorParameterList::Index;
 
@@ -195,26 +194,4 @@ TEST_F (ProcessorTest, RandomisingKeepsTheCrossoversInOrder)
         EXPECT_LE (processor.getParameterValue (Index::LowBandFrequency),
                    processor.getParameterValue (Index::HighBandFrequency));
     }
-}
-
-int main (int argc, char** argv)
-{
-    char home[] = "/tmp/kalvor-processor-tests-XXXXXX";
-
-    if (::mkdtemp (home) == nullptr)
-        return 2;
-
-    ::setenv ("HOME", home, 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
-
-    testing::InitGoogleTest (&argc, argv);
-    int result = 0;
-
-    {
-        juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        result = RUN_ALL_TESTS();
-    }
-
-    juce::File (home).deleteRecursively();
-    return result;
 }
