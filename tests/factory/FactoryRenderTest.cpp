@@ -827,7 +827,7 @@ TEST (FactoryRender, EveryPresetKeepsLoudnessAndPeaksInBoundsOnProgramme)
     // The table a producer reads: per preset and programme, the output RMS minus the
     // input's and the output peak, both in dB. * marks the presets whose names promise
     // loudness, ~ the drive presets (kept near unity).
-    std::printf ("\n%-36s", "preset (output RMS - input RMS / output peak, dB)");
+    std::printf ("\nOutput RMS minus input RMS / output peak, in dB\n%-36s", "preset");
     for (const auto& p : programmes().items)
         std::printf (" %15s", p.name);
     std::printf ("\n");
