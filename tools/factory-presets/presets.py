@@ -304,9 +304,9 @@ PRESETS = [
       high=B(-20, 2.0, -50, 1.0, 0.5, 6, go=-6)),
     P("SATURATE-IT", "distortion mix", lo=200, hi=3000, output=1.5, clip=1, knee=6,
       all=B(-16, 2.0, -50, 1.0, 0.5, 4)),
-    P("SIMPLY TOO MUCH", "distortion hard", lo=150, hi=3000, input=12, output=12,
+    P("SIMPLY TOO MUCH", "distortion hard", lo=150, hi=3000, input=12, output=23,
       clip=1, knee=0.5, all=B(-40, 32.0, -60, 8.0, 0.1, 2)),
-    P("OVER THE TOP", "creative distortion", lo=150, hi=3500, output=8, clip=1, knee=2,
+    P("OVER THE TOP", "creative distortion", lo=150, hi=3500, output=21, clip=1, knee=2,
       all=B(-36, 12.0, -45, 6.0, 0.5, 30)),
 
     # ------------------------------------------------------------------ upward and downward
