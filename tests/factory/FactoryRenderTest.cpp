@@ -1,8 +1,10 @@
 // Every factory preset rendered through the kernel with short synthetic test
-// signals: each must do what its name promises, stay finite and bounded, and
-// sound different from every other preset.
+// signals and with programme material: each must do what its name promises,
+// stay finite and bounded, keep its loudness and peaks in bounds, and sound
+// different from every other preset.
 
 #include "FactoryPresetFiles.h"
+#include "TestSignals.h"
 
 #include "MultibandCompressorDSPKernel.h"
 #include "MultibandCompressorParameterList.h"
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -362,12 +366,48 @@ namespace
         return signals;
     }
 
+    //==============================================================================
+    // Programme material (see ProgrammeSignals): what a producer feeds a preset and
+    // judges it by, by ear and by meter.
+
+    enum ProgrammeIndex { programmeDrums, programmeVocal, programmeBass, programmeNoise, numProgrammes };
+
+    struct Programme
+    {
+        const char* name;
+        Signal input;
+        const Signal* key = nullptr;    // external sidechain
+    };
+
+    struct ProgrammeSet
+    {
+        Signal kick = ProgrammeSignals::kickTrack (sampleRate);
+        std::array<Programme, numProgrammes> items {
+            Programme { "drums", ProgrammeSignals::drumLoop (sampleRate) },
+            Programme { "vocal", ProgrammeSignals::vocalLine (sampleRate) },
+            Programme { "bass", ProgrammeSignals::bassLine (sampleRate), &kick },
+            Programme { "noise", ProgrammeSignals::swingingPinkNoise (sampleRate) },
+        };
+
+        ProgrammeSet() = default;
+        ProgrammeSet (const ProgrammeSet&) = delete;
+    };
+
+    const ProgrammeSet& programmes()
+    {
+        static const ProgrammeSet set;
+        return set;
+    }
+
+    double wholeRmsDb (const Signal& s) { return rmsDb (s, 0.0, (double) s.size() / sampleRate); }
+
     /** What one preset does to the test signals. */
     struct Rendering
     {
         juce::String name;
         std::map<int32_t, float> values;
         Signal drumsLoud, drumsQuiet, bass, sibilant, tail, tone, noise, keyed;
+        std::array<Signal, numProgrammes> programme;
         bool inCategory (const char* c) const { return std::find (categoryNames.begin(), categoryNames.end(), c) != categoryNames.end(); }
         std::vector<juce::String> categoryNames;
 
@@ -422,6 +462,8 @@ namespace
                 r.tone = render (r.values, t.tone);
                 r.noise = render (r.values, t.noise);
                 r.keyed = render (r.values, t.keyedMix, &t.key);
+                for (size_t i = 0; i < numProgrammes; ++i)
+                    r.programme[i] = render (r.values, programmes().items[i].input, programmes().items[i].key);
                 result.push_back (std::move (r));
             }
             return result;
@@ -679,4 +721,178 @@ TEST (FactoryRender, TonalAndDynamicPresetsDoWhatTheirNamesSay)
 
     for (const auto& promise : promises)
         EXPECT_TRUE (promise.holds (rendering (promise.name))) << promise.name << " " << promise.what;
+}
+
+//==============================================================================
+// Programme material: loudness, peaks and the promises a producer hears
+
+namespace
+{
+    /** The presets whose names promise loudness or excess; every other preset stays
+        within loudnessAllowanceDb of its input's RMS, so that browsing never blasts. */
+    bool promisesLoudness (const Rendering& r)
+    {
+        for (const auto* name : { "MAX LOUDNESS", "DRUM SLAM", "SLAMMED DRUMS", "SIMPLY TOO MUCH", "OVER THE TOP", "BASS BOOST" })
+            if (r.name.trimEnd().equalsIgnoreCase (name))
+                return true;
+        return false;
+    }
+
+    constexpr double loudnessAllowanceDb = 6.0;
+
+    /** Drive presets colour the sound and are compared at matched loudness: their RMS,
+        averaged over the programme, stays within this of the input's. */
+    constexpr double driveUnityToleranceDb = 3.0;
+
+    bool isDrivePreset (const Rendering& r) { return r.inCategory ("distortion") && ! promisesLoudness (r); }
+
+    double rmsChange (const Rendering& r, size_t programme)
+    {
+        return wholeRmsDb (r.programme[programme]) - wholeRmsDb (programmes().items[programme].input);
+    }
+
+    double meanRmsChange (const Rendering& r)
+    {
+        double sum = 0.0;
+        for (size_t i = 0; i < numProgrammes; ++i)
+            sum += rmsChange (r, i);
+        return sum / numProgrammes;
+    }
+
+    float largestMagnitude (const Signal& s)
+    {
+        float peak = 0.0f;
+        for (auto x : s)
+            peak = std::max (peak, std::abs (x));
+        return peak;
+    }
+
+    /** The hits' first 20 ms against their body (20 to 100 ms after the hit), mean over the hits, in dB. */
+    double attackOverBody (const Signal& s, const std::vector<double>& hits)
+    {
+        double sum = 0.0;
+        for (const auto hit : hits)
+            sum += rmsDb (s, hit, hit + 0.02) - rmsDb (s, hit + 0.02, hit + 0.1);
+        return sum / (double) hits.size();
+    }
+
+    double crestFactorDb (const Signal& s) { return peakDb (s) - wholeRmsDb (s); }
+
+    /** The vocal's pauses (after the first 100 ms of each, where a phrase's release may
+        still act) against its phrases, mean levels in dB. */
+    double pausesOverPhrases (const Signal& s)
+    {
+        double pauses = 0.0, phrases = 0.0;
+        for (const auto& p : ProgrammeSignals::vocalPauses())
+            pauses += rmsDb (s, p.start + 0.1, p.end) / (double) ProgrammeSignals::vocalPauses().size();
+        for (const auto& p : ProgrammeSignals::vocalPhrases())
+            phrases += rmsDb (s, p.start, p.end) / (double) ProgrammeSignals::vocalPhrases().size();
+        return pauses - phrases;
+    }
+
+    std::vector<double> allHits()
+    {
+        auto hits = ProgrammeSignals::kickTimes();
+        hits.insert (hits.end(), ProgrammeSignals::snareTimes().begin(), ProgrammeSignals::snareTimes().end());
+        return hits;
+    }
+}
+
+TEST (FactoryRender, ProgrammeSignalsHaveTheirLevels)
+{
+    struct Expected { double rms, rmsTolerance, peak, peakTolerance; };
+    const Expected expected[numProgrammes] {
+        { -21.0, 1.0, -2.6, 0.1 },     // drum loop
+        { -20.0, 0.1, -1.5, 0.5 },     // vocal line
+        { -14.0, 0.1, -1.5, 0.5 },     // bass line
+        { -18.0, 2.0, -1.5, 0.1 },     // pink noise
+    };
+
+    for (size_t i = 0; i < numProgrammes; ++i)
+    {
+        const auto& p = programmes().items[i];
+        SCOPED_TRACE (p.name);
+        EXPECT_NEAR (wholeRmsDb (p.input), expected[i].rms, expected[i].rmsTolerance);
+        EXPECT_NEAR (peakDb (p.input), expected[i].peak, expected[i].peakTolerance);
+    }
+
+    // The vocal's pauses hold its room at -62 dBFS; the key is the loop's kick.
+    for (const auto& pause : ProgrammeSignals::vocalPauses())
+        EXPECT_NEAR (rmsDb (programmes().items[programmeVocal].input, pause.start + 0.1, pause.end), -62.0, 1.5);
+    EXPECT_NEAR (peakDb (programmes().kick), peakDb (programmes().items[programmeDrums].input), 3.0);
+}
+
+TEST (FactoryRender, EveryPresetKeepsLoudnessAndPeaksInBoundsOnProgramme)
+{
+    // The table a producer reads: per preset and programme, the output RMS minus the
+    // input's and the output peak, both in dB. * marks the presets whose names promise
+    // loudness, ~ the drive presets (kept near unity).
+    std::printf ("\nOutput RMS minus input RMS / output peak, in dB\n%-36s", "preset");
+    for (const auto& p : programmes().items)
+        std::printf (" %15s", p.name);
+    std::printf ("\n");
+
+    for (const auto& r : renderings())
+    {
+        std::printf ("%-34s %c", r.name.toRawUTF8(), promisesLoudness (r) ? '*' : (isDrivePreset (r) ? '~' : ' '));
+        for (size_t i = 0; i < numProgrammes; ++i)
+            std::printf ("   %+5.1f / %+5.1f", rmsChange (r, i), peakDb (r.programme[i]));
+        std::printf ("\n");
+    }
+    std::fflush (stdout);
+
+    for (const auto& r : renderings())
+    {
+        for (size_t i = 0; i < numProgrammes; ++i)
+        {
+            const auto& p = programmes().items[i];
+
+            if (! promisesLoudness (r))
+                EXPECT_LE (rmsChange (r, i), loudnessAllowanceDb)
+                    << r.name << " on " << p.name << ": a loudness jump its name does not promise";
+
+            EXPECT_LE (largestMagnitude (r.programme[i]), 1.0f)
+                << r.name << " on " << p.name << ": an over (peak " << peakDb (r.programme[i])
+                << " dBFS from an input peaking at " << peakDb (p.input) << " dBFS)";
+        }
+
+        if (isDrivePreset (r))
+            EXPECT_NEAR (meanRmsChange (r), 0.0, driveUnityToleranceDb) << r.name << ": a drive preset away from unity gain";
+    }
+}
+
+TEST (FactoryRender, DynamicsPresetsKeepTheirPromisesOnProgramme)
+{
+    const auto& drumsIn = programmes().items[programmeDrums].input;
+    const auto& vocalIn = programmes().items[programmeVocal].input;
+    const auto hits = allHits();
+    const auto& snares = ProgrammeSignals::snareTimes();
+
+    struct Promise
+    {
+        const char* name;
+        const char* what;
+        std::function<double (const Rendering&)> measure;   // dB
+        double low, high;                                    // the bounds the measure keeps
+    };
+
+    constexpr auto any = 1000.0;
+    const std::vector<Promise> promises {
+        { "LIMITER PREPARATION", "lowers the drum loop's crest factor",
+          [&] (auto& r) { return crestFactorDb (r.programme[programmeDrums]) - crestFactorDb (drumsIn); }, -any, -1.5 },
+        { "PUNCH DRUMS 2", "raises the hits' first 20 ms against their body",
+          [&] (auto& r) { return attackOverBody (r.programme[programmeDrums], hits) - attackOverBody (drumsIn, hits); }, 1.5, any },
+        { "SNARE SNAP", "raises the snare's attack clearly",
+          [&] (auto& r) { return attackOverBody (r.programme[programmeDrums], snares) - attackOverBody (drumsIn, snares); }, 2.5, any },
+        { "GENTLE LIFT", "raises the vocal's pauses, gently",
+          [&] (auto& r) { return pausesOverPhrases (r.programme[programmeVocal]) - pausesOverPhrases (vocalIn); }, 1.0, 6.0 },
+    };
+
+    for (const auto& promise : promises)
+    {
+        const auto value = promise.measure (rendering (promise.name));
+        std::printf ("%-22s %-50s %+6.2f dB\n", promise.name, promise.what, value);
+        EXPECT_GE (value, promise.low) << promise.name << " " << promise.what;
+        EXPECT_LE (value, promise.high) << promise.name << " " << promise.what;
+    }
 }
