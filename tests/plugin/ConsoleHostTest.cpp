@@ -1,6 +1,7 @@
 // The console host (kalvor-host) as a user runs it: the built tool started in a folder of its
 // own, rendering through the built bundle, finding presets by name or path.
 
+#include "DemoSignal.h"
 #include "PresetFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -248,6 +249,13 @@ TEST_F (ConsoleHostTest, HelpAndTheDemoRenderWorkAsDocumented)
     const auto out = readWav (folder.getChildFile ("demo.wav"));
     EXPECT_EQ (out.getNumChannels(), 2);
     EXPECT_EQ (out.getNumSamples(), 4 * 48000);
+
+    // The README's render of a file of one's own, with a preset and a parameter.
+    writeWav (folder.getChildFile ("mix.wav"), DemoSignal::make (44100.0, 2, 1.0), 44100.0);
+    const auto render = run ({ "--input", "mix.wav", "--output", "out.wav", "--preset", "low lock", "--set", "LookAhead=2" });
+    ASSERT_EQ (render.exitCode, 0) << render.output;
+    EXPECT_TRUE (render.output.contains ("58 values applied")) << render.output;
+    EXPECT_EQ (readWav (folder.getChildFile ("out.wav")).getNumSamples(), 44100);
 }
 
 TEST (PresetFileLookup, NamesAreMatchedAsThePluginMatchesThem)

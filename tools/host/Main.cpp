@@ -247,10 +247,9 @@ int run (const juce::StringArray& args)
     juce::AudioBuffer<float> input;
     double rate = o.rate > 0.0 ? o.rate : 48000.0;
 
+    // Listing renders nothing: then no signal is read or made.
     if (o.listParameters)
-    {
-        // Listing renders nothing: no signal is read or made.
-    }
+        input.setSize (2, 0);
     else if (o.input != juce::File())
     {
         double fileRate = 0.0;
@@ -267,9 +266,7 @@ int run (const juce::StringArray& args)
         input = DemoSignal::make (rate, 2, o.seconds);
     }
 
-    const auto channels = o.channels > 0 ? o.channels
-                        : o.listParameters ? 2
-                                           : juce::jlimit (1, 2, input.getNumChannels());
+    const auto channels = o.channels > 0 ? o.channels : juce::jlimit (1, 2, input.getNumChannels());
     input = withChannels (input, channels);
 
     juce::AudioBuffer<float> key;
