@@ -42,11 +42,14 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::s
         if (list.entries[i] != nullptr)
             identifiers[i] = juce::String (list.entries[i]->identifier);
 
+    listenedValues = std::make_unique<std::atomic<float>[]> (list.size());
+
     for (auto* p : list.ownParameters)
     {
         const auto& id = identifiers[(size_t) p->index];
         hostParameters[(size_t) p->index] = parameters.getParameter (id);
         rawValues[(size_t) p->index] = parameters.getRawParameterValue (id);
+        listenedValues[(size_t) p->index] = rawValues[(size_t) p->index]->load();
         ownParameterIndices.push_back (p->index);
     }
 
@@ -322,6 +325,13 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
         return;
 
     kernel->setParameter (index, newValue, kernel->smoothingLength.load());
+
+    // Only a new value is an edit: the value-tree state also reports a parameter's first
+    // notification when its value did not change (the processor's own first push of the
+    // band selector, a host or wrapper echoing the value it already has).
+    if (listenedValues[(size_t) index].exchange (newValue) == newValue)
+        return;
+
     presetManager->presetModified = true;
     presetManager->currentPresetChanged = true;
 
@@ -579,6 +589,11 @@ void PluginProcessor::replaceParameterState (juce::ValueTree newState)
     const auto wasQueueing = queueingEnabled.exchange (false);
     kernel->resetPending = true;
     parameters.replaceState (newState); // under the value-tree state's own lock
+
+    // Corrections still waiting were made for the values just replaced (such as the band
+    // selector's value the constructor queued, when a host restores a project before the
+    // first tick); pushed now they would overwrite the new state.
+    queuedParameterChanges.clear();
     queueingEnabled = wasQueueing;
 }
 

@@ -175,6 +175,11 @@ private:
     std::vector<juce::RangedAudioParameter*> hostParameters;       // per parameter index (null for display entries)
     std::vector<std::atomic<float>*> rawValues;                    // per parameter index (null for display entries)
 
+    // Per parameter index: the value the parameter listener last saw. The value-tree state
+    // calls its listeners the first time a parameter is notified whether or not its value
+    // changed, and hosts echo values back; only a value that differs from this one is an edit.
+    std::unique_ptr<std::atomic<float>[]> listenedValues;
+
     const std::unique_ptr<PresetManager> presetManager;
     const std::unique_ptr<SettingsFile> settingsFile;
 

@@ -39,6 +39,15 @@ bool QueuedParameterChanges::isEmpty() const noexcept
     return true;
 }
 
+void QueuedParameterChanges::clear() noexcept
+{
+    for (int i = 0; i < numSlots; ++i)
+    {
+        auto& slot = slots[(size_t) i];
+        slot.doneVersion.store (slot.version.load (std::memory_order_acquire), std::memory_order_release);
+    }
+}
+
 void QueuedParameterChanges::drain (const std::function<void (int, float)>& push)
 {
     drainingThread.store (std::this_thread::get_id(), std::memory_order_release);

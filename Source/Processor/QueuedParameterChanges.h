@@ -36,6 +36,10 @@ public:
     /** True when nothing waits. */
     bool isEmpty() const noexcept;
 
+    /** Drops every waiting value (the values they were made for were replaced). A drain
+        running on another thread at the same time may still push what it already took. */
+    void clear() noexcept;
+
     /** Pushes every waiting value in ascending index order (message thread). */
     void drain (const std::function<void (int index, float value)>& push);
 

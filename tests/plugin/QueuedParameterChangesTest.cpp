@@ -95,3 +95,17 @@ TEST (QueuedParameterChanges, ChangesFromOtherThreadsAreNeverLost)
         EXPECT_EQ (lastSeen[(size_t) i], (float) last) << i;
     }
 }
+
+TEST (QueuedParameterChanges, ClearDropsWhatWaitsButNotWhatComesAfter)
+{
+    QueuedParameterChanges q (63);
+    q.queue (62, 0.0f);
+    q.queue (10, 300.0f);
+    q.clear();
+    EXPECT_TRUE (q.isEmpty());
+    EXPECT_FALSE (q.isQueued (62));
+    EXPECT_TRUE (drainAll (q).empty());
+
+    q.queue (62, 2.0f);
+    EXPECT_EQ (drainAll (q), (Pushes { { 62, 2.0f } }));
+}

@@ -195,3 +195,158 @@ TEST_F (ProcessorTest, RandomisingKeepsTheCrossoversInOrder)
                    processor.getParameterValue (Index::HighBandFrequency));
     }
 }
+
+//==============================================================================
+// The preset's modified flag: only a new parameter value is an edit.
+namespace
+{
+class PresetModifiedTest : public ProcessorTest
+{
+protected:
+    /** Plays a few blocks and lets the processor's timer push what it queued. */
+    void playAndTick (int blocks = 4)
+    {
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            auto buffer = noise (processor.getTotalNumInputChannels(), 512);
+            processor.processBlock (buffer, midi);
+            processor.timerCallback();
+        }
+    }
+
+    static std::pair<juce::String, juce::String> savedFlags (juce::AudioProcessor& p)
+    {
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+
+        if (xml == nullptr)
+            return { "<unreadable>", "<unreadable>" };
+
+        return { xml->getStringAttribute ("PresetName"), xml->getStringAttribute ("HasPresetBeenModified") };
+    }
+
+    bool modified() { return processor.getPresetManager().presetModified.load(); }
+};
+} // namespace
+
+TEST_F (PresetModifiedTest, FreshInstanceIsUnmodifiedAfterPrepareBlocksAndTicks)
+{
+    prepare (48000.0, 512);
+    playAndTick();
+    EXPECT_FALSE (modified());
+    EXPECT_EQ (savedFlags (processor), std::make_pair (juce::String ("INIT"), juce::String ("0")));
+
+    // Every parameter notified with the value it already has (a host's initial sync).
+    for (int index = 0; index <= (int) Index::BandSelector; ++index)
+        if (auto* p = processor.getHostParameter (index))
+            p->setValueNotifyingHost (p->getValue());
+
+    playAndTick();
+    EXPECT_FALSE (modified());
+}
+
+TEST_F (PresetModifiedTest, OnlyANewValueIsAnEdit)
+{
+    prepare (48000.0, 512);
+    playAndTick();
+
+    // One parameter of each kind: mapped float, linear float, integer, boolean, the band selector.
+    // Each with two other values: whichever differs from the value the preset gave it.
+    const struct { Index index; float other, orElse; } cases[] = {
+        { Index::LowBandFrequency, 400.0f, 500.0f }, { Index::DryWet, 30.0f, 40.0f }, { Index::LookAhead, 2.0f, 1.0f },
+        { Index::LimiterOnOff, 1.0f, 0.0f },         { Index::BandSelector, 2.0f, 1.0f } };
+
+    bool loadDefault = true;
+
+    for (const auto& [index, otherValue, orElse] : cases)
+    {
+        SCOPED_TRACE ((int) index);
+
+        // A preset load clears the flag (loading the current preset again would not).
+        ASSERT_TRUE (processor.getPresetManager().selectPresetByName (loadDefault ? "DEFAULT" : "INIT", true));
+        loadDefault = ! loadDefault;
+        playAndTick (1);
+        ASSERT_FALSE (modified());
+
+        const auto current = processor.getParameterValue (index);
+        set (index, current);
+        playAndTick (1);
+        EXPECT_FALSE (modified()) << "set to the value it has";
+
+        set (index, std::abs (current - otherValue) > 0.5f ? otherValue : orElse);
+        playAndTick (1);
+        EXPECT_TRUE (modified()) << "set to another value";
+    }
+}
+
+TEST_F (PresetModifiedTest, LoadedFactoryPresetsAreUnmodified)
+{
+    prepare (48000.0, 512);
+    auto& manager = processor.getPresetManager();
+    int loaded = 0;
+
+    for (auto* preset : manager.getPresets())
+    {
+        if (preset->source != Preset::factoryArchive)
+            continue;
+
+        SCOPED_TRACE (preset->name);
+        if (manager.getCurrentPreset() == preset)
+            ASSERT_TRUE (manager.selectPresetByName ("DEFAULT", true));
+
+        set (Index::OutputGain, loaded % 2 == 0 ? 3.0f : -3.0f); // an edit before every load
+        ASSERT_TRUE (manager.loadPreset (preset));
+        playAndTick (2);
+        EXPECT_FALSE (modified());
+        EXPECT_EQ (savedFlags (processor), std::make_pair (preset->name, juce::String ("0")));
+        ++loaded;
+    }
+
+    EXPECT_EQ (loaded, 111);
+}
+
+TEST_F (PresetModifiedTest, RestoredStateKeepsItsFlagAndValues)
+{
+    prepare (48000.0, 512);
+    playAndTick();
+    set (Index::HighBandAboveThreshold, -30.0f); // the band selector follows: 2
+    playAndTick();
+    ASSERT_FLOAT_EQ (processor.getParameterValue (Index::BandSelector), 2.0f);
+
+    juce::MemoryBlock edited;
+    processor.getStateInformation (edited);
+
+    // The same chunk saying "not modified" (as after saving a preset under the current values).
+    auto text = juce::AudioProcessor::getXmlFromBinary (edited.getData(), (int) edited.getSize())->toString (
+        juce::XmlElement::TextFormat().singleLine());
+    text = text.replace ("HasPresetBeenModified=\"1\"", "HasPresetBeenModified=\"0\"");
+    juce::MemoryBlock unmodified;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), unmodified);
+
+    for (const auto& [chunk, expected] : { std::pair (edited, "1"), std::pair (unmodified, "0") })
+    {
+        SCOPED_TRACE (expected);
+
+        // A new instance restored before it is prepared, as a host reopens a project: the value
+        // the constructor queued for the host must not overwrite the restored band selector.
+        MultibandCompressorProcessor reopened;
+        reopened.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        reopened.setRateAndBufferSizeDetails (48000.0, 512);
+        reopened.prepareToPlay (48000.0, 512);
+
+        for (int tick = 0; tick < 4; ++tick)
+        {
+            auto buffer = noise (reopened.getTotalNumInputChannels(), 512);
+            juce::MidiBuffer midi;
+            reopened.processBlock (buffer, midi);
+            reopened.timerCallback();
+        }
+
+        EXPECT_EQ (savedFlags (reopened).second, expected);
+        EXPECT_FLOAT_EQ (reopened.getParameterValue (Index::BandSelector), 2.0f);
+        EXPECT_FLOAT_EQ (reopened.getParameterValue (Index::HighBandAboveThreshold), -30.0f);
+    }
+}

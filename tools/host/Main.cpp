@@ -1,6 +1,7 @@
 // kalvor-host: a small console host for the plug-in. It loads the VST3 bundle the way a DAW does,
 // optionally applies a preset or parameter values, renders a WAV file (or a built-in demo mix) to a
-// WAV file and prints latency, levels and band meters.
+// WAV file and prints latency, levels and band meters. Renders are latency-compensated, as a DAW's
+// export is: the output file lines up with the input and has its length.
 
 #include "DemoSignal.h"
 #include "HostedPlugin.h"
@@ -24,17 +25,23 @@ namespace
 const char* usage = R"(Usage: kalvor-host [options]
   --plugin PATH        VST3 bundle to load (default: the build's bundle, else ~/.vst3)
   --input FILE.wav     signal to render (default: a built-in 4 s demo mix)
-  --output FILE.wav    where to write the result (default: kalvor-demo-out.wav)
+  --output FILE.wav    where to write the result (default: kalvor-demo-out.wav); it has the
+                       input's length and lines up with it (the plug-in's latency is compensated)
+  --keep-latency       write the raw output instead: late by the plug-in's latency (look-ahead)
   --rate HZ            sample rate (default: the input file's, else 48000)
   --block N            host block size in samples (default 512)
   --channels 1|2       main bus channels (default: the input's, at most 2; demo: 2)
   --sidechain FILE.wav key signal for the sidechain bus
   --sidechain-channels 0|1|2   sidechain bus layout (default 2; 0 disables the bus)
-  --preset NAME|PATH   apply a preset (searched in --preset-dir folders/archives, the user preset
-                       folder and the build's factory preset archive)
+  --preset NAME|PATH   apply a preset: a file path (absolute or relative to the current folder),
+                       or a preset name as the plug-in shows it, in any letter case (searched in
+                       --preset-dir folders/archives, the user preset folders and the build's
+                       factory preset archive; a name whose trailing space is left out is found
+                       when no other preset fits it, e.g. "LOW LOCK")
   --preset-dir PATH    extra folder or .zip archive to search for presets (repeatable)
   --set ID=VALUE       set a parameter by identifier to a plain value (repeatable, after the preset)
-  --list-parameters    print every parameter with its range, default and current text
+  --list-parameters    only print every parameter with its range, default and current text (after
+                       --preset and --set), then stop: nothing is rendered or written
   --seconds S          length of the demo mix (default 4)
 )";
 
@@ -48,6 +55,7 @@ struct Options
     juce::Array<juce::File> presetPlaces;
     juce::StringPairArray sets;
     bool listParameters = false;
+    bool keepLatency = false;
     double seconds = 4.0;
 };
 
@@ -97,6 +105,7 @@ bool parseArguments (const juce::StringArray& args, Options& o, juce::String& er
         else if (a == "--preset")             { o.preset = next(); }
         else if (a == "--preset-dir")         { juce::File f; if (! file (f)) return false; o.presetPlaces.add (f); }
         else if (a == "--list-parameters")    { o.listParameters = true; }
+        else if (a == "--keep-latency")       { o.keepLatency = true; }
         else if (a == "--set")
         {
             const auto v = next();
@@ -238,7 +247,10 @@ int run (const juce::StringArray& args)
     juce::AudioBuffer<float> input;
     double rate = o.rate > 0.0 ? o.rate : 48000.0;
 
-    if (o.input != juce::File())
+    // Listing renders nothing: then no signal is read or made.
+    if (o.listParameters)
+        input.setSize (2, 0);
+    else if (o.input != juce::File())
     {
         double fileRate = 0.0;
         if (! readWav (o.input, input, fileRate, error))
@@ -260,7 +272,7 @@ int run (const juce::StringArray& args)
     juce::AudioBuffer<float> key;
     const juce::AudioBuffer<float>* keyPointer = nullptr;
 
-    if (o.sidechainFile != juce::File())
+    if (o.sidechainFile != juce::File() && ! o.listParameters)
     {
         double keyRate = 0.0;
         if (! readWav (o.sidechainFile, key, keyRate, error))
@@ -302,21 +314,30 @@ int run (const juce::StringArray& args)
     if (o.preset.isNotEmpty())
     {
         auto places = o.presetPlaces;
-        places.add (PresetFile::userPresetFolder());
+        places.addArray (PresetFile::userPresetFolders());
 
         if (const juce::File factory (juce::String (KALVOR_FACTORY_PRESET_ARCHIVE)); factory.getFullPathName().isNotEmpty())
             places.add (factory);
-        const auto text = PresetFile::find (o.preset, places);
-        const auto values = PresetFile::parse (text);
+
+        const auto found = PresetFile::find (o.preset, places);
+
+        if (found.error.isNotEmpty())
+        {
+            std::cerr << "kalvor-host: " << found.error << "\n";
+            return 1;
+        }
+
+        const auto values = PresetFile::parse (found.text);
 
         if (values.empty())
         {
-            std::cerr << "kalvor-host: no readable preset \"" << o.preset << "\"\n";
+            std::cerr << "kalvor-host: no readable preset in " << found.description << "\n";
             return 1;
         }
 
         const auto unknown = plugin->setParameters (values);
-        std::cout << "Preset \"" << o.preset << "\": " << (int) values.size() - unknown.size() << " values applied";
+        std::cout << "Preset \"" << o.preset << "\" (" << found.description << "): "
+                  << (int) values.size() - unknown.size() << " values applied";
         if (! unknown.isEmpty())
             std::cout << ", unknown keys ignored: " << unknown.joinIntoString (", ");
         std::cout << "\n";
@@ -341,7 +362,18 @@ int run (const juce::StringArray& args)
     }
 
     if (o.listParameters)
+    {
+        // Values the host sets reach the plug-in's processor with its next block: play one
+        // silent block (nothing is kept) so that the listed plain values are the ones in effect.
+        juce::AudioBuffer<float> silence (juce::jmax (1, channels), juce::jmin (o.block, 512));
+        silence.clear();
+        juce::AudioBuffer<float> ignored;
+        OfflineRenderer (*plugin).render (silence, nullptr, ignored);
+        HostedPlugin::pumpMessages (100);
+
         listParameters (*plugin);
+        return 0;
+    }
 
     // Parameter changes reach the plug-in's processor with the next block; let the plug-in's
     // own corrections settle first, as they would in a running session.
@@ -350,7 +382,7 @@ int run (const juce::StringArray& args)
     OfflineRenderer renderer (*plugin);
     renderer.setBlockSize (o.block);
     juce::AudioBuffer<float> output;
-    const auto report = renderer.renderAndMeasure (input, keyPointer, output, rate);
+    const auto report = renderer.renderAndMeasure (input, keyPointer, output, rate, ! o.keepLatency);
 
     if (! writeWav (o.output, output, rate, error))
     {

@@ -88,7 +88,10 @@ juce::String RenderReport::toText() const
     };
 
     juce::String text;
-    text << "Latency:      " << latencySamples << " samples\n";
+    text << "Latency:      " << latencySamples << " samples"
+         << (latencySamples == 0 ? "" : latencyCompensated ? " (compensated: the output lines up with the input)"
+                                                           : " (kept: the output is late by this much)")
+         << "\n";
     text << line ("Input:", input) << "\n";
     text << line ("Output:", output) << "\n";
     text << "Band meters (split at " << juce::String (juce::roundToInt (lowCrossoverHz)) << " Hz and "
@@ -166,14 +169,75 @@ void OfflineRenderer::render (const juce::AudioBuffer<float>& input, const juce:
     }
 }
 
-RenderReport OfflineRenderer::renderAndMeasure (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>* sidechain,
-                                                juce::AudioBuffer<float>& output, double sampleRate)
+int OfflineRenderer::renderCompensated (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>* sidechain,
+                                        juce::AudioBuffer<float>& output)
 {
-    render (input, sidechain, output);
+    juce::AudioBuffer<float> played;
+    render (input, sidechain, played);
+    const auto blocksForInput = blocksProcessed;
 
+    // The plug-in tells the host about a latency change (a look-ahead set just before the
+    // render) from its message thread, once it has played a block with it.
+    const auto latency = juce::jmax (0, plugin.getLatency());
+    const auto length = input.getNumSamples();
+
+    if (latency == 0)
+    {
+        output = std::move (played);
+        return 0;
+    }
+
+    juce::AudioBuffer<float> silence (juce::jmax (1, input.getNumChannels()), latency);
+    silence.clear();
+    juce::AudioBuffer<float> silentKey;
+
+    if (sidechain != nullptr)
+    {
+        silentKey.setSize (juce::jmax (1, sidechain->getNumChannels()), latency);
+        silentKey.clear();
+    }
+
+    juce::AudioBuffer<float> tail;
+    render (silence, sidechain != nullptr ? &silentKey : nullptr, tail);
+    blocksProcessed += blocksForInput;
+
+    // output[n] = (played followed by tail)[n + latency]
+    output.setSize (played.getNumChannels(), length);
+    output.clear();
+    const auto fromPlayed = juce::jmax (0, length - latency);
+
+    for (int c = 0; c < output.getNumChannels(); ++c)
+    {
+        if (fromPlayed > 0)
+            output.copyFrom (c, 0, played, c, latency, fromPlayed);
+
+        const auto fromTail = length - fromPlayed;
+
+        if (fromTail > 0)
+            output.copyFrom (c, fromPlayed, tail, c, latency - fromTail, fromTail);
+    }
+
+    return latency;
+}
+
+RenderReport OfflineRenderer::renderAndMeasure (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>* sidechain,
+                                                juce::AudioBuffer<float>& output, double sampleRate,
+                                                bool compensateLatency)
+{
     RenderReport report;
+
+    if (compensateLatency)
+    {
+        report.latencySamples = renderCompensated (input, sidechain, output);
+        report.latencyCompensated = true;
+    }
+    else
+    {
+        render (input, sidechain, output);
+        report.latencySamples = plugin.getLatency();
+    }
+
     report.blocksProcessed = blocksProcessed;
-    report.latencySamples = plugin.getLatency();
     report.input = SignalLevels::measure (input);
     report.output = SignalLevels::measure (output);
 
@@ -187,10 +251,10 @@ RenderReport OfflineRenderer::renderAndMeasure (const juce::AudioBuffer<float>& 
     report.lowCrossoverHz = lookUp ("LowBandFrequency", 250.0f);
     report.highCrossoverHz = lookUp ("HighBandFrequency", 2500.0f);
 
-    // Compare like with like: the output is delayed by the plug-in's latency.
+    // Compare like with like: a raw output is delayed by the plug-in's latency.
     juce::AudioBuffer<float> aligned (output.getNumChannels(), output.getNumSamples());
     aligned.clear();
-    const auto shift = juce::jlimit (0, output.getNumSamples(), report.latencySamples);
+    const auto shift = report.latencyCompensated ? 0 : juce::jlimit (0, output.getNumSamples(), report.latencySamples);
 
     for (int c = 0; c < output.getNumChannels(); ++c)
         aligned.copyFrom (c, 0, output, c, shift, output.getNumSamples() - shift);

@@ -19,6 +19,7 @@ struct SignalLevels
 struct RenderReport
 {
     int latencySamples = 0;
+    bool latencyCompensated = false;
     SignalLevels input, output;
 
     struct Band
@@ -50,11 +51,20 @@ public:
     void render (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>* sidechain,
                  juce::AudioBuffer<float>& output);
 
+    /** Renders as a DAW's export does: like render(), then the plug-in's latency's worth of
+        extra silence (and silent key) is fed and the first latency samples are dropped, so that
+        output sample n lines up with input sample n and the output has the input's length.
+        Returns the latency that was compensated (the plug-in's, once the input was played). */
+    int renderCompensated (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>* sidechain,
+                           juce::AudioBuffer<float>& output);
+
     int getBlocksProcessed() const noexcept { return blocksProcessed; }
 
-    /** Renders and measures; the plug-in's crossover parameters decide the band split. */
+    /** Renders (latency-compensated, or raw with the latency left in the output) and measures;
+        the plug-in's crossover parameters decide the band split. */
     RenderReport renderAndMeasure (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>* sidechain,
-                                   juce::AudioBuffer<float>& output, double sampleRate);
+                                   juce::AudioBuffer<float>& output, double sampleRate,
+                                   bool compensateLatency = true);
 
 private:
     HostedPlugin& plugin;
