@@ -50,7 +50,9 @@ function (kalvor_link_juce target)
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
         JUCE_MODAL_LOOPS_PERMITTED=0)
     find_package (CURL REQUIRED)
-    target_link_libraries (${target} PRIVATE CURL::libcurl)
+    # expat reads every XML text that comes from outside (presets, packs, state, settings).
+    find_package (EXPAT REQUIRED)
+    target_link_libraries (${target} PRIVATE CURL::libcurl EXPAT::EXPAT)
 endfunction()
 
 # Adds the product code, its include folders, the engine and the embedded resources.
