@@ -346,16 +346,16 @@ HttpFetcher::HopOutcome HttpFetcher::fetchHop (const juce::String& address, cons
         if (transfer.failure.isNotEmpty())
             return fail (transfer.failure);
 
-        switch (code)
-        {
-            case CURLE_OPERATION_TIMEDOUT:    return fail ("timed out");
-            case CURLE_FILESIZE_EXCEEDED:     return fail ("reply too large");
-            case CURLE_PARTIAL_FILE:          return fail ("reply truncated");
-            case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY:
-            case CURLE_COULDNT_CONNECT:       return fail ("no connection");
-            default:                          return fail ("transfer error");
-        }
+        if (code == CURLE_OPERATION_TIMEDOUT)
+            return fail ("timed out");
+
+        if (code == CURLE_PARTIAL_FILE)
+            return fail ("reply truncated");
+
+        if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT)
+            return fail ("no connection");
+
+        return fail ("transfer error");
     }
 
     if (result.statusCode == 0)

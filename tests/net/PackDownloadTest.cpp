@@ -61,7 +61,7 @@ namespace
 
             addSharedPack ("Bass Pack", "https://packs.example.com/bass/good.zip", { "GOOD", "SECOND" });
             addSharedPack ("Drum Pack", "https://packs.example.com/drums/second.zip?edition=2#notes", { "OTHER" });
-            addSharedPack ("Broken Pack", "https://packs.example.com/gone/missing.zip", { "GOOD" });
+            addSharedPack ("Broken Pack", "https://packs.example.com/gone/missing.zip", { "LOST" });
 
             WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", server().address ("/file/") });
             startManager();
@@ -224,7 +224,7 @@ TEST_F (PackDownloadTest, AFailedDownloadLeavesARetryableStateAndNoArchive)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 
     // Once the server has the archive, asking again installs the pack.
-    broken->packInfo.packageUrl = juce::URL ("https://packs.example.com/gone/good.zip");
+    broken->packInfo.packageUrl = juce::URL ("https://packs.example.com/gone/lost.zip");
     broken->downloadPack (queue.get());
     ASSERT_TRUE (waitForEnd (*broken));
     testing::internal::GetCapturedStdout();

@@ -184,13 +184,13 @@ TEST_F (PresetDownloadQueueTest, DestructionWithEightStalledDownloadsReturnsWith
 
     auto queue = std::make_unique<PresetDownloadQueue>();
 
+    // Requested one after another, as a user asks for pack after pack: each starts beside the others.
     for (int i = 0; i < 8; ++i)
     {
         delegates.push_back (std::make_unique<RecordingDelegate>());
         ASSERT_TRUE (queue->addDownload (delegates.back().get(), server->address ("/hang"), target ("S" + juce::String (i))));
+        ASSERT_TRUE (server->waitForRequests (before + i + 1));
     }
-
-    ASSERT_TRUE (server->waitForRequests (before + 8));
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     queue.reset();

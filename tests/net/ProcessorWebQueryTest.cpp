@@ -90,9 +90,8 @@ TEST_F (ProcessorWebQueryTest, RemovingAnInstanceWithEightStalledPackDownloadsRe
         delegates.push_back (std::make_unique<Silent>());
         ASSERT_TRUE (processor->getDownloadQueue().addDownload (delegates.back().get(), server().address ("/hang"),
                                                                 folder.getChildFile ("P" + juce::String (i)).getChildFile ("temp.zip")));
+        ASSERT_TRUE (server().waitForRequests (before + i + 1));
     }
-
-    ASSERT_TRUE (server().waitForRequests (before + 8));
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     processor.reset();

@@ -62,6 +62,7 @@ good = ("GOOD.mbcprs", PRESET)
 
 write("good.zip", [good, ("SECOND.mbcprs", PRESET), ("packInfo.plist", PACK_INFO), ("packImage.png", PNG)])
 write("second.zip", [("OTHER.mbcprs", PRESET)])
+write("lost.zip", [("LOST.mbcprs", PRESET)])
 write("traversal.zip", [good, ("../evil.mbcprs", PRESET), ("../../evil.mbcprs", PRESET),
                         ("..\\evil.mbcprs", PRESET), ("sub/../../evil.mbcprs", PRESET)])
 write("absolute.zip", [good, ("/tmp/kalvor-evil.mbcprs", PRESET), ("C:/evil.mbcprs", PRESET),

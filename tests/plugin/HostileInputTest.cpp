@@ -2,17 +2,21 @@
 
 #include "PluginFixture.h"
 
+#include <cstring>
+#include <string>
+
 namespace
 {
 juce::String repeat (const char* text, int times)
 {
-    juce::String result;
-    result.preallocateBytes ((size_t) times * std::strlen (text) + 1);
+    // Built as a std::string: appending to a juce::String measures it again each time.
+    std::string result;
+    result.reserve ((size_t) times * std::strlen (text));
 
     for (int i = 0; i < times; ++i)
-        result << text;
+        result += text;
 
-    return result;
+    return juce::String::fromUTF8 (result.data(), (int) result.size());
 }
 
 juce::MemoryBlock stateChunk (const juce::String& xmlText)

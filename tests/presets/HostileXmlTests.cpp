@@ -4,17 +4,21 @@
 #include "PresetTestSupport.h"
 #include "SafeXmlReader.h"
 
+#include <cstring>
+#include <string>
+
 namespace
 {
     juce::String repeat (const char* text, int times)
     {
-        juce::String result;
-        result.preallocateBytes ((size_t) times * std::strlen (text) + 1);
+        // Built as a std::string: appending to a juce::String measures it again each time.
+        std::string result;
+        result.reserve ((size_t) times * std::strlen (text));
 
         for (int i = 0; i < times; ++i)
-            result << text;
+            result += text;
 
-        return result;
+        return juce::String::fromUTF8 (result.data(), (int) result.size());
     }
 
     const juce::String presetHead ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -100,12 +104,16 @@ TEST (SafeXmlReader, RefusesEveryHostileTextAlsoOnASmallStack)
 
 TEST (SafeXmlReader, ReadsWhatTheProductWritesAsJuceDoes)
 {
-    const juce::String text ("\xef\xbb\xbf  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- a comment -->\r\n"
+    const auto text = juce::String::fromUTF8 ("  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- a comment -->\r\n"
                              "<plist version=\"1.0\"><?pi data?>\n  <dict>\n    <key>Pack&amp;Name</key>\n"
                              "    <string><![CDATA[<b> & ]]></string>\n    <array><string>one</string><string>two</string></array>\n"
                              "    <real>-6</real>\n  </dict>\n</plist>\n");
 
     const auto ours = PresetParser::parseText (text);
+
+    // A byte order mark in front is fine too.
+    const auto withMark = "\xef\xbb\xbf" + text.toStdString();
+    EXPECT_NE (SafeXmlReader::parse (withMark.data(), withMark.size(), PresetParser::getFileLimits()), nullptr);
     const auto juces = juce::parseXML (text.fromFirstOccurrenceOf ("<?xml", true, false));
     ASSERT_NE (ours, nullptr);
     ASSERT_NE (juces, nullptr);
