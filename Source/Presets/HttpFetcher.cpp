@@ -76,7 +76,7 @@ struct HttpFetcher::Transfer
             return false;
         }
 
-        if (acceptingBody && total > maxBytes)
+        if (total > maxBytes)
         {
             failure = "reply too large";
             return false;

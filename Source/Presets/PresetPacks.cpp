@@ -223,6 +223,11 @@ void PresetDirectory::downloadPack (PresetDownloadQueue* queue)
     if (packInfo.downloadablePresets.empty())
         return refuse ("The pack lists no presets.");
 
+    // A listed name that cannot be a file could never be installed.
+    for (const auto& listedName : packInfo.downloadablePresets)
+        if (PresetFolders::sanitiseName (listedName).isEmpty())
+            return refuse ("The pack lists a preset name that cannot be a file name: " + listedName);
+
     const auto packFolder = getPackFolder();
 
     if (packFolder.isNotEmpty() && checkInstalledPresets (packFolder).isEmpty())

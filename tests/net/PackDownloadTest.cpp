@@ -319,6 +319,7 @@ TEST_F (PackDownloadTest, ARequestThatCannotStartADownloadNeverStaysDownloading)
     addSharedPack ("Empty Pack", "https://packs.example.com/v/good.zip", {});
     addSharedPack ("Gone Pack", "https://packs.example.com/v/good.zip", { "GOOD" });
     addSharedPack ("Odd Pack", "https://packs.example.com/../v/good.zip", { "GOOD" });
+    addSharedPack ("Dotted Pack", "https://packs.example.com/v/good.zip", { "GOOD", "../ESCAPE" });
     startManager();
 
     sharedPresets().getChildFile ("Gone Pack").deleteRecursively();
@@ -338,6 +339,7 @@ TEST_F (PackDownloadTest, ARequestThatCannotStartADownloadNeverStaysDownloading)
         { "EMPTY PACK",  true },    // lists no presets: nothing to install
         { "GONE PACK",   true },    // the shared folder was removed
         { "ODD PACK",    true },    // the package address gives no address to fetch
+        { "DOTTED PACK", true },    // a listed name can never be a file
         { "BROKEN PACK", true },    // no package address
         { "BASS PACK",   false },   // no download queue
     };
