@@ -35,6 +35,8 @@ set (KALVOR_PACK_DOWNLOAD_PREFIX "https://packs.kalvor.invalid/" CACHE STRING
 # against exactly the settings the library was built with and no module object
 # is compiled twice.
 find_package (CURL REQUIRED)
+# expat reads every XML text that comes from outside (presets, packs, state, settings).
+find_package (EXPAT REQUIRED)
 
 add_library (kalvor_product STATIC ${KALVOR_PRODUCT_SOURCES})
 
@@ -52,7 +54,8 @@ target_link_libraries (kalvor_product
         juce::juce_recommended_warning_flags
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         FLAC vorbis vorbisenc vorbisfile ogg
-        CURL::libcurl)
+        CURL::libcurl
+        EXPAT::EXPAT)
 
 if (TARGET kalvor_resources)
     target_link_libraries (kalvor_product PUBLIC kalvor_resources)

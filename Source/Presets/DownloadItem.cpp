@@ -26,6 +26,12 @@ DownloadItem::~DownloadItem()
     task.reset();
 }
 
+void DownloadItem::cancel()
+{
+    if (task != nullptr)
+        task->cancel();
+}
+
 void DownloadItem::start (const HttpFetcher::Options& options)
 {
     if (started.exchange (true))

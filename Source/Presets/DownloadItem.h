@@ -22,6 +22,9 @@ public:
     /** Cancels a running download and waits for it; the delegate hears nothing more. */
     ~DownloadItem() override;
 
+    /** Asks a running download to end, without waiting for it (any thread). */
+    void cancel();
+
     /** Starts the download (once). */
     void start (const HttpFetcher::Options& options);
 

@@ -1,47 +1,9 @@
 #include "HttpFetcher.h"
 #include "WebAddress.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <curl/curl.h>
 
-//==============================================================================
-/** Ends the request when the overall time-out has passed. */
-class HttpFetcher::Watchdog
-{
-public:
-    Watchdog (HttpFetcher& ownerToUse, int timeoutMs)
-        : owner (ownerToUse),
-          thread ([this, timeoutMs]
-          {
-              std::unique_lock<std::mutex> lock (mutex);
-
-              if (! condition.wait_for (lock, std::chrono::milliseconds (juce::jmax (1, timeoutMs)),
-                                        [this] { return finished; }))
-                  owner.expire();
-          })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished = true;
-        }
-
-        condition.notify_all();
-        thread.join();
-    }
-
-private:
-    HttpFetcher& owner;
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool finished = false;
-    std::thread thread;
-};
+#include <cstring>
 
 //==============================================================================
 namespace
@@ -68,7 +30,106 @@ namespace
 
         return {};
     }
+
+    void initialiseCurlOnce()
+    {
+        static std::once_flag flag;
+        std::call_once (flag, [] { curl_global_init (CURL_GLOBAL_DEFAULT); });
+    }
+
+    juce::int64 nowMs() noexcept
+    {
+        return (juce::int64) juce::Time::getMillisecondCounterHiRes();
+    }
 }
+
+//==============================================================================
+/** What one hop's callbacks share with the loop that drives it. */
+struct HttpFetcher::Transfer
+{
+    CURL* easy = nullptr;
+    juce::OutputStream* output = nullptr;
+    const ProgressCallback* progress = nullptr;
+    const std::atomic<bool>* cancelled = nullptr;
+    juce::int64 maxBytes = 0, received = 0, total = -1;
+    bool bodyStarted = false, acceptingBody = false, endedAtHeaders = false;
+    long statusCode = 0;
+    juce::String location, failure;
+
+    /** Called once the headers are complete, before the first body bytes. */
+    bool beginBody()
+    {
+        bodyStarted = true;
+        curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &statusCode);
+
+        curl_off_t length = -1;
+
+        if (curl_easy_getinfo (easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+            total = (juce::int64) length;
+
+        // Only a 200 reply's body is delivered; any other reply ends at its headers.
+        acceptingBody = statusCode == 200;
+
+        if (! acceptingBody)
+        {
+            endedAtHeaders = true;
+            return false;
+        }
+
+        if (total > maxBytes)
+        {
+            failure = "reply too large";
+            return false;
+        }
+
+        return true;
+    }
+
+    static size_t writeBody (char* data, size_t size, size_t count, void* userData)
+    {
+        auto& self = *static_cast<Transfer*> (userData);
+        const auto numBytes = size * count;
+
+        if (self.cancelled->load())
+            return 0;
+
+        if (! self.bodyStarted && ! self.beginBody())
+            return 0;
+
+        if (self.received + (juce::int64) numBytes > self.maxBytes)
+        {
+            self.failure = "reply too large";
+            return 0;
+        }
+
+        if (numBytes > 0 && ! self.output->write (data, numBytes))
+        {
+            self.failure = "write error";
+            return 0;
+        }
+
+        self.received += (juce::int64) numBytes;
+
+        if (*self.progress != nullptr)
+            (*self.progress) (self.received, self.total);
+
+        return numBytes;
+    }
+
+    static size_t readHeader (char* data, size_t size, size_t count, void* userData)
+    {
+        auto& self = *static_cast<Transfer*> (userData);
+        const auto numBytes = size * count;
+        const auto line = juce::String::fromUTF8 (data, (int) numBytes).trim();
+
+        if (line.startsWithIgnoreCase ("HTTP/"))
+            self.location = {};   // a new reply (after an interim one) starts
+        else if (line.startsWithIgnoreCase ("location:"))
+            self.location = line.fromFirstOccurrenceOf (":", false, false).trim();
+
+        return numBytes;
+    }
+};
 
 //==============================================================================
 HttpFetcher::~HttpFetcher()
@@ -79,30 +140,26 @@ HttpFetcher::~HttpFetcher()
 void HttpFetcher::cancel()
 {
     cancelled = true;
-    cancelActiveStream();
-}
 
-void HttpFetcher::expire()
-{
-    timedOut = true;
-    cancelActiveStream();
-}
+    const std::lock_guard<std::mutex> lock (wakeLock);
 
-void HttpFetcher::cancelActiveStream()
-{
-    const juce::ScopedLock sl (streamLock);
-
-    if (activeStream != nullptr)
-        activeStream->cancel();
+    if (activeMulti != nullptr)
+        curl_multi_wakeup (static_cast<CURLM*> (activeMulti));
 }
 
 HttpFetcher::Result HttpFetcher::fetchToMemory (const juce::String& address, const Options& options,
                                                 juce::MemoryBlock& body)
 {
     body.reset();
-    juce::MemoryOutputStream output (body, false);
-    auto result = fetchToStream (address, options, output);
-    output.flush();
+    Result result;
+
+    {
+        // The stream writes into the block until it is destroyed: it must be gone
+        // before the block is cleared below.
+        juce::MemoryOutputStream output (body, false);
+        result = fetchToStream (address, options, output);
+        output.flush();
+    }
 
     if (! result.ok)
         body.reset();
@@ -121,8 +178,8 @@ HttpFetcher::Result HttpFetcher::fetchToStream (const juce::String& address, con
         return result;
     }
 
-    timedOut = false;
-    const Watchdog watchdog (*this, options.overallTimeoutMs);
+    initialiseCurlOnce();
+    const auto deadlineMs = nowMs() + juce::jmax (1, options.overallTimeoutMs);
 
     auto current = address;
 
@@ -136,7 +193,7 @@ HttpFetcher::Result HttpFetcher::fetchToStream (const juce::String& address, con
 
         juce::String next;
 
-        switch (fetchHop (current, options, output, progress, result, next))
+        switch (fetchHop (current, options, deadlineMs, output, progress, result, next))
         {
             case HopOutcome::done:
                 return result;
@@ -161,99 +218,161 @@ HttpFetcher::Result HttpFetcher::fetchToStream (const juce::String& address, con
 }
 
 HttpFetcher::HopOutcome HttpFetcher::fetchHop (const juce::String& address, const Options& options,
-                                               juce::OutputStream& output, const ProgressCallback& progress,
-                                               Result& result, juce::String& redirectTarget)
+                                               juce::int64 deadlineMs, juce::OutputStream& output,
+                                               const ProgressCallback& progress, Result& result,
+                                               juce::String& redirectTarget)
 {
     result = {};
 
-    auto stream = std::make_unique<juce::WebInputStream> (juce::URL (address), false);
-    stream->withConnectionTimeout (juce::jmax (1, options.connectTimeoutMs))
-           .withNumRedirectsToFollow (0);
-
+    const auto fail = [&result] (const juce::String& reason)
     {
-        const juce::ScopedLock sl (streamLock);
-        activeStream = stream.get();
-    }
-
-    // The stream leaves activeStream before it is destroyed, so cancel() never
-    // reaches a deleted stream.
-    const auto unregister = [this]
-    {
-        const juce::ScopedLock sl (streamLock);
-        activeStream = nullptr;
-    };
-
-    const auto fail = [&] (const juce::String& reason)
-    {
-        unregister();
         result.ok = false;
         result.error = reason;
         return HopOutcome::failed;
     };
 
-    if (shouldStop())
-        return fail (cancelled.load() ? "cancelled" : "timed out");
+    const auto remainingMs = deadlineMs - nowMs();
 
-    const auto connected = stream->connect (nullptr);
+    if (cancelled.load())
+        return fail ("cancelled");
 
-    if (shouldStop())
-        return fail (cancelled.load() ? "cancelled" : "timed out");
+    if (remainingMs <= 0)
+        return fail ("timed out");
 
-    if (! connected || stream->isError())
+    struct Handles
+    {
+        CURL* easy = curl_easy_init();
+        CURLM* multi = curl_multi_init();
+        bool added = false;
+
+        ~Handles()
+        {
+            if (added)
+                curl_multi_remove_handle (multi, easy);
+
+            if (easy != nullptr)   curl_easy_cleanup (easy);
+            if (multi != nullptr)  curl_multi_cleanup (multi);
+        }
+    } handles;
+
+    if (handles.easy == nullptr || handles.multi == nullptr)
         return fail ("no connection");
 
-    result.statusCode = stream->getStatusCode();
+    Transfer transfer;
+    transfer.easy = handles.easy;
+    transfer.output = &output;
+    transfer.progress = &progress;
+    transfer.cancelled = &cancelled;
+    transfer.maxBytes = options.maxBytes;
+
+    auto* easy = handles.easy;
+    curl_easy_setopt (easy, CURLOPT_URL, address.toRawUTF8());
+    curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt (easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) juce::jmax (1, options.connectTimeoutMs));
+    curl_easy_setopt (easy, CURLOPT_TIMEOUT_MS, (long) juce::jlimit ((juce::int64) 1, (juce::int64) 0x7fffffff, remainingMs));
+    curl_easy_setopt (easy, CURLOPT_USERAGENT, "KALVOR Multiband Compressor");
+    curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Transfer::writeBody);
+    curl_easy_setopt (easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Transfer::readHeader);
+    curl_easy_setopt (easy, CURLOPT_HEADERDATA, &transfer);
+
+    if (curl_multi_add_handle (handles.multi, easy) != CURLM_OK)
+        return fail ("no connection");
+
+    handles.added = true;
+
+    {
+        const std::lock_guard<std::mutex> lock (wakeLock);
+        activeMulti = handles.multi;
+    }
+
+    // The multi handle leaves activeMulti before it is cleaned up, so cancel() never
+    // wakes a freed handle.
+    struct Unregister
+    {
+        HttpFetcher& owner;
+
+        ~Unregister()
+        {
+            const std::lock_guard<std::mutex> lock (owner.wakeLock);
+            owner.activeMulti = nullptr;
+        }
+    } unregister { *this };
+
+    for (;;)
+    {
+        int running = 0;
+
+        if (cancelled.load())
+            return fail ("cancelled");
+
+        if (curl_multi_perform (handles.multi, &running) != CURLM_OK)
+            return fail ("transfer error");
+
+        if (running == 0)
+            break;
+
+        if (cancelled.load())
+            return fail ("cancelled");
+
+        if (nowMs() >= deadlineMs)
+            return fail ("timed out");
+
+        // cancel() wakes this wait at once.
+        curl_multi_poll (handles.multi, nullptr, 0, 200, nullptr);
+    }
+
+    if (cancelled.load())
+        return fail ("cancelled");
+
+    CURLcode code = CURLE_OK;
+    int numMessages = 0;
+
+    while (auto* message = curl_multi_info_read (handles.multi, &numMessages))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            code = message->data.result;
+
+    if (! transfer.bodyStarted)
+        transfer.beginBody();
+
+    result.statusCode = (int) transfer.statusCode;
+    result.bytesReceived = transfer.acceptingBody ? transfer.received : 0;
+
+    if (code != CURLE_OK && ! (transfer.endedAtHeaders && transfer.failure.isEmpty()))
+    {
+        if (transfer.failure.isNotEmpty())
+            return fail (transfer.failure);
+
+        if (code == CURLE_OPERATION_TIMEDOUT)
+            return fail ("timed out");
+
+        if (code == CURLE_PARTIAL_FILE)
+            return fail ("reply truncated");
+
+        if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT)
+            return fail ("no connection");
+
+        return fail ("transfer error");
+    }
+
+    if (result.statusCode == 0)
+        return fail ("no connection");
 
     if (isRedirectStatus (result.statusCode))
     {
-        redirectTarget = resolveLocation (address, stream->getResponseHeaders()["Location"]);
-        unregister();
+        redirectTarget = resolveLocation (address, transfer.location);
         return HopOutcome::redirect;
     }
 
     if (result.statusCode != 200)
         return fail ("HTTP status " + juce::String (result.statusCode));
 
-    const auto total = stream->getTotalLength();
-
-    if (total > options.maxBytes)
-        return fail ("reply too large");
-
-    juce::HeapBlock<char> buffer (8192);
-
-    for (;;)
-    {
-        const auto wanted = (int) juce::jmin ((juce::int64) 8192, options.maxBytes + 1 - result.bytesReceived);
-        const auto numRead = stream->read (buffer.get(), juce::jmax (1, wanted));
-
-        if (shouldStop())
-            return fail (cancelled.load() ? "cancelled" : "timed out");
-
-        if (numRead <= 0)
-            break;
-
-        if (result.bytesReceived + numRead > options.maxBytes)
-            return fail ("reply too large");
-
-        if (! output.write (buffer.get(), (size_t) numRead))
-            return fail ("write error");
-
-        result.bytesReceived += numRead;
-
-        if (progress != nullptr)
-            progress (result.bytesReceived, total);
-
-        if (total >= 0 && result.bytesReceived >= total)
-            break;
-    }
-
-    if (stream->isError())
-        return fail ("transfer error");
-
-    if (total >= 0 && result.bytesReceived != total)
+    if (transfer.total >= 0 && transfer.received != transfer.total)
         return fail ("reply truncated");
 
-    unregister();
     result.ok = true;
     return HopOutcome::done;
 }

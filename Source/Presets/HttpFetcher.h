@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 //==============================================================================
 /** Fetches one web address with limits, on the calling thread.
@@ -14,9 +15,11 @@
     to HTTPS, and to plain HTTP only between loopback addresses. Addresses that
     fail WebAddress::isAllowedRequestAddress are not contacted at all.
 
-    cancel() may be called from any other thread: it ends a running request at
-    once (also one waiting on a server that accepted and never answers) and
-    makes every later request fail without touching the network.
+    Transfers are driven through libcurl's multi interface on the calling thread.
+    cancel() may be called from any other thread: it wakes the transfer's wait at
+    once, so a running request ends within milliseconds (also one waiting on a
+    server that accepted and never answers), and every later request fails
+    without touching the network.
 */
 class HttpFetcher
 {
@@ -61,17 +64,15 @@ public:
 private:
     enum class HopOutcome { done, redirect, failed };
 
-    HopOutcome fetchHop (const juce::String& address, const Options& options, juce::OutputStream& output,
-                         const ProgressCallback& progress, Result& result, juce::String& redirectTarget);
-    void cancelActiveStream();
-    void expire();
-    bool shouldStop() const noexcept    { return cancelled.load() || timedOut.load(); }
+    HopOutcome fetchHop (const juce::String& address, const Options& options, juce::int64 deadlineMs,
+                         juce::OutputStream& output, const ProgressCallback& progress, Result& result,
+                         juce::String& redirectTarget);
 
-    class Watchdog;
+    struct Transfer;
 
-    juce::CriticalSection streamLock;
-    juce::WebInputStream* activeStream = nullptr;
-    std::atomic<bool> cancelled { false }, timedOut { false };
+    std::mutex wakeLock;
+    void* activeMulti = nullptr;   ///< the running transfer's multi handle, under wakeLock
+    std::atomic<bool> cancelled { false };
 
     JUCE_DECLARE_NON_COPYABLE (HttpFetcher)
 };

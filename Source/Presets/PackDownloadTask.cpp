@@ -13,9 +13,14 @@ PackDownloadTask::PackDownloadTask (const juce::String& addressToUse, const juce
 
 PackDownloadTask::~PackDownloadTask()
 {
+    cancel();
+    waitForThreadToExit (-1);
+}
+
+void PackDownloadTask::cancel()
+{
     signalThreadShouldExit();
     fetcher.cancel();
-    waitForThreadToExit (-1);
 }
 
 HttpFetcher::Options PackDownloadTask::getDefaultOptions()

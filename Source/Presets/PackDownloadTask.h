@@ -26,6 +26,10 @@ public:
     /** Cancels the download and waits for the thread to end. */
     ~PackDownloadTask() override;
 
+    /** Asks the download to end at once, without waiting (any thread). The listener
+        hears nothing more. */
+    void cancel();
+
     bool isFinished() const noexcept    { return ! isThreadRunning(); }
 
     /** The default limits for a pack archive. */

@@ -1,5 +1,7 @@
 #include "PackUnpacker.h"
 
+#include <array>
+
 namespace
 {
     constexpr juce::uint32 fileTypeMask = 0xf0000000u;
@@ -30,6 +32,121 @@ namespace
     {
         juce::File staged, target;
     };
+
+    //==============================================================================
+    juce::uint32 crcTableEntry (juce::uint32 index) noexcept
+    {
+        auto c = index;
+
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+
+        return c;
+    }
+
+    /** The CRC-32 of ZIP archives, continued over more bytes. */
+    juce::uint32 updateCrc32 (juce::uint32 crc, const char* data, size_t numBytes) noexcept
+    {
+        static const auto table = []
+        {
+            std::array<juce::uint32, 256> t {};
+
+            for (juce::uint32 i = 0; i < 256; ++i)
+                t[i] = crcTableEntry (i);
+
+            return t;
+        }();
+
+        crc = ~crc;
+
+        for (size_t i = 0; i < numBytes; ++i)
+            crc = table[(crc ^ (juce::uint8) data[i]) & 0xffu] ^ (crc >> 8);
+
+        return ~crc;
+    }
+
+    struct CentralRecord
+    {
+        juce::String name;
+        juce::uint32 crc = 0;
+    };
+
+    /** Reads the archive's central directory strictly: the end record's entry count must
+        match the records found, each starting with its signature and lying inside the
+        directory. False for anything else (JUCE's reader stops early without a word). */
+    bool readCentralDirectory (const juce::File& archive, std::vector<CentralRecord>& records)
+    {
+        juce::FileInputStream in (archive);
+
+        if (in.failedToOpen())
+            return false;
+
+        const auto fileSize = in.getTotalLength();
+
+        if (fileSize < 22)
+            return false;
+
+        // The end record lies within the last 22 + 65535 bytes (its comment is at most that long).
+        const auto tailSize = (size_t) juce::jmin (fileSize, (juce::int64) (22 + 65535));
+        juce::MemoryBlock tail (tailSize);
+        in.setPosition (fileSize - (juce::int64) tailSize);
+
+        if (in.read (tail.getData(), (int) tailSize) != (int) tailSize)
+            return false;
+
+        const auto* bytes = static_cast<const char*> (tail.getData());
+        int endRecord = -1;
+
+        for (auto i = (int) tailSize - 22; i >= 0; --i)
+            if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x06054b50)
+            {
+                endRecord = i;
+                break;
+            }
+
+        if (endRecord < 0)
+            return false;
+
+        const auto numEntries = (int) juce::ByteOrder::littleEndianShort (bytes + endRecord + 10);
+        auto directoryOffset = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + endRecord + 16);
+        const auto endRecordOffset = fileSize - (juce::int64) tailSize + endRecord;
+
+        if (directoryOffset < 0 || directoryOffset > endRecordOffset)
+            return false;
+
+        juce::MemoryBlock directory;
+        in.setPosition (directoryOffset);
+        const auto available = (size_t) (endRecordOffset - directoryOffset);
+
+        if (in.readIntoMemoryBlock (directory, (ssize_t) available) != available)
+            return false;
+
+        size_t pos = 0;
+        const auto* dir = static_cast<const char*> (directory.getData());
+        records.clear();
+
+        for (int i = 0; i < numEntries; ++i)
+        {
+            if (pos + 46 > available || juce::ByteOrder::littleEndianInt (dir + pos) != 0x02014b50)
+                return false;
+
+            const auto nameLength = (size_t) juce::ByteOrder::littleEndianShort (dir + pos + 28);
+            const auto extraLength = (size_t) juce::ByteOrder::littleEndianShort (dir + pos + 30);
+            const auto commentLength = (size_t) juce::ByteOrder::littleEndianShort (dir + pos + 32);
+            const auto recordLength = 46 + nameLength + extraLength + commentLength;
+
+            if (pos + recordLength > available)
+                return false;
+
+            CentralRecord record;
+            record.crc = juce::ByteOrder::littleEndianInt (dir + pos + 16);
+            record.name = juce::String::fromUTF8 (dir + pos + 46, (int) nameLength);
+            records.push_back (record);
+            pos += recordLength;
+        }
+
+        return true;
+    }
 }
 
 bool PackUnpacker::isAcceptedEntryName (const juce::String& name, const juce::String& presetExtension)
@@ -59,7 +176,8 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
                                             const juce::File& packFolder,
                                             const juce::String& presetExtension,
                                             const Limits& limits,
-                                            const std::function<bool()>& shouldStop)
+                                            const std::function<bool()>& shouldStop,
+                                            const juce::StringArray& requiredPresets)
 {
     Outcome outcome;
 
@@ -87,14 +205,27 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
         ~StagingCleanup()   { folder.deleteRecursively(); }
     } cleanup { staging };
 
+    std::vector<CentralRecord> records;
+
+    if (! readCentralDirectory (archive, records))
+        return fail ("not a readable archive");
+
+    if ((int) records.size() > limits.maxEntries)
+        return fail ("too many entries");
+
     juce::ZipFile zip (archive);
     const auto numEntries = zip.getNumEntries();
 
     if (numEntries <= 0)
         return fail ("not a readable archive");
 
-    if (numEntries > limits.maxEntries)
-        return fail ("too many entries");
+    // Every entry the archive declares must be one JUCE's reader sees, in the same order.
+    if (numEntries != (int) records.size())
+        return fail ("damaged archive directory");
+
+    for (int i = 0; i < numEntries; ++i)
+        if (zip.getEntry (i) == nullptr || zip.getEntry (i)->filename != records[(size_t) i].name)
+            return fail ("damaged archive directory");
 
     if (! staging.createDirectory())
         return fail ("cannot create the staging folder");
@@ -137,6 +268,7 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
 
         stagedFile.deleteFile();
         juce::int64 entryBytes = 0;
+        juce::uint32 crc = 0;
 
         {
             juce::FileOutputStream output (stagedFile);
@@ -165,6 +297,8 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
 
                 if (! output.write (buffer.get(), (size_t) numRead))
                     return fail ("write error");
+
+                crc = updateCrc32 (crc, buffer.get(), (size_t) numRead);
             }
 
             output.flush();
@@ -173,8 +307,8 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
                 return fail ("write error");
         }
 
-        if (entryBytes != entry->uncompressedSize)
-            return fail ("corrupt entry");
+        if (entryBytes != entry->uncompressedSize || crc != records[(size_t) i].crc)
+            return fail ("corrupt entry " + name);
 
         auto existing = std::find_if (stagedFiles.begin(), stagedFiles.end(),
                                       [&] (const StagedFile& f) { return f.target == target; });
@@ -185,6 +319,19 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
 
     if (stagedFiles.empty())
         return fail ("no pack files in the archive");
+
+    // Every preset the pack lists must be among the files (letter case aside).
+    for (const auto& required : requiredPresets)
+    {
+        const auto fileName = required + "." + presetExtension;
+        const auto found = std::any_of (stagedFiles.begin(), stagedFiles.end(), [&] (const StagedFile& f)
+        {
+            return f.target.getFileName().equalsIgnoreCase (fileName);
+        });
+
+        if (! found)
+            return fail ("the archive lacks the preset " + required);
+    }
 
     // Nothing is moved unless every file can take its place.
     for (auto& file : stagedFiles)

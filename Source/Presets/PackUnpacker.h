@@ -39,12 +39,15 @@ public:
 
     /** Unpacks the archive into the folder, which must exist. shouldStop, when
         given, is polled while decompressing; a stop counts as a failure.
+        requiredPresets are preset names (without extension) the archive must hold
+        as preset files, letter case aside; when one is missing nothing is installed.
     */
     static Outcome unpack (const juce::File& archive,
                            const juce::File& packFolder,
                            const juce::String& presetExtension,
                            const Limits& limits,
-                           const std::function<bool()>& shouldStop = {});
+                           const std::function<bool()>& shouldStop = {},
+                           const juce::StringArray& requiredPresets = {});
 
     /** Whether an archive entry name is one the pack folder may hold. */
     static bool isAcceptedEntryName (const juce::String& name, const juce::String& presetExtension);

@@ -33,8 +33,17 @@ public:
         when the pack has no package address. */
     juce::String getPackFolder() const;
 
-    /** Requests the download of this pack (message thread). */
+    /** Requests the download of this pack (message thread). The pack ends "installed"
+        only when every preset it lists is a file in its folder; a request that cannot
+        start a download, and a download that fails or lacks a listed preset, end
+        "downloadable" with a message (getDownloadMessage). */
     void downloadPack (PresetDownloadQueue* queue);
+
+    /** Why the last download request did not install the pack; empty after a success. Thread-safe. */
+    juce::String getDownloadMessage() const;
+
+    /** Empty when every listed preset has its file in the pack folder, else the reason. */
+    juce::String checkInstalledPresets (const juce::String& packFolder) const;
 
     void downloadProgress (float fraction) override;
     void downloadFinished (bool success) override;
@@ -48,6 +57,12 @@ public:
     std::vector<Preset*> presets;                  ///< presets whose directory this is, in creation order (not owned)
     juce::File tempArchive;
     juce::CriticalSection lock;
+
+private:
+    void setDownloadMessage (const juce::String& message);
+
+    juce::CriticalSection messageLock;
+    juce::String downloadMessage;
 };
 
 /** Directory order: by kind, then the maker's packs first, then by name (code points). */

@@ -13,6 +13,16 @@ PresetDownloadQueue::~PresetDownloadQueue()
     stopRequested = true;
     signalThreadShouldExit();
     notify();
+
+    // Every download is told to stop at once, so they all end together instead of one
+    // after another. Items are started under itemsLock, so none starts unseen.
+    {
+        const juce::ScopedLock sl (itemsLock);
+
+        for (auto& item : items)
+            item->cancel();
+    }
+
     stopThread (5000);
 
     // Deleting the items cancels their downloads and waits for their threads,
@@ -115,7 +125,7 @@ void PresetDownloadQueue::run()
                 }
             }
 
-            if (! items.empty() && ! items.front()->isStarted())
+            if (! items.empty() && ! items.front()->isStarted() && ! stopRequested.load())
                 startDownload (*items.front());
 
             empty = items.empty();

@@ -44,6 +44,25 @@ namespace
 
         return "mbcprs";
     }
+
+    /** The installed file of a listed preset in the pack folder: a regular, non-empty file
+        whose name matches the listed name (letter case aside; listed names are upper case,
+        files keep the case the pack gave them). A non-existent file when there is none. */
+    juce::File findInstalledPreset (const juce::File& packFolder, const juce::String& listedName,
+                                    const juce::String& extension)
+    {
+        const auto safeName = PresetFolders::sanitiseName (listedName);
+
+        if (packFolder == juce::File() || safeName.isEmpty())
+            return {};
+
+        const auto file = PresetFolders::findChildIgnoringCase (packFolder, safeName + "." + extension);
+
+        if (! file.existsAsFile() || file.isSymbolicLink() || file.getSize() <= 0)
+            return {};
+
+        return file;
+    }
 }
 
 //==============================================================================
@@ -91,9 +110,13 @@ void PresetManager::loadPackPresets (PresetDirectory* directory)
 
     for (const auto& listedName : directory->packInfo.downloadablePresets)
     {
-        // A name that cannot be a file name gets no file (it loads the defaults).
+        // A name that cannot be a file name gets no file (it loads the defaults). An
+        // installed file is found whatever the letter case of its name.
         const auto safeName = PresetFolders::sanitiseName (listedName);
-        const auto presetPath = packFolder.isEmpty() || safeName.isEmpty()
+        const auto installed = packFolder.isEmpty() ? juce::File()
+                                                    : findInstalledPreset (juce::File (packFolder), listedName, extension);
+        const auto presetPath = installed != juce::File() ? installed.getFullPathName()
+                              : packFolder.isEmpty() || safeName.isEmpty()
                                     ? juce::String()
                                     : packFolder + "/" + safeName + "." + extension;
 
@@ -140,27 +163,78 @@ juce::String PresetDirectory::getPackFolder() const
     return folder.getFullPathName();
 }
 
+juce::String PresetDirectory::getDownloadMessage() const
+{
+    const juce::ScopedLock sl (messageLock);
+    return downloadMessage;
+}
+
+void PresetDirectory::setDownloadMessage (const juce::String& message)
+{
+    const juce::ScopedLock sl (messageLock);
+    downloadMessage = message;
+}
+
+juce::String PresetDirectory::checkInstalledPresets (const juce::String& packFolder) const
+{
+    if (packInfo.downloadablePresets.empty())
+        return "The pack lists no presets.";
+
+    const auto extension = presetExtensionFor (delegate);
+
+    for (const auto& listedName : packInfo.downloadablePresets)
+    {
+        if (PresetFolders::sanitiseName (listedName).isEmpty())
+            return "The pack lists a preset name that cannot be a file name: " + listedName;
+
+        if (packFolder.isEmpty() || findInstalledPreset (juce::File (packFolder), listedName, extension) == juce::File())
+            return "The preset " + listedName + " is missing.";
+    }
+
+    return {};
+}
+
 void PresetDirectory::downloadPack (PresetDownloadQueue* queue)
 {
     const juce::ScopedLock sl (lock);
 
-    packInfo.state = PackInfo::downloading;
+    // Every way out either leaves a download running (which ends the "downloading"
+    // state itself) or sets a final state here.
+    const auto refuse = [this] (const juce::String& message)
+    {
+        packInfo.progress = 0.0f;
+        packInfo.state = PackInfo::downloadable;
+        setDownloadMessage (message);
+    };
 
-    if (path.isEmpty() || ! juce::File (path).exists() || packInfo.packageUrl.toString (false).isEmpty())
+    // A download already queued or running for this pack serves this request too.
+    if (queue != nullptr && queue->hasPendingDownload (this))
+    {
+        packInfo.state = PackInfo::downloading;
         return;
+    }
 
-    const auto complete = std::all_of (presets.begin(), presets.end(), [] (const Preset* preset)
+    if (path.isEmpty() || ! juce::File (path).exists())
+        return refuse ("The pack's folder is gone.");
+
+    if (packInfo.packageUrl.toString (false).isEmpty())
+        return refuse ("The pack has no download address.");
+
+    if (packInfo.downloadablePresets.empty())
+        return refuse ("The pack lists no presets.");
+
+    // A listed name that cannot be a file could never be installed.
+    for (const auto& listedName : packInfo.downloadablePresets)
+        if (PresetFolders::sanitiseName (listedName).isEmpty())
+            return refuse ("The pack lists a preset name that cannot be a file name: " + listedName);
+
+    const auto packFolder = getPackFolder();
+
+    if (packFolder.isNotEmpty() && checkInstalledPresets (packFolder).isEmpty())
     {
-        if (preset == nullptr || preset->path.isEmpty() || ! juce::File::isAbsolutePath (preset->path))
-            return false;
-
-        const juce::File file (preset->path);
-        return file.exists() && file.getSize() > 0;
-    });
-
-    if (complete)
-    {
+        packInfo.progress = 1.0f;
         packInfo.state = PackInfo::installed;
+        setDownloadMessage ({});
 
         if (delegate != nullptr)
             delegate->directoryContentChanged (this);
@@ -168,25 +242,20 @@ void PresetDirectory::downloadPack (PresetDownloadQueue* queue)
         return;
     }
 
-    // A download already queued or running for this pack serves this request too.
-    if (queue != nullptr && queue->hasPendingDownload (this))
-        return;
-
-    const auto packFolder = getPackFolder();
     const auto address = PresetDownloadQueue::makeDownloadAddress (packInfo.packageUrl);
 
     if (queue == nullptr || packFolder.isEmpty() || address.isEmpty())
-    {
-        // Nothing can be fetched: the pack stays available for another attempt.
-        packInfo.state = PackInfo::downloadable;
-        return;
-    }
+        return refuse ("The pack cannot be downloaded.");
 
     packInfo.progress = 0.0f;
     tempArchive = juce::File (packFolder).getChildFile (tempArchiveName);
+    setDownloadMessage ({});
+
+    // Set before the download starts: it may finish before addDownload returns.
+    packInfo.state = PackInfo::downloading;
 
     if (! queue->addDownload (this, address, tempArchive))
-        packInfo.state = PackInfo::downloadable;
+        refuse ("The download could not start.");
 }
 
 void PresetDirectory::downloadProgress (float fraction)
@@ -199,22 +268,40 @@ void PresetDirectory::downloadFinished (bool success)
     // Runs on the download's thread; the queue starts no other download for this
     // pack until it returns.
     const auto archiveFile = tempArchive;
-    auto installed = false;
+    juce::String message;
 
-    if (success && archiveFile != juce::File())
+    if (! success || archiveFile == juce::File())
+    {
+        message = "The download failed.";
+    }
+    else
     {
         const juce::File packFolder (getPackFolder());
 
-        if (packFolder != juce::File() && archiveFile.getParentDirectory() == packFolder)
+        if (packFolder == juce::File() || archiveFile.getParentDirectory() != packFolder)
         {
+            message = "The pack's folder is not available.";
+        }
+        else
+        {
+            juce::StringArray required;
+
+            for (const auto& listedName : packInfo.downloadablePresets)
+                required.add (PresetFolders::sanitiseName (listedName));
+
             const auto outcome = PackUnpacker::unpack (archiveFile, packFolder, presetExtensionFor (delegate), {},
-                                                       [] { return juce::Thread::currentThreadShouldExit(); });
-            installed = outcome.ok;
+                                                       [] { return juce::Thread::currentThreadShouldExit(); },
+                                                       required);
+
+            message = outcome.ok ? checkInstalledPresets (packFolder.getFullPathName())
+                                 : "The pack could not be installed: " + outcome.error;
         }
     }
 
     archiveFile.deleteFile();
 
+    const auto installed = message.isEmpty();
+    setDownloadMessage (message);
     packInfo.progress = installed ? 1.0f : 0.0f;
     packInfo.state = installed ? PackInfo::installed : PackInfo::downloadable;
 

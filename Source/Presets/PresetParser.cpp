@@ -3,108 +3,10 @@
 #include "ParameterList.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
 
 namespace
 {
-    /** Element nesting depth of XML text, or -1 when the text holds a DOCTYPE, an entity
-        definition or any other markup declaration, or nests deeper than maxDepth. */
-    int measureNesting (const juce::String& text, int maxDepth)
-    {
-        int depth = 0, deepest = 0;
-        auto p = text.getCharPointer();
-
-        auto skipPast = [&p] (const char* terminator) -> bool
-        {
-            const auto length = (int) std::strlen (terminator);
-
-            for (; ! p.isEmpty(); ++p)
-                if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
-                {
-                    p += length;
-                    return true;
-                }
-
-            return false;
-        };
-
-        while (! p.isEmpty())
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
-            {
-                if (! skipPast ("?>"))
-                    return -1;
-            }
-            else if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)
-            {
-                if (! skipPast ("-->"))
-                    return -1;
-            }
-            else if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)
-            {
-                if (! skipPast ("]]>"))
-                    return -1;
-            }
-            else if (p.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)
-            {
-                return -1;   // DOCTYPE, ENTITY, ELEMENT, ...
-            }
-            else if (p.compareUpTo (juce::CharPointer_ASCII ("</"), 2) == 0)
-            {
-                if (! skipPast (">"))
-                    return -1;
-
-                --depth;
-            }
-            else
-            {
-                juce::juce_wchar quote = 0, previous = 0;
-                ++p;
-
-                for (;; ++p)
-                {
-                    if (p.isEmpty())
-                        return -1;
-
-                    const auto c = *p;
-
-                    if (quote != 0)
-                    {
-                        if (c == quote)
-                            quote = 0;
-                    }
-                    else if (c == '"' || c == '\'')
-                    {
-                        quote = c;
-                    }
-                    else if (c == '>')
-                    {
-                        break;
-                    }
-
-                    previous = c;
-                }
-
-                ++p;
-
-                if (previous != '/')
-                    deepest = std::max (deepest, ++depth);
-
-                if (deepest > maxDepth)
-                    return -1;
-            }
-        }
-
-        return deepest;
-    }
-
     /** The text as a finite number; false for anything else (empty, not a number, nan, inf). */
     bool parseFiniteNumber (const juce::String& text, double& result)
     {
@@ -139,53 +41,31 @@ PresetParser::~PresetParser() = default;
 //==============================================================================
 bool PresetParser::readLimitedText (juce::InputStream& stream, juce::String& text)
 {
-    juce::MemoryOutputStream bytes;
-    char buffer[8192];
+    juce::MemoryBlock bytes;
 
-    for (;;)
-    {
-        const auto numRead = stream.read (buffer, (int) sizeof (buffer));
+    if (! SafeXmlReader::readLimited (stream, maxFileSize, bytes))
+        return false;
 
-        if (numRead < 0)
-            return false;
-
-        if (numRead == 0)
-            break;
-
-        bytes.write (buffer, (size_t) numRead);
-
-        if ((juce::int64) bytes.getDataSize() > maxFileSize)
-            return false;
-    }
-
-    text = bytes.toUTF8();
+    text = bytes.toString();
     return true;
+}
+
+SafeXmlReader::Limits PresetParser::getFileLimits() noexcept
+{
+    SafeXmlReader::Limits limits;
+    limits.maxBytes = maxFileSize;
+    limits.maxDepth = maxNestingDepth;
+    return limits;
 }
 
 std::unique_ptr<juce::XmlElement> PresetParser::parseText (const juce::String& text)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileSize)
-        return {};
-
-    if (measureNesting (text, maxNestingDepth) < 0)
-        return {};
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    return SafeXmlReader::parse (text, getFileLimits());
 }
 
 std::unique_ptr<juce::XmlElement> PresetParser::parseFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileSize)
-        return {};
-
-    juce::FileInputStream stream (file);
-    juce::String text;
-
-    if (stream.failedToOpen() || ! readLimitedText (stream, text))
-        return {};
-
-    return parseText (text);
+    return SafeXmlReader::parseFile (file, getFileLimits());
 }
 
 //==============================================================================
@@ -362,7 +242,13 @@ std::vector<juce::String> PresetParser::readCategoriesFast (const juce::String& 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return categories;
 
-    juce::FileInputStream stream { juce::File (path) };
+    const juce::File file (path);
+
+    // The scan reads line by line: a file too large for a preset is not read at all.
+    if (! file.existsAsFile() || file.getSize() > maxFileSize)
+        return categories;
+
+    juce::FileInputStream stream (file);
 
     if (stream.failedToOpen())
         return categories;

@@ -2,6 +2,7 @@
 
 #include "PackInfo.h"
 #include "PresetData.h"
+#include "SafeXmlReader.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -15,8 +16,9 @@ class ParameterList;
     descriptions ("packInfo.plist").
 
     Preset and pack files come from outside, so they are parsed through parseText or
-    parseFile only: a file larger than maxFileSize, nested deeper than maxNestingDepth,
-    or carrying a DOCTYPE or an entity definition is rejected (null element).
+    parseFile only (SafeXmlReader): a file larger than maxFileSize, nested deeper than
+    maxNestingDepth, not well-formed, or carrying a DOCTYPE (and with it any entity
+    definition) is rejected (null element).
 */
 class PresetParser
 {
@@ -40,6 +42,9 @@ public:
 
     /** Reads and parses a file as parseText does; null when it cannot be read. */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+    /** The reader limits for preset and pack-description files. */
+    static SafeXmlReader::Limits getFileLimits() noexcept;
 
     /** Reads a whole stream of at most maxFileSize bytes as UTF-8; false when larger or unreadable. */
     static bool readLimitedText (juce::InputStream& stream, juce::String& text);

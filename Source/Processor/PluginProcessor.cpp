@@ -3,6 +3,7 @@
 #include "Parameter.h"
 #include "ParameterList.h"
 #include "ParameterTypes.h"
+#include "SafeXmlReader.h"
 
 #include <cmath>
 #include <ctime>
@@ -549,7 +550,12 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // A chunk comes from a project file: it is read by the bounded reader, never by a
+    // recursive parser, and anything larger or deeper than this plug-in writes is refused.
+    SafeXmlReader::Limits limits;
+    limits.maxBytes = maxStateChunkBytes;
+    limits.maxDepth = 8;
+    const auto xml = SafeXmlReader::parseBinaryChunk (data, (size_t) sizeInBytes, limits);
 
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;

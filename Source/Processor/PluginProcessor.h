@@ -145,6 +145,9 @@ public:
     static constexpr const char* presetNameProperty = "PresetName";
     static constexpr const char* presetModifiedProperty = "HasPresetBeenModified";
 
+    /** Largest state chunk text restored (the plug-in writes about 3 KB); larger chunks are refused. */
+    static constexpr int maxStateChunkBytes = 64 * 1024;
+
 protected:
     /** Called by parameterChanged after the kernel and preset flags were updated; the
         product's cross-parameter rules go here. index is the changed parameter's index. */

@@ -1,9 +1,73 @@
 #include "SettingsFile.h"
+#include "SafeXmlReader.h"
 
 namespace
 {
     constexpr const char* fileSuffix = "settings";
     constexpr const char* makerFolder = "KALVOR";
+
+    // The two binary forms juce::PropertiesFile writes (this product writes the compressed one).
+    const auto plainMagic = (juce::uint32) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
+    const auto compressedMagic = (juce::uint32) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
+
+    bool isAcceptableContent (const juce::MemoryBlock& bytes)
+    {
+        if (bytes.getSize() >= 4)
+        {
+            const auto magic = juce::ByteOrder::littleEndianInt (bytes.getData());
+
+            if (magic == plainMagic)
+                return true;
+
+            if (magic == compressedMagic)
+            {
+                // Unpacked within the same cap, so a small file cannot expand without end.
+                juce::MemoryInputStream packed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
+                juce::GZIPDecompressorInputStream unpacked (packed);
+                juce::MemoryBlock content;
+                return SafeXmlReader::readLimited (unpacked, SettingsFile::maxFileBytes, content);
+            }
+        }
+
+        // Anything else would be read as XML.
+        SafeXmlReader::Limits limits;
+        limits.maxBytes = SettingsFile::maxFileBytes;
+        limits.maxDepth = 32;
+        return SafeXmlReader::isAcceptable (bytes.getData(), bytes.getSize(), limits);
+    }
+}
+
+bool SettingsFile::isAcceptableFile (const juce::File& file)
+{
+    if (! file.exists())
+        return true;
+
+    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return false;
+
+    juce::FileInputStream stream (file);
+    juce::MemoryBlock bytes;
+
+    if (stream.failedToOpen() || ! SafeXmlReader::readLimited (stream, maxFileBytes, bytes))
+        return false;
+
+    return isAcceptableContent (bytes);
+}
+
+juce::File SettingsFile::getRefusedFileLocation (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".refused");
+}
+
+bool SettingsFile::screenFileOnDisk (const juce::File& file)
+{
+    if (file == juce::File() || isAcceptableFile (file))
+        return true;
+
+    // Kept beside the settings for the user to inspect; the settings start afresh.
+    const auto refused = getRefusedFileLocation (file);
+    refused.deleteRecursively();
+    return file.moveFileTo (refused) && ! file.exists();
 }
 
 juce::PropertiesFile::Options SettingsFile::createOptions()
@@ -35,8 +99,13 @@ juce::File SettingsFile::getSettingsFileLocation()
 }
 
 SettingsFile::SettingsFile()
-    : properties (std::make_unique<juce::PropertiesFile> (createOptions()))
 {
+    // A file that may not be read and cannot be set aside is left alone: the settings
+    // then live in memory only and writing them reports failure.
+    const auto file = getSettingsFileLocation();
+    properties = std::make_unique<juce::PropertiesFile> (screenFileOnDisk (file) ? file : juce::File(),
+                                                         createOptions());
+
     const juce::ScopedLock sl (properties->getLock());
 
     if (properties->getValue (productKey) != productName)
@@ -52,6 +121,9 @@ bool SettingsFile::storeFavourites (const juce::String& favouritesText)
 {
     const juce::ScopedLock sl (properties->getLock());
 
+    if (! screenFileOnDisk (properties->getFile()))
+        return false;
+
     // Take in what other instances wrote, so that writing the file keeps it.
     properties->reload();
     properties->setValue (favouritesKey, favouritesText);
@@ -65,7 +137,7 @@ juce::String SettingsFile::readFavourites()
     // A fresh read: a key another instance removed must not survive in memory.
     const auto file = properties->getFile();
 
-    if (! file.existsAsFile())
+    if (! file.existsAsFile() || ! screenFileOnDisk (file) || ! file.existsAsFile())
         return {};
 
     juce::PropertiesFile onDisk (file, createOptions());

@@ -4,6 +4,7 @@
 #include "WebServiceConfig.h"
 
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -94,7 +95,10 @@ juce::String StartupWebQuery::fetchText (const juce::String& address, juce::int6
 
     const auto* data = static_cast<const char*> (body.getData());
 
-    if (! juce::CharPointer_UTF8::isValidString (data, (int) body.getSize()))
+    // A NUL byte would end the text early and let what follows it pass unseen: such a
+    // reply is malformed as a whole.
+    if (body.getSize() == 0 || std::memchr (data, 0, body.getSize()) != nullptr
+         || ! juce::CharPointer_UTF8::isValidString (data, (int) body.getSize()))
         return {};
 
     return juce::String::fromUTF8 (data, (int) body.getSize());

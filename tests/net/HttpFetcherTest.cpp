@@ -133,3 +133,46 @@ TEST_F (HttpFetcherTest, CancelFromAnotherThreadEndsAHangingRequestAndLaterOnes)
 
     EXPECT_FALSE (fetcher.fetchToMemory (server->address ("/text/late"), smallOptions(), body).ok);
 }
+
+TEST_F (HttpFetcherTest, AFailedFetchLeavesAnEmptyBody)
+{
+    // Part of a body arrived each time before the failure.
+    const juce::String addresses[] = { server->address ("/truncate/x/good.zip"), server->address ("/big-nolength/200"),
+                                       server->address ("/big/200") };
+
+    for (const auto& address : addresses)
+    {
+        auto options = smallOptions();
+        options.maxBytes = 100;
+
+        HttpFetcher fetcher;
+        juce::MemoryBlock body ("stale", 5);
+        const auto result = fetcher.fetchToMemory (address, options, body);
+        EXPECT_FALSE (result.ok) << address;
+        EXPECT_EQ (body.getSize(), 0u) << address;
+    }
+}
+
+TEST_F (HttpFetcherTest, CancelReachesAWaitingTransferAtOnce)
+{
+    HttpFetcher fetcher;
+    juce::MemoryBlock body;
+    const auto before = server->requests().size();
+
+    auto running = std::async (std::launch::async, [&]
+    {
+        return fetcher.fetchToMemory (server->address ("/hang"), smallOptions(), body);
+    });
+
+    ASSERT_TRUE (server->waitForRequests ((int) before + 1));
+
+    // Bound: a cancel wakes the transfer's wait; it does not wait for a poll interval.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    fetcher.cancel();
+    ASSERT_EQ (running.wait_for (std::chrono::milliseconds (200)), std::future_status::ready);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 200.0);
+
+    const auto result = running.get();
+    EXPECT_FALSE (result.ok);
+    EXPECT_EQ (result.error, "cancelled");
+}

@@ -64,15 +64,20 @@ namespace
             addSharedPack ("Broken Pack", "https://packs.example.com/gone/missing.zip", { "LOST" });
 
             WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", server().address ("/file/") });
+            startManager();
+            queue = std::make_unique<PresetDownloadQueue>();
+        }
 
+        /** (Re)starts the preset manager, which reads the shared folder's packs. */
+        void startManager()
+        {
+            manager.reset();
             manager = std::make_unique<PresetManager> ("mbcprs", nullptr, 0, juce::String(), std::make_unique<PresetParser>());
             manager->factorySource = PresetManager::sharedFolder;
             standIn.manager = manager.get();
             manager->initialise (&standIn, nullptr, makeDefaultState (standIn.list));
             manager->waitForCategoryScan();
             manager->handlePendingWork();
-
-            queue = std::make_unique<PresetDownloadQueue>();
         }
 
         void TearDown() override
@@ -219,7 +224,7 @@ TEST_F (PackDownloadTest, AFailedDownloadLeavesARetryableStateAndNoArchive)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 
     // Once the server has the archive, asking again installs the pack.
-    broken->packInfo.packageUrl = juce::URL ("https://packs.example.com/gone/good.zip");
+    broken->packInfo.packageUrl = juce::URL ("https://packs.example.com/gone/lost.zip");
     broken->downloadPack (queue.get());
     ASSERT_TRUE (waitForEnd (*broken));
     testing::internal::GetCapturedStdout();
@@ -242,4 +247,115 @@ TEST_F (PackDownloadTest, APackNameNeverLeadsOutOfThePacksFolder)
     PresetDirectory plain (PackInfo::packType, "PLAIN");
     plain.packInfo.packageUrl = juce::URL ("https://packs.example.com/x.zip");
     EXPECT_EQ (plain.getPackFolder(), packsFolder().getChildFile ("PLAIN").getFullPathName());
+}
+
+TEST_F (PackDownloadTest, AnInstallIsVerifiedAgainstWhatThePackLists)
+{
+    struct Case
+    {
+        const char* folder;
+        const char* archive;
+        juce::StringArray listed;
+        bool installs;
+    };
+
+    const Case cases[] =
+    {
+        { "Lacking Pack",   "good.zip",      { "GOOD", "SECOND", "LOST" }, false },   // a listed preset is not in the archive
+        { "Short Pack",     "shortdir.zip",  { "GOOD" },                   false },   // the directory ends early
+        { "Checksum Pack",  "badcrc.zip",    { "GOOD" },                   false },   // an entry's CRC-32 is wrong
+        { "Case Pack",      "mixedcase.zip", { "Warm Bus" },               true },    // listed upper-cased, stored as given
+    };
+
+    for (const auto& c : cases)
+        addSharedPack (c.folder, juce::String ("https://packs.example.com/v/") + c.archive, c.listed);
+
+    startManager();
+    testing::internal::CaptureStdout();
+
+    for (const auto& c : cases)
+    {
+        auto* pack = directory (juce::String (c.folder).toUpperCase());
+        ASSERT_NE (pack, nullptr) << c.folder;
+
+        pack->downloadPack (queue.get());
+        ASSERT_TRUE (waitForEnd (*pack)) << c.folder;
+
+        const auto folder = packsFolder().getChildFile (pack->name);
+        EXPECT_FALSE (folder.getChildFile ("temp.zip").exists()) << c.folder;
+
+        if (! c.installs)
+        {
+            EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::downloadable) << c.folder;
+            EXPECT_EQ (pack->packInfo.progress.load(), 0.0f) << c.folder;
+            EXPECT_TRUE (pack->getDownloadMessage().isNotEmpty()) << c.folder;
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << c.folder;
+            continue;
+        }
+
+        EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::installed) << c.folder << pack->getDownloadMessage();
+        EXPECT_TRUE (pack->getDownloadMessage().isEmpty()) << c.folder;
+    }
+
+    testing::internal::GetCapturedStdout();
+
+    // The installed pack's preset is found whatever its letter case, loads its values, and a
+    // second request finds the pack complete without downloading again.
+    reload();
+    auto* warm = preset ("WARM BUS");
+    ASSERT_NE (warm, nullptr);
+    EXPECT_EQ (warm->path, packsFolder().getChildFile ("CASE PACK").getChildFile ("Warm Bus.mbcprs").getFullPathName());
+    ASSERT_TRUE (manager->loadPreset (warm));
+    EXPECT_EQ ((double) standIn.state.getChildWithProperty ("id", "InputGain").getProperty ("value"), -6.0);
+
+    const auto requestsBefore = server().requests().size();
+    directory ("CASE PACK")->downloadPack (queue.get());
+    EXPECT_EQ (directory ("CASE PACK")->packInfo.state.load(), (int) PackInfo::installed);
+    EXPECT_EQ (server().requests().size(), requestsBefore);
+}
+
+TEST_F (PackDownloadTest, ARequestThatCannotStartADownloadNeverStaysDownloading)
+{
+    addSharedPack ("Empty Pack", "https://packs.example.com/v/good.zip", {});
+    addSharedPack ("Gone Pack", "https://packs.example.com/v/good.zip", { "GOOD" });
+    addSharedPack ("Odd Pack", "https://packs.example.com/../v/good.zip", { "GOOD" });
+    addSharedPack ("Dotted Pack", "https://packs.example.com/v/good.zip", { "GOOD", "../ESCAPE" });
+    startManager();
+
+    sharedPresets().getChildFile ("Gone Pack").deleteRecursively();
+
+    auto* broken = directory ("BROKEN PACK");
+    ASSERT_NE (broken, nullptr);
+    broken->packInfo.packageUrl = juce::URL();
+
+    struct Case
+    {
+        const char* pack;
+        bool withQueue;
+    };
+
+    const Case cases[] =
+    {
+        { "EMPTY PACK",  true },    // lists no presets: nothing to install
+        { "GONE PACK",   true },    // the shared folder was removed
+        { "ODD PACK",    true },    // the package address gives no address to fetch
+        { "DOTTED PACK", true },    // a listed name can never be a file
+        { "BROKEN PACK", true },    // no package address
+        { "BASS PACK",   false },   // no download queue
+    };
+
+    const auto requestsBefore = server().requests().size();
+
+    for (const auto& c : cases)
+    {
+        auto* pack = directory (c.pack);
+        ASSERT_NE (pack, nullptr) << c.pack;
+
+        pack->downloadPack (c.withQueue ? queue.get() : nullptr);
+        EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::downloadable) << c.pack;
+        EXPECT_TRUE (pack->getDownloadMessage().isNotEmpty()) << c.pack;
+        EXPECT_EQ (queue->getNumItems(), 0) << c.pack;
+    }
+
+    EXPECT_EQ (server().requests().size(), requestsBefore);
 }

@@ -175,6 +175,34 @@ TEST_F (PresetDownloadQueueTest, DestructionCancelsAHangingDownloadWithoutReport
     EXPECT_FALSE (target ("H").exists());
 }
 
+TEST_F (PresetDownloadQueueTest, DestructionWithEightStalledDownloadsReturnsWithinTheBound)
+{
+    // Bound: 200 ms for the whole queue, however many downloads wait on a silent server.
+    constexpr double boundMs = 200.0;
+    std::vector<std::unique_ptr<RecordingDelegate>> delegates;
+    const auto before = (int) server->requests().size();
+
+    auto queue = std::make_unique<PresetDownloadQueue>();
+
+    // Requested one after another, as a user asks for pack after pack: each starts beside the others.
+    for (int i = 0; i < 8; ++i)
+    {
+        delegates.push_back (std::make_unique<RecordingDelegate>());
+        ASSERT_TRUE (queue->addDownload (delegates.back().get(), server->address ("/hang"), target ("S" + juce::String (i))));
+        ASSERT_TRUE (server->waitForRequests (before + i + 1));
+    }
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    queue.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, boundMs);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_TRUE (delegates[(size_t) i]->getResults().empty());
+        EXPECT_FALSE (target ("S" + juce::String (i)).exists());
+    }
+}
+
 TEST (DownloadItem, ProgressFractionStaysWithinZeroAndOne)
 {
     EXPECT_EQ (DownloadItem::getProgressFraction (1024, 4096), 0.25f);

@@ -63,3 +63,40 @@ TEST_F (ProcessorWebQueryTest, HostileRepliesLeaveTheTextsEmpty)
     EXPECT_TRUE (processor.getLatestVersionText().isEmpty());
     EXPECT_TRUE (processor.getMessageText().isEmpty());
 }
+
+TEST_F (ProcessorWebQueryTest, RemovingAnInstanceWithEightStalledPackDownloadsReturnsWithinTheBound)
+{
+    // Bound: 200 ms, as a host removes plug-ins on its user-interface thread.
+    constexpr double boundMs = 200.0;
+
+    struct Silent  : DownloadItemDelegate
+    {
+        void downloadProgress (float) override      {}
+        void downloadFinished (bool) override       { ++finished; }
+        std::atomic<int> finished { 0 };
+    };
+
+    WebServiceConfig::setAddressesForTesting ({ server().address ("/status/404"), server().address ("/status/404"), "product", {} });
+    const auto folder = NetTestEnvironment::makeTemporaryFolder();
+    std::vector<std::unique_ptr<Silent>> delegates;
+
+    const auto atStart = (int) server().requests().size();
+    auto processor = std::make_unique<MultibandCompressorProcessor>();
+    ASSERT_TRUE (server().waitForRequests (atStart + 2));
+    const auto before = (int) server().requests().size();
+
+    for (int i = 0; i < 8; ++i)
+    {
+        delegates.push_back (std::make_unique<Silent>());
+        ASSERT_TRUE (processor->getDownloadQueue().addDownload (delegates.back().get(), server().address ("/hang"),
+                                                                folder.getChildFile ("P" + juce::String (i)).getChildFile ("temp.zip")));
+        ASSERT_TRUE (server().waitForRequests (before + i + 1));
+    }
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    processor.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, boundMs);
+
+    for (auto& d : delegates)
+        EXPECT_EQ (d->finished.load(), 0);
+}

@@ -82,6 +82,10 @@ TEST_F (StartupWebQueryTest, FailuresAndHostileRepliesLeaveTheTextsEmpty)
         { text ("<html>1.3.0</html>"), text ("https://example.com/$(touch /tmp/kalvor-pwned)"), "" },
         { text ("1.3.0;reboot"), text ("https://example.com/`touch /tmp/kalvor-pwned`"), "" },
         { text ("1.3.0"), text ("https://example.com/a;touch /tmp/kalvor-pwned"), "1.3.0" },
+        // A NUL byte makes the whole reply malformed, not just what follows it.
+        { server->address ("/text/1%2E3%2E0%00%01%02binary"),
+          server->address ("/text/https%3A%2F%2Fexample%2Ecom%2Fok%00%24%28touch%20%2Ftmp%2Fkalvor-pwned%29"), "" },
+        { server->address ("/text/%001%2E3%2E0"), server->address ("/text/https%3A%2F%2Fexample%2Ecom%2Fok%00"), "" },
     };
 
     const juce::File marker ("/tmp/kalvor-pwned");

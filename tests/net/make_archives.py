@@ -62,6 +62,7 @@ good = ("GOOD.mbcprs", PRESET)
 
 write("good.zip", [good, ("SECOND.mbcprs", PRESET), ("packInfo.plist", PACK_INFO), ("packImage.png", PNG)])
 write("second.zip", [("OTHER.mbcprs", PRESET)])
+write("lost.zip", [("LOST.mbcprs", PRESET)])
 write("traversal.zip", [good, ("../evil.mbcprs", PRESET), ("../../evil.mbcprs", PRESET),
                         ("..\\evil.mbcprs", PRESET), ("sub/../../evil.mbcprs", PRESET)])
 write("absolute.zip", [good, ("/tmp/kalvor-evil.mbcprs", PRESET), ("C:/evil.mbcprs", PRESET),
@@ -88,3 +89,43 @@ for i in range(45, 60):
     corrupt[i] = 0xff
 with open(os.path.join(OUT, "corrupt.zip"), "wb") as f:
     f.write(bytes(corrupt))
+
+# Letter case as a pack maker may give it: the pack lists "WARM BUS".
+write("mixedcase.zip", [("Warm Bus.mbcprs", PRESET), ("packInfo.plist", PACK_INFO)])
+
+
+def central_records(data):
+    """Offsets of the central directory records, in order."""
+    end = data.rfind(b"PK\x05\x06")
+    count = int.from_bytes(data[end + 10:end + 12], "little")
+    pos = int.from_bytes(data[end + 16:end + 20], "little")
+    offsets = []
+    for _ in range(count):
+        offsets.append(pos)
+        name_len = int.from_bytes(data[pos + 28:pos + 30], "little")
+        extra_len = int.from_bytes(data[pos + 30:pos + 32], "little")
+        comment_len = int.from_bytes(data[pos + 32:pos + 34], "little")
+        pos += 46 + name_len + extra_len + comment_len
+    return offsets
+
+
+# The second record's name length is 0xFFFF: a lenient reader stops after the first entry.
+write("shortdir.zip", [good, ("SECOND.mbcprs", PRESET), ("packInfo.plist", PACK_INFO)])
+with open(os.path.join(OUT, "shortdir.zip"), "rb") as f:
+    short = bytearray(f.read())
+second = central_records(bytes(short))[1]
+short[second + 28:second + 30] = (0xFFFF).to_bytes(2, "little")
+with open(os.path.join(OUT, "shortdir.zip"), "wb") as f:
+    f.write(bytes(short))
+
+# SECOND.mbcprs carries a wrong CRC-32 in both its headers.
+write("badcrc.zip", [good, ("SECOND.mbcprs", PRESET)])
+with open(os.path.join(OUT, "badcrc.zip"), "rb") as f:
+    bad = bytearray(f.read())
+record = central_records(bytes(bad))[1]
+local = int.from_bytes(bad[record + 42:record + 46], "little")
+wrong = (int.from_bytes(bad[record + 16:record + 20], "little") ^ 0x5A5A5A5A).to_bytes(4, "little")
+bad[record + 16:record + 20] = wrong
+bad[local + 14:local + 18] = wrong
+with open(os.path.join(OUT, "badcrc.zip"), "wb") as f:
+    f.write(bytes(bad))

@@ -1,0 +1,339 @@
+#include "SafeXmlReader.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/** Receives expat's events and builds the element tree (or only checks, when asked). */
+class SafeXmlReader::Builder
+{
+public:
+    Builder (int maxDepthToUse, bool buildTree)
+        : maxDepth (maxDepthToUse), building (buildTree)
+    {
+    }
+
+    /** Runs expat over the bytes; false when the text is refused. */
+    bool run (const char* data, size_t numBytes)
+    {
+        const auto parser = XML_ParserCreate ("UTF-8");
+
+        if (parser == nullptr)
+            return false;
+
+        struct ParserDeleter { XML_Parser p; ~ParserDeleter() { XML_ParserFree (p); } } deleter { parser };
+
+        XML_SetUserData (parser, this);
+        XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetElementHandler (parser, startElement, endElement);
+        XML_SetCharacterDataHandler (parser, characterData);
+        XML_SetCdataSectionHandler (parser, startCdata, endCdata);
+        XML_SetStartDoctypeDeclHandler (parser, startDoctype);
+        XML_SetEntityDeclHandler (parser, entityDeclaration);
+        currentParser = parser;
+
+        // expat takes an int length per call: feed the text in slices.
+        constexpr size_t slice = 1 << 20;
+        size_t offset = 0;
+
+        do
+        {
+            const auto length = std::min (slice, numBytes - offset);
+            const auto isFinal = offset + length == numBytes;
+
+            if (XML_Parse (parser, data + offset, (int) length, isFinal ? 1 : 0) != XML_STATUS_OK)
+                return false;
+
+            offset += length;
+        }
+        while (offset < numBytes && ! refused);
+
+        return ! refused && stack.empty() && (root != nullptr || ! building);
+    }
+
+    std::unique_ptr<juce::XmlElement> takeRoot()    { return std::move (root); }
+
+private:
+    struct Frame
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        std::string text;
+    };
+
+    void refuse()
+    {
+        refused = true;
+        XML_StopParser (currentParser, XML_FALSE);
+    }
+
+    static bool isWhitespaceOnly (const std::string& text)
+    {
+        return text.find_first_not_of (" \t\r\n") == std::string::npos;
+    }
+
+    /** Turns the text gathered so far in the innermost element into a text element. */
+    void flushText()
+    {
+        if (stack.empty())
+            return;
+
+        auto& frame = stack.back();
+
+        if (! isWhitespaceOnly (frame.text))
+            frame.children.push_back (std::unique_ptr<juce::XmlElement> (
+                juce::XmlElement::createTextElement (juce::String::fromUTF8 (frame.text.data(), (int) frame.text.size()))));
+
+        frame.text.clear();
+    }
+
+    static void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& self = *static_cast<Builder*> (userData);
+
+        if (self.refused)
+            return;
+
+        if (++self.depth > self.maxDepth)
+        {
+            self.refuse();
+            return;
+        }
+
+        if (! self.building)
+            return;
+
+        self.flushText();
+
+        Frame frame;
+        frame.element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+
+        for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2)
+        {
+            if (i / 2 >= maxAttributesPerElement)
+            {
+                self.refuse();
+                return;
+            }
+
+            frame.element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attributes[i])),
+                                         juce::String::fromUTF8 (attributes[i + 1]));
+        }
+
+        self.stack.push_back (std::move (frame));
+    }
+
+    static void XMLCALL endElement (void* userData, const XML_Char*)
+    {
+        auto& self = *static_cast<Builder*> (userData);
+
+        if (self.refused)
+            return;
+
+        --self.depth;
+
+        if (! self.building || self.stack.empty())
+            return;
+
+        self.flushText();
+
+        auto frame = std::move (self.stack.back());
+        self.stack.pop_back();
+
+        // Prepending from the back keeps the order and costs nothing per child.
+        for (auto it = frame.children.rbegin(); it != frame.children.rend(); ++it)
+            frame.element->prependChildElement (it->release());
+
+        if (self.stack.empty())
+            self.root = std::move (frame.element);
+        else
+            self.stack.back().children.push_back (std::move (frame.element));
+    }
+
+    static void XMLCALL characterData (void* userData, const XML_Char* text, int length)
+    {
+        auto& self = *static_cast<Builder*> (userData);
+
+        if (self.refused || ! self.building || self.stack.empty() || length <= 0)
+            return;
+
+        if (self.inCdata)
+            self.cdata.append (text, (size_t) length);
+        else
+            self.stack.back().text.append (text, (size_t) length);
+    }
+
+    static void XMLCALL startCdata (void* userData)
+    {
+        auto& self = *static_cast<Builder*> (userData);
+
+        if (self.refused || ! self.building)
+            return;
+
+        self.flushText();
+        self.inCdata = true;
+        self.cdata.clear();
+    }
+
+    static void XMLCALL endCdata (void* userData)
+    {
+        auto& self = *static_cast<Builder*> (userData);
+
+        if (self.refused || ! self.building || self.stack.empty())
+            return;
+
+        self.inCdata = false;
+        self.stack.back().children.push_back (std::unique_ptr<juce::XmlElement> (
+            juce::XmlElement::createTextElement (juce::String::fromUTF8 (self.cdata.data(), (int) self.cdata.size()))));
+        self.cdata.clear();
+    }
+
+    static void XMLCALL startDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<Builder*> (userData)->refuse();
+    }
+
+    static void XMLCALL entityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
+                                           const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        static_cast<Builder*> (userData)->refuse();
+    }
+
+    /** More attributes than any of the product's files use by far; it keeps adding them linear. */
+    static constexpr int maxAttributesPerElement = 256;
+
+    const int maxDepth;
+    const bool building;
+    XML_Parser currentParser = nullptr;
+    bool refused = false, inCdata = false;
+    int depth = 0;
+    std::vector<Frame> stack;
+    std::string cdata;
+    std::unique_ptr<juce::XmlElement> root;
+};
+
+//==============================================================================
+namespace
+{
+    /** Skips a byte order mark and leading whitespace, which expat would refuse before a declaration. */
+    void skipLeadingBytes (const char*& data, size_t& numBytes)
+    {
+        if (numBytes >= 3 && (unsigned char) data[0] == 0xef && (unsigned char) data[1] == 0xbb
+             && (unsigned char) data[2] == 0xbf)
+        {
+            data += 3;
+            numBytes -= 3;
+        }
+
+        while (numBytes > 0 && (*data == ' ' || *data == '\t' || *data == '\r' || *data == '\n'))
+        {
+            ++data;
+            --numBytes;
+        }
+    }
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const void* utf8, size_t numBytes, const Limits& limits)
+{
+    if (utf8 == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.maxBytes)
+        return {};
+
+    auto data = static_cast<const char*> (utf8);
+    skipLeadingBytes (data, numBytes);
+
+    if (numBytes == 0)
+        return {};
+
+    Builder builder (limits.maxDepth, true);
+
+    if (! builder.run (data, numBytes))
+        return {};
+
+    return builder.takeRoot();
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text, const Limits& limits)
+{
+    const auto numBytes = text.getNumBytesAsUTF8();
+
+    if ((juce::int64) numBytes > limits.maxBytes)
+        return {};
+
+    return parse (text.toRawUTF8(), numBytes, limits);
+}
+
+bool SafeXmlReader::isAcceptable (const void* utf8, size_t numBytes, const Limits& limits)
+{
+    if (utf8 == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.maxBytes)
+        return false;
+
+    auto data = static_cast<const char*> (utf8);
+    skipLeadingBytes (data, numBytes);
+
+    if (numBytes == 0)
+        return false;
+
+    Builder checker (limits.maxDepth, false);
+    return checker.run (data, numBytes);
+}
+
+bool SafeXmlReader::readLimited (juce::InputStream& stream, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    juce::MemoryOutputStream output (bytes, false);
+    char buffer[8192];
+
+    for (;;)
+    {
+        const auto numRead = stream.read (buffer, (int) sizeof (buffer));
+
+        if (numRead < 0)
+            return false;
+
+        if (numRead == 0)
+            break;
+
+        if ((juce::int64) output.getDataSize() + numRead > maxBytes)
+            return false;
+
+        output.write (buffer, (size_t) numRead);
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& file, const Limits& limits)
+{
+    if (! file.existsAsFile() || file.getSize() > limits.maxBytes)
+        return {};
+
+    juce::FileInputStream stream (file);
+
+    if (stream.failedToOpen())
+        return {};
+
+    juce::MemoryBlock bytes;
+
+    if (! readLimited (stream, limits.maxBytes, bytes))
+        return {};
+
+    return parse (bytes.getData(), bytes.getSize(), limits);
+}
+
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseBinaryChunk (const void* data, size_t numBytes, const Limits& limits)
+{
+    constexpr juce::uint32 magic = 0x21324356;   // "VC2!"
+
+    if (data == nullptr || numBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto declaredLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (declaredLength <= 0 || declaredLength > limits.maxBytes)
+        return {};
+
+    const auto length = (size_t) juce::jmin ((juce::int64) numBytes - 8, declaredLength);
+    return parse (juce::addBytesToPointer (data, 8), length, limits);
+}
