@@ -6,6 +6,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD_DIR="${KALVOR_BUILD_DIR:-$ROOT/build}"
 JOBS="${KALVOR_JOBS:-$(nproc)}"
+# ccache keys on paths relative to the checkout, so a second clone reuses what the first compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
