@@ -1,6 +1,7 @@
 #include "BiquadFilter.h"
 
 #include "ScopedFlushDenormals.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,15 @@ void BiquadFilter::reset()
 void BiquadFilter::clearState() noexcept
 {
     std::fill (states.begin(), states.end(), SectionState {});
+}
+
+bool BiquadFilter::isAtRest() const noexcept
+{
+    for (const auto& s : states)
+        if (! VectorOps::isSilent (&s.s1, 1) || ! VectorOps::isSilent (&s.s2, 1))
+            return false;
+
+    return true;
 }
 
 BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t channel) const noexcept

@@ -49,6 +49,10 @@ public:
     /** Clears the memory of every channel. */
     void clearState() noexcept;
 
+    /** True when the memory of every channel is +0.0 exactly: silence in then gives silence out and
+        leaves the memory as it is (low- and high-pass designs have b2 >= 0, so no -0.0 appears). */
+    bool isAtRest() const noexcept;
+
     int32_t type;
     const int32_t stages;
 

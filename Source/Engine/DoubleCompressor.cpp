@@ -1,6 +1,7 @@
 #include "DoubleCompressor.h"
 
 #include "FastMath.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -387,6 +388,68 @@ void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int
         case 2:  smoothChains<2> (chains, n); break;
         default: break;
     }
+}
+
+namespace
+{
+    /** The one value a signal holds over n samples, or false when it moves. */
+    bool singleValue (const ParameterSignal& signal, size_t n, float& value) noexcept
+    {
+        if (signal.isPerSample() && ! FastMath::isConstant (signal.perSample, n))
+            return false;
+
+        value = signal.first();
+        return true;
+    }
+
+    bool isPositiveZero (float x) noexcept
+    {
+        return VectorOps::isSilent (&x, 1);
+    }
+}
+
+bool DoubleCompressor::restsOnSilence (const DoubleCompressorParameters& params, size_t n) const noexcept
+{
+    if (n == 0)
+        return true;
+
+    if (! isPositiveZero (aboveGainState) || (belowStageEnabled && ! isPositiveZero (belowGainState)))
+        return false;
+
+    float t, r, k;
+    if (! singleValue (params.aboveThreshold, n, t) || ! singleValue (params.aboveRatio, n, r)
+         || ! singleValue (params.knee, n, k))
+        return false;
+
+    // Silence reads as the level floor in both stages (the below gain adds +0.0 to it). The static
+    // gains are computed by the block functions themselves, on a vector and on a leftover sample.
+    constexpr size_t count = 5;
+    const float x[count] = { levelFloorDb, levelFloorDb, levelFloorDb, levelFloorDb, levelFloorDb };
+    const float ts[count] = { t, t, t, t, t }, rs[count] = { r, r, r, r, r }, ks[count] = { k, k, k, k, k };
+    float gains[count];
+
+    aboveGainBlock (x, ts, rs, ks, gains, count);
+    if (! VectorOps::isSilent (gains, count))
+        return false;
+
+    if (belowStageEnabled)
+    {
+        float e, f;
+        if (! singleValue (params.belowThreshold, n, e) || ! singleValue (params.belowRatio, n, f))
+            return false;
+
+        const float es[count] = { e, e, e, e, e }, fs[count] = { f, f, f, f, f };
+        belowGainBlock (x, es, fs, ks, fadeStartLevel, fadeEndLevel, gains, count);
+        if (! VectorOps::isSilent (gains, count))
+            return false;
+    }
+
+    return true;
+}
+
+uint64_t DoubleCompressor::getMaximumLookAheadSamples() const noexcept
+{
+    return lookAheadDelay->getMaximumDelaySamples();
 }
 
 void DoubleCompressor::delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept

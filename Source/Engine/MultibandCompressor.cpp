@@ -59,11 +59,14 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     dryCrossover->prepare (numChannels, sampleRate);
     dryWet->prepare (numChannels, sampleRate);
 
+    silenceMemory = dryDelay->getMaximumDelaySamples();
     for (auto& b : bands)
     {
         b->prepare (numChannels, sampleRate);
         b->lookAheadSamples = lookAheadSamples;
+        silenceMemory = std::max (silenceMemory, b->compressor->getMaximumLookAheadSamples());
     }
+    quietRun = 0;
 }
 
 void MultibandCompressor::reset()
@@ -110,12 +113,66 @@ void MultibandCompressor::applyGain (float* const* samples, size_t n, const Para
                                 gainDb.value, gainBuffer.get());
 }
 
+bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
+                                          uint64_t offset, const MultibandCompressorParameters& params) const noexcept
+{
+    for (int32_t c = 0; c < numChannels; ++c)
+        if (! VectorOps::isSilent (channels[c] + offset, n))
+            return false;
+
+    if (! splitter->isAtRest() || ! dryCrossover->isAtRest())
+        return false;
+
+    bool keyed = false;
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const auto& band = *bands[(size_t) b];
+        if (! band.restsOnSilence (params.bands[(size_t) b], params.knee, n))
+            return false;
+        keyed = keyed || (band.on && sidechainActive && band.useSidechain == 1 && sidechain != nullptr);
+    }
+
+    if (keyed)
+        for (int32_t c = 0; c < numChannels; ++c)
+            if (! VectorOps::isSilent (sidechain[c], n))
+                return false;
+
+    return true;
+}
+
+void MultibandCompressor::publishMeters() noexcept
+{
+    if (meterOutput == nullptr)
+        return;
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        meterOutput[2 * b] = bands[(size_t) b]->getInputLevel();
+        meterOutput[2 * b + 1] = bands[(size_t) b]->getOutputLevel();
+    }
+}
+
 void MultibandCompressor::process (float* const* channels, const float* const* sidechain, uint64_t numSamples,
                                    uint64_t offset, const MultibandCompressorParameters& params)
 {
     const size_t n = (size_t) std::min<uint64_t> (numSamples, maxBlockSize);
     if (n == 0)
         return;
+
+    // Silence that would change nothing: the samples stay as they are (+0.0), the meters take it in.
+    const bool quiet = skipSilence && restsOnSilence (channels, sidechain, n, offset, params);
+    if (quiet && quietRun >= silenceMemory)
+    {
+        for (auto& band : bands)
+            band->meterSilence (channels[0] + offset, n);
+
+        skippedSamples += n;
+        publishMeters();
+        return;
+    }
+
+    // A silent block processed while everything rests leaves +0.0 in the look-ahead lines.
+    quietRun = quiet ? std::min<uint64_t> (quietRun + n, silenceMemory) : 0;
 
     const int32_t channelCount = numChannels;
     float* work[maxChannels] = { workBuffers[0].get(), workBuffers[1].get() };
@@ -196,12 +253,5 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
             dryWet->mix (dry[c], work[c], out, n, params.dryWet.value);
     }
 
-    if (meterOutput != nullptr)
-    {
-        for (int b = 0; b < bandCount; ++b)
-        {
-            meterOutput[2 * b] = bands[(size_t) b]->getInputLevel();
-            meterOutput[2 * b + 1] = bands[(size_t) b]->getOutputLevel();
-        }
-    }
+    publishMeters();
 }

@@ -105,6 +105,38 @@ void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const
             VectorOps::zero (samples[c], n);
 }
 
+bool MultibandCompressorBand::restsOnSilence (const MultibandCompressorBandParameters& params, const ParameterSignal& knee,
+                                              size_t n) const noexcept
+{
+    if (! on)
+        return true;    // only the look-ahead line runs
+
+    // The below threshold the compressor would get (see beginProcess), when it holds one value.
+    const bool moving = (params.belowThreshold.isPerSample() && ! FastMath::isConstant (params.belowThreshold.perSample, n))
+                     || (params.aboveThreshold.isPerSample() && ! FastMath::isConstant (params.aboveThreshold.perSample, n));
+    if (moving)
+        return false;
+
+    const float below = params.belowThreshold.first(), above = params.aboveThreshold.first();
+    const DoubleCompressorParameters silent { params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
+                                              ParameterSignal::constant (above < below ? above : below), params.belowRatio,
+                                              params.belowAttack, params.belowRelease, knee, lookAheadSamples };
+    return compressor->restsOnSilence (silent, n);
+}
+
+void MultibandCompressorBand::meterSilence (const float* zeros, size_t n) noexcept
+{
+    meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
+
+    for (int32_t c = 0; c < meteredChannels; ++c)
+    {
+        if (! inputMeter.holdsOnlySilence ((uint64_t) c))
+            inputMeter.measure (zeros, n, (uint64_t) c);
+        if (! outputMeter.holdsOnlySilence ((uint64_t) c))
+            outputMeter.measure (zeros, n, (uint64_t) c);
+    }
+}
+
 float MultibandCompressorBand::getInputLevel() const noexcept
 {
     return meteredChannels > 0 ? inputMeter.maxLevel (meteredChannels) : -120.0f;

@@ -464,8 +464,16 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
-    // With the sidechain off the key is silence: gain and filters would only keep it so.
-    const bool keyActive = sidechainMode != 0;
+    // With the sidechain off the key is silence: gain and filters would only keep it so. The same
+    // holds for a silent key while the filters' memory is +0.0.
+    const bool keyOn = sidechainMode != 0;
+    bool keyResting = keyOn && skipSilence
+                   && (! highPassEnabled || sidechainHighPass->isAtRest())
+                   && (! lowPassEnabled || sidechainLowPass->isAtRest());
+    for (int32_t c = 0; c < channels && keyResting; ++c)
+        keyResting = VectorOps::isSilent (keys[c], n);
+
+    const bool keyActive = keyOn && ! keyResting;
 
     if (keyActive)
         FastMath::applyDecibelGain (keys, channels, n, buffer (Index::SidechainGain), 0.0f, gainFactors.get());
@@ -490,7 +498,8 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     }
 
     for (int32_t c = 0; c < channels; ++c)
-        sidechainMeter->measure (keys[c], n, (uint64_t) c);
+        if (! ((keyResting || ! keyOn) && sidechainMeter->holdsOnlySilence ((uint64_t) c)))
+            sidechainMeter->measure (keys[c], n, (uint64_t) c);
 
     // Effective band times.
     applyReleaseFactor (n);
@@ -531,9 +540,12 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
             VectorOps::zero (main[c], n);
     }
 
+    compressor->skipSilence = skipSilence;
+    const uint64_t skippedBefore = compressor->skippedSamples;
     compressor->process (main, keys, n, 0, params);
+    const bool passedOver = compressor->skippedSamples != skippedBefore;     // the block is +0.0
 
-    if (softClipEnabled)
+    if (softClipEnabled && ! passedOver)
     {
         const WaveshaperParameters clip { ParameterSignal::constant (1.0f), ParameterSignal::constant (0.0f),
                                           ParameterSignal::constant (0.0f), ParameterSignal::constant (0.0f) };

@@ -27,6 +27,11 @@
     thread (queued by setParameter), so they never race with process().
     Sub-blocks of any length are accepted; 0 samples does nothing, and longer
     than maxBlockSize samples are rendered in pieces.
+
+    Digital silence that has outlasted every tail is passed over (see
+    MultibandCompressor): a silent key through resting filters, and a silent
+    input through a resting compressor, cost little more than the meters; the
+    output is bit for bit the same as with skipSilence off.
 */
 class MultibandCompressorDSPKernel : public FilterDSPKernel
 {
@@ -76,6 +81,8 @@ public:
     int32_t lookAheadIndex = 0;
     float attackMultiplier = 2.0f;
     bool softClipEnabled = false;
+    /** Passes over digital silence once nothing rings any more; the output is the same either way. */
+    bool skipSilence = true;
 
 private:
     struct Deleter { void operator() (float* p) const noexcept; };

@@ -4,6 +4,7 @@
 #include "Gain.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
+#include "VectorOps.h"
 
 #include <memory>
 #include <vector>
@@ -74,6 +75,10 @@ public:
 
     /** Clears the filter memory of every channel. */
     void clearState() noexcept;
+
+    /** True when the filter memory of every channel is +0.0 exactly: silence in then gives +0.0 in
+        every band and leaves the memory as it is (every section is a low- or high-pass, b2 >= 0). */
+    bool isAtRest() const noexcept     { return VectorOps::isSilent (states.data(), states.size()); }
 
     bool sumBands = true;
 

@@ -113,6 +113,27 @@ float VectorOps::maxAbs (const float* src, size_t n) noexcept
     return m;
 }
 
+bool VectorOps::isSilent (const float* src, size_t n) noexcept
+{
+    // Eight independent ORs of the bit patterns, so the loop runs in vector lanes.
+    uint32_t bits[8] = {};
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint32_t chunk[8];
+        std::memcpy (chunk, src + i, sizeof (chunk));
+        for (size_t l = 0; l < 8; ++l)
+            bits[l] |= chunk[l];
+    }
+    for (; i < n; ++i)
+    {
+        uint32_t b;
+        std::memcpy (&b, src + i, sizeof (b));
+        bits[0] |= b;
+    }
+    return ((bits[0] | bits[1]) | (bits[2] | bits[3]) | (bits[4] | bits[5]) | (bits[6] | bits[7])) == 0;
+}
+
 float VectorOps::sum (const float* src, size_t n) noexcept
 {
     float s = 0.0f;
