@@ -1,10 +1,12 @@
 #include "MultibandCompressor.h"
 
 #include "FastMath.h"
+#include "ScopedFlushDenormals.h"
 #include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
 
@@ -183,11 +185,6 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         VectorOps::copy (channels[c] + offset, dry[c], n);
 
     applyGain (dry, n, params.dryGain);
-    dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
-
-    if (lookAheadSamples > 0)
-        for (int32_t c = 0; c < channelCount; ++c)
-            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
 
     // Wet path: input gain, then the three bands.
     for (int32_t c = 0; c < channelCount; ++c)
@@ -195,7 +192,32 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     applyGain (work, n, params.inputGain);
 
+    // With the same gain on both paths (the usual case) the two crossovers see the same samples and,
+    // having always done so, hold the same memory: the dry sum is then the sum of the wet bands.
+    bool sameInput = dryCrossover->hasSameMemoryAs (*splitter);
+    for (int32_t c = 0; c < channelCount && sameInput; ++c)
+        sameInput = std::memcmp (dry[c], work[c], n * sizeof (float)) == 0;
+
+    if (! sameInput)
+        dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
+
     splitter->processChannels (work, (uint64_t) channelCount, n, params.crossover);
+
+    if (sameInput)
+    {
+        const ScopedFlushDenormals noDenormals;     // as inside the crossover
+        dryCrossover->copyMemoryFrom (*splitter);
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            VectorOps::add (splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) c),
+                            splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) c), dry[c], n);
+            VectorOps::add (dry[c], splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) c), dry[c], n);
+        }
+    }
+
+    if (lookAheadSamples > 0)
+        for (int32_t c = 0; c < channelCount; ++c)
+            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
     for (int b = 0; b < bandCount; ++b)
         for (int32_t c = 0; c < channelCount; ++c)
             VectorOps::copy (splitter->getBand (b, (uint64_t) c), bandBuffers[(size_t) b][(size_t) c].get(), n);

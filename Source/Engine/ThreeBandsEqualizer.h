@@ -80,6 +80,13 @@ public:
         every band and leaves the memory as it is (every section is a low- or high-pass, b2 >= 0). */
     bool isAtRest() const noexcept     { return VectorOps::isSilent (states.data(), states.size()); }
 
+    /** True when this crossover's filter memory is bit for bit another's: the same input with the
+        same parameters then gives both the same bands, bit for bit. */
+    bool hasSameMemoryAs (const ThreeBandsEqualizer& other) const noexcept;
+
+    /** Takes over another crossover's filter memory, as if this one had processed what it did. */
+    void copyMemoryFrom (const ThreeBandsEqualizer& other) noexcept;
+
     bool sumBands = true;
 
     /** The kernels, from the portable one up; each gives exactly the same result. */
