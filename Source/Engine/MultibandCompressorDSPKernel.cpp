@@ -481,20 +481,21 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     if (keyActive && (highPassEnabled || lowPassEnabled))
         computeCutoffs (n);
 
-    if (keyActive && highPassEnabled)
+    if (keyActive && (highPassEnabled || lowPassEnabled))
     {
-        const BiquadFilterParameters p { ParameterSignal::buffer (highPassCutoff.get()),
-                                         ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
-                                         ParameterSignal::constant (0.0f) };
-        sidechainHighPass->processChannels (keys, (uint64_t) channels, n, p);
-    }
+        const BiquadFilterParameters highPass { ParameterSignal::buffer (highPassCutoff.get()),
+                                                ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
+                                                ParameterSignal::constant (0.0f) };
+        const BiquadFilterParameters lowPass { ParameterSignal::buffer (lowPassCutoff.get()),
+                                               ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
+                                               ParameterSignal::constant (0.0f) };
 
-    if (keyActive && lowPassEnabled)
-    {
-        const BiquadFilterParameters p { ParameterSignal::buffer (lowPassCutoff.get()),
-                                         ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
-                                         ParameterSignal::constant (0.0f) };
-        sidechainLowPass->processChannels (keys, (uint64_t) channels, n, p);
+        if (highPassEnabled && lowPassEnabled)
+            BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n);
+        else if (highPassEnabled)
+            sidechainHighPass->processChannels (keys, (uint64_t) channels, n, highPass);
+        else
+            sidechainLowPass->processChannels (keys, (uint64_t) channels, n, lowPass);
     }
 
     for (int32_t c = 0; c < channels; ++c)
