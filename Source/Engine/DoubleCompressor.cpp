@@ -89,25 +89,10 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
 
 namespace
 {
-   #if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__)
-    #define KALVOR_DYNAMICS_EIGHT_LANES 1
-   #else
-    #define KALVOR_DYNAMICS_EIGHT_LANES 0
-   #endif
-
     /*  The block functions below run N lanes at a time (eight where the processor has AVX2,
         four elsewhere), then four, then one sample at a time: every sample gets exactly the
         arithmetic it would get with four lanes and a scalar tail, whichever N runs.
     */
-    bool eightLanes() noexcept
-    {
-       #if KALVOR_DYNAMICS_EIGHT_LANES
-        static const bool avx2 = __builtin_cpu_supports ("avx2");
-        return avx2;
-       #else
-        return false;
-       #endif
-    }
 
     //==============================================================================
     /** out[i] = sanitised aboveGain (x[i], t[i], r[i], k[i]). */
@@ -310,16 +295,10 @@ namespace
 
     //==============================================================================
     // Each block function in two builds, and the choice between them.
-   #if KALVOR_DYNAMICS_EIGHT_LANES
-    #define KALVOR_EIGHT_LANE_BUILD __attribute__ ((target ("avx2")))
-   #else
-    #define KALVOR_EIGHT_LANE_BUILD
-   #endif
-
    #define KALVOR_BLOCK_FUNCTION(name, body, parameters, arguments) \
     void name##Four parameters noexcept                          { body<4> arguments; } \
-    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { body<KALVOR_DYNAMICS_EIGHT_LANES ? 8 : 4> arguments; } \
-    void name parameters noexcept                                { if (eightLanes()) name##Eight arguments; else name##Four arguments; }
+    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { body<widestLanes> arguments; } \
+    void name parameters noexcept                                { if (eightLanesAvailable()) name##Eight arguments; else name##Four arguments; }
 
     KALVOR_BLOCK_FUNCTION (aboveGainBlock, aboveGainBody,
                            (const float* x, const float* t, const float* r, const float* k, float* out, size_t n),

@@ -19,6 +19,29 @@
     and give the same bits. Eight-lane code is only compiled inside functions
     built for AVX2 (the functions here are always inlined into them).
 */
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__)
+ #define KALVOR_EIGHT_LANES 1
+ /** Marks a function built for processors with AVX2 (call it only when eightLanesAvailable()). */
+ #define KALVOR_EIGHT_LANE_BUILD __attribute__ ((target ("avx2")))
+#else
+ #define KALVOR_EIGHT_LANES 0
+ #define KALVOR_EIGHT_LANE_BUILD
+#endif
+
+/** True when this processor runs the eight-lane (AVX2) builds. */
+inline bool eightLanesAvailable() noexcept
+{
+   #if KALVOR_EIGHT_LANES
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    return avx2;
+   #else
+    return false;
+   #endif
+}
+
+/** The widest lane count this build can run: 8 on x86, 4 elsewhere. */
+constexpr int widestLanes = KALVOR_EIGHT_LANES ? 8 : 4;
+
 #if defined (__GNUC__) && ! defined (__clang__)
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane values only ever live inside AVX2 functions
