@@ -22,10 +22,7 @@ namespace
         for (uint64_t i = 0; i < n; i += N)
             a = L::max (L::load (values + i), a);
 
-        float peak = 0.0f;
-        for (int l = 0; l < N; ++l)
-            peak = std::max (peak, a[l]);
-        return peak;
+        return L::maxOfLanes (a);
     }
 
     /** out[i] = |samples[i]|, NaN counting as silence (0). */

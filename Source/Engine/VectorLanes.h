@@ -93,7 +93,29 @@ struct VectorLanes
     static KALVOR_ALWAYS_INLINE Floats min (Floats a, Floats b) noexcept  { return a < b ? a : b; }
     static KALVOR_ALWAYS_INLINE Floats max (Floats a, Floats b) noexcept  { return a > b ? a : b; }
 
+    /** The largest lane, for lanes that are never NaN (then the order of comparisons does not matter). */
+    static KALVOR_ALWAYS_INLINE float maxOfLanes (Floats x) noexcept
+    {
+        if constexpr (N == 8)
+            x = max (x, __builtin_shuffle (x, Ints { 4, 5, 6, 7, 0, 1, 2, 3 }));
+        x = max (x, __builtin_shuffle (x, swapPairs()));
+        x = max (x, __builtin_shuffle (x, swapNeighbours()));
+        return x[0];
+    }
+
     static KALVOR_ALWAYS_INLINE Floats abs (Floats x) noexcept   { return (Floats) ((Bits) x & 0x7fffffffu); }
+
+    static KALVOR_ALWAYS_INLINE Ints swapPairs() noexcept
+    {
+        if constexpr (N == 8) return Ints { 2, 3, 0, 1, 6, 7, 4, 5 };
+        else return Ints { 2, 3, 0, 1 };
+    }
+
+    static KALVOR_ALWAYS_INLINE Ints swapNeighbours() noexcept
+    {
+        if constexpr (N == 8) return Ints { 1, 0, 3, 2, 5, 4, 7, 6 };
+        else return Ints { 1, 0, 3, 2 };
+    }
 
     /** FastMath::lnPositive lane by lane. */
     static KALVOR_ALWAYS_INLINE Floats lnPositive (Floats x) noexcept
