@@ -41,6 +41,7 @@ DoubleCompressor::DoubleCompressor (const ScratchBuffers& sharedScratch)
     : work (sharedScratch),
       lookAheadDelay (std::make_unique<SimpleDelay>())
 {
+    eightLanesAvailable();      // the processor check runs here, not on the audio thread
 }
 
 DoubleCompressor::~DoubleCompressor() = default;

@@ -72,6 +72,7 @@ namespace
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset)
 {
+    eightLanesAvailable();      // the processor check runs here, not on the audio thread
 }
 
 float PeakMeter::toDecibels (float linear) noexcept

@@ -28,7 +28,8 @@
  #define KALVOR_EIGHT_LANE_BUILD
 #endif
 
-/** True when this processor runs the eight-lane (AVX2) builds. */
+/** True when this processor runs the eight-lane (AVX2) builds. The first call makes the check:
+    let it happen before audio runs (the engine's constructors call it). */
 inline bool eightLanesAvailable() noexcept
 {
    #if KALVOR_EIGHT_LANES
