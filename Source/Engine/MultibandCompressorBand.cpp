@@ -61,10 +61,21 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
     if (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample())
     {
         float* const e = belowThresholdBuffer.get();
-        for (size_t i = 0; i < n; ++i)
+        if (params.belowThreshold.isPerSample() && params.aboveThreshold.isPerSample())
         {
-            const float below = params.belowThreshold.at (i), above = params.aboveThreshold.at (i);
-            e[i] = above < below ? above : below;
+            // the usual case, in vector lanes
+            const float* const below = params.belowThreshold.perSample;
+            const float* const above = params.aboveThreshold.perSample;
+            for (size_t i = 0; i < n; ++i)
+                e[i] = above[i] < below[i] ? above[i] : below[i];
+        }
+        else
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float below = params.belowThreshold.at (i), above = params.aboveThreshold.at (i);
+                e[i] = above < below ? above : below;
+            }
         }
         belowThreshold = ParameterSignal::buffer (e);
     }
