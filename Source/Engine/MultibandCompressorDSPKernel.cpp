@@ -357,6 +357,8 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
     {
         const int32_t index = indices[b];
         auto* const times = parameterBuffers.getBuffer (0, (uint64_t) index);
+        const auto slot = (size_t) (isAttack ? b : bandCount + b);
+        timeIsConstant[slot] = false;
         if (times == nullptr)
             continue;
 
@@ -364,7 +366,7 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
         {
             // At rest (the usual case) one conversion serves the whole block, and
             // the same conversion serves the following blocks.
-            auto& cache = factorCache[(size_t) (isAttack ? b : bandCount + b)];
+            auto& cache = factorCache[slot];
             if (cache.time != times[0] || cache.factor != factor[0])
             {
                 float t = times[0];
@@ -373,7 +375,9 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
                 cubicFromNormalised (minimum, maximum, &t, 1);
                 cache = { times[0], factor[0], t };
             }
-            std::fill (times, times + n, cache.result);
+            times[0] = cache.result;
+            timeIsConstant[slot] = true;
+            constantTime[slot] = cache.result;
             continue;
         }
 
@@ -506,25 +510,48 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     applyReleaseFactor (n);
     applyAttackFactor (n);
 
-    for (int b = 0; b < bandCount; ++b)
-    {
-        const float* const attack = buffer (attackIndices[b]);
-        const float* const release = buffer (releaseIndices[b]);
-        float* const ba = belowAttack[(size_t) b].get();
-        float* const br = belowRelease[(size_t) b].get();
-        const float multiplier = attackMultiplier;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            ba[i] = attack[i] * multiplier;
-            br[i] = release[i] * 0.1f;
-        }
-    }
-
     // Every buffer address is stable once the ramps have been filled, so the
     // record is built once (band times were refreshed by the factor steps above).
     if (! compressorParametersReady)
         compressorParametersReady = buildCompressorParameters();
+
+    // The band times: a time at rest (the usual case) reaches the compressor as one value.
+    for (int b = 0; b < bandCount; ++b)
+    {
+        auto& band = compressorParameters.bands[(size_t) b];
+        const auto attackSlot = (size_t) b, releaseSlot = (size_t) (bandCount + b);
+        const float multiplier = attackMultiplier;
+        float* const ba = belowAttack[(size_t) b].get();
+        float* const br = belowRelease[(size_t) b].get();
+
+        if (timeIsConstant[attackSlot])
+        {
+            band.aboveAttack = ParameterSignal::constant (constantTime[attackSlot]);
+            band.belowAttack = ParameterSignal::constant (constantTime[attackSlot] * multiplier);
+        }
+        else
+        {
+            const float* const attack = buffer (attackIndices[b]);
+            for (size_t i = 0; i < n; ++i)
+                ba[i] = attack[i] * multiplier;
+            band.aboveAttack = ParameterSignal::buffer (attack);
+            band.belowAttack = ParameterSignal::buffer (ba);
+        }
+
+        if (timeIsConstant[releaseSlot])
+        {
+            band.aboveRelease = ParameterSignal::constant (constantTime[releaseSlot]);
+            band.belowRelease = ParameterSignal::constant (constantTime[releaseSlot] * 0.1f);
+        }
+        else
+        {
+            const float* const release = buffer (releaseIndices[b]);
+            for (size_t i = 0; i < n; ++i)
+                br[i] = release[i] * 0.1f;
+            band.aboveRelease = ParameterSignal::buffer (release);
+            band.belowRelease = ParameterSignal::buffer (br);
+        }
+    }
 
     const MultibandCompressorParameters& params = compressorParameters;
 

@@ -109,6 +109,12 @@ private:
     };
     std::array<FactorCache, 2 * bandCount> factorCache;
 
+    /** Per band time (attacks, then releases): whether this block's effective time is one value,
+        and that value. Such a time reaches the compressor as a constant and its private copy only
+        holds it at [0] (all that is read of it then). */
+    std::array<bool, 2 * bandCount> timeIsConstant {};
+    std::array<float, 2 * bandCount> constantTime {};
+
     /** Ramp buffers never move once filled, so their addresses are looked up once. Entries with
         private copies (the band times) always go through the buffer list, which refreshes them. */
     std::array<const float*, MultibandCompressorParameterList::numEntries> stableBuffers {};

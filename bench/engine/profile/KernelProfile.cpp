@@ -11,6 +11,7 @@
 
 #include "KernelRunner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,40 @@ namespace
         return hash.value;
     }
 
+    /** The signal while parameters move: band times and the factors on them, thresholds, the
+        crossover, the dry and input gains (apart and together again), the key filters and the
+        look-ahead, changed every few blocks so that their ramps run. */
+    uint64_t moving (size_t block)
+    {
+        using Index = MultibandCompressorParameterList::Index;
+        Runner runner (Setup::everything, block);
+        Hash hash;
+        auto& kernel = *runner.kernel;
+        const int every = (int) std::max<size_t> (1, 4096 / block);
+
+        for (int i = 0; i < 60 * every; ++i)
+        {
+            const int step = i / every;
+            if (i % every == 0)
+            {
+                kernel.setParameter (Index::LowBandAttack, 1.0f + (float) (step % 7) * 3.0f, 0);
+                kernel.setParameter (Index::MidBandRelease, 20.0f + (float) (step % 5) * 90.0f, 0);
+                kernel.setParameter (Index::AttackFactor, (float) (step % 3) * 30.0f - 30.0f, 0);
+                kernel.setParameter (Index::ReleaseFactor, (float) (step % 4) * 20.0f - 40.0f, 0);
+                kernel.setParameter (Index::HighBandAboveThreshold, -40.0f + (float) (step % 6) * 4.0f, 0);
+                kernel.setParameter (Index::LowBandFrequency, 150.0f + (float) (step % 4) * 60.0f, 0);
+                kernel.setParameter (Index::DryGain, (step / 8) % 2 == 0 ? 0.0f : -4.0f, 0);
+                kernel.setParameter (Index::InputGain, (step / 12) % 2 == 0 ? 0.0f : 2.0f, 0);
+                kernel.setParameter (Index::SidechainHighPassFrequency, 60.0f + (float) (step % 3) * 40.0f, 0);
+                kernel.setParameter (Index::LookAhead, (float) ((step / 20) % 3), 0);
+            }
+            runner.renderSignal();
+            hash.add (runner.out[0], block);
+            hash.add (runner.out[1], block);
+        }
+        return hash.value;
+    }
+
     /** Signal, a long silence, signal again: the case where skipping silence must not show. */
     uint64_t burstSilenceBurst (size_t block)
     {
@@ -99,6 +134,8 @@ int main (int argc, char** argv)
 
         for (size_t block : { 512, 64, 16 })
             std::printf ("%-8s %4zu %016llx\n", "bursts", block, (unsigned long long) burstSilenceBurst (block));
+        for (size_t block : { 512, 64, 5 })
+            std::printf ("%-8s %4zu %016llx\n", "moving", block, (unsigned long long) moving (block));
         return 0;
     }
 
