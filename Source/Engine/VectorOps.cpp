@@ -1,5 +1,11 @@
 #include "VectorOps.h"
 
+#include "VectorLanes.h"
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -111,6 +117,38 @@ float VectorOps::maxAbs (const float* src, size_t n) noexcept
         m = a > m ? a : m;
     }
     return m;
+}
+
+namespace
+{
+    template <int N>
+    KALVOR_ALWAYS_INLINE bool allEqualBody (const float* src, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        const float first = src[0];
+        const auto reference = L::splat (first);
+        typename L::Ints same = reference == reference;     // all set unless NaN
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            same &= L::load (src + i) == reference;
+
+        for (int l = 0; l < N; ++l)
+            if (same[l] == 0)
+                return false;
+
+        for (; i < n; ++i)
+            if (! (src[i] == first))
+                return false;
+        return true;
+    }
+
+    bool allEqualFour (const float* src, size_t n) noexcept                             { return allEqualBody<4> (src, n); }
+    KALVOR_EIGHT_LANE_BUILD bool allEqualEight (const float* src, size_t n) noexcept    { return allEqualBody<widestLanes> (src, n); }
+}
+
+bool VectorOps::allEqual (const float* src, size_t n) noexcept
+{
+    return eightLanesAvailable() ? allEqualEight (src, n) : allEqualFour (src, n);
 }
 
 bool VectorOps::isSilent (const float* src, size_t n) noexcept
