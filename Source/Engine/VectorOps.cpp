@@ -13,6 +13,14 @@
 #include <cstring>
 #include <new>
 
+// The element-wise loops are built twice, for AVX2 (eight lanes) and for the x86-64 baseline,
+// and the loader picks one. Without fused multiply-add either way, both give the same bits.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__)
+ #define KALVOR_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define KALVOR_VECTOR_CLONES
+#endif
+
 void VectorOps::set (float value, float* dst, size_t n) noexcept           { std::fill (dst, dst + n, value); }
 void VectorOps::zero (float* dst, size_t n) noexcept                       { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
 void VectorOps::copy (const float* src, float* dst, size_t n) noexcept     { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
@@ -30,13 +38,13 @@ void VectorOps::slope (float* dst, size_t n, float offset, float slopeValue) noe
         dst[i] = offset + slopeValue * (float) i;
 }
 
-void VectorOps::clampLower (const float* src, float* dst, size_t n, float lower) noexcept
+KALVOR_VECTOR_CLONES void VectorOps::clampLower (const float* src, float* dst, size_t n, float lower) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = src[i] < lower ? lower : src[i];
 }
 
-void VectorOps::clampUpper (const float* src, float* dst, size_t n, float upper) noexcept
+KALVOR_VECTOR_CLONES void VectorOps::clampUpper (const float* src, float* dst, size_t n, float upper) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = src[i] > upper ? upper : src[i];
@@ -65,22 +73,22 @@ void VectorOps::replaceAbove (float* v, size_t n, float upper, float replacement
             v[i] = replacement;
 }
 
-void VectorOps::addC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] + c; }
-void VectorOps::subC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] - c; }
-void VectorOps::subCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c - src[i]; }
-void VectorOps::mulC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] * c; }
-void VectorOps::divC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] / c; }
-void VectorOps::divCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c / src[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::addC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] + c; }
+KALVOR_VECTOR_CLONES void VectorOps::subC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] - c; }
+KALVOR_VECTOR_CLONES void VectorOps::subCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c - src[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::mulC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] * c; }
+KALVOR_VECTOR_CLONES void VectorOps::divC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] / c; }
+KALVOR_VECTOR_CLONES void VectorOps::divCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c / src[i]; }
 void VectorOps::addCInPlace (float* v, float c, size_t n) noexcept                 { addC (v, c, v, n); }
 void VectorOps::mulCInPlace (float* v, float c, size_t n) noexcept                 { mulC (v, c, v, n); }
 
-void VectorOps::add (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] + b[i]; }
-void VectorOps::sub (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] - b[i]; }
-void VectorOps::mul (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] * b[i]; }
-void VectorOps::div (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] / b[i]; }
-void VectorOps::addProductC (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] += src[i] * c; }
-void VectorOps::minEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] < a[i] ? b[i] : a[i]; }
-void VectorOps::maxEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] > a[i] ? b[i] : a[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::add (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] + b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::sub (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] - b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::mul (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] * b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::div (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] / b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::addProductC (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] += src[i] * c; }
+KALVOR_VECTOR_CLONES void VectorOps::minEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] < a[i] ? b[i] : a[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::maxEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] > a[i] ? b[i] : a[i]; }
 
 void VectorOps::exp (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::exp (src[i]); }
 void VectorOps::ln (const float* src, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = std::log (src[i]); }
@@ -90,7 +98,7 @@ void VectorOps::sin (const float* src, float* dst, size_t n) noexcept   { for (s
 void VectorOps::cos (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::cos (src[i]); }
 void VectorOps::atan (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::atan (src[i]); }
 void VectorOps::tanh (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::tanh (src[i]); }
-void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
+KALVOR_VECTOR_CLONES void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
 
 float VectorOps::max (const float* src, size_t n) noexcept
 {
