@@ -340,7 +340,7 @@ void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const
             const float value = time.isPerSample() ? time.perSample[0] : time.value;
             const float t = value > 0.01f ? value : 0.01f;
             const float c = 1.0f / (t * msToSamples);
-            std::fill (out, out + n, c < 1.0f ? c : 1.0f);
+            VectorOps::set (c < 1.0f ? c : 1.0f, out, n);
             return;
         }
 
