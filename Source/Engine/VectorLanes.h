@@ -94,6 +94,16 @@ struct VectorLanes
     static KALVOR_ALWAYS_INLINE Floats min (Floats a, Floats b) noexcept  { return a < b ? a : b; }
     static KALVOR_ALWAYS_INLINE Floats max (Floats a, Floats b) noexcept  { return a > b ? a : b; }
 
+    /** True when every lane of a comparison result is set. */
+    static KALVOR_ALWAYS_INLINE bool allSet (Ints mask) noexcept
+    {
+        if constexpr (N == 8)
+            mask &= __builtin_shuffle (mask, Ints { 4, 5, 6, 7, 0, 1, 2, 3 });
+        mask &= __builtin_shuffle (mask, swapPairs());
+        mask &= __builtin_shuffle (mask, swapNeighbours());
+        return mask[0] != 0;
+    }
+
     /** The largest lane, for lanes that are never NaN (then the order of comparisons does not matter). */
     static KALVOR_ALWAYS_INLINE float maxOfLanes (Floats x) noexcept
     {

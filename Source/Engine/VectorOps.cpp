@@ -140,9 +140,8 @@ namespace
         for (; i + N <= n; i += N)
             same &= L::load (src + i) == reference;
 
-        for (int l = 0; l < N; ++l)
-            if (same[l] == 0)
-                return false;
+        if (! L::allSet (same))
+            return false;
 
         for (; i < n; ++i)
             if (! (src[i] == first))
