@@ -10,7 +10,9 @@
 #   BUILD_DIR  build folder holding bench/engine/engine_bench (default: <repo>/build)
 #   PEERS_DIR  the peer benchmark folder (default: <repo>/../shared/bench/peers); it needs
 #              "run-peers.sh --install" once (Debian packages, as root).
-# The last line is "ratio kernel/ZaMultiCompX2 R": the kernel with every feature on at 512-sample
+# It prints every kernel figure, then the kernel with every feature on at 512-, 64- and 16-sample
+# blocks and the small blocks' cost relative to 512, the cost of digital silence that has outlasted
+# every tail, and last "ratio kernel/ZaMultiCompX2 R": the kernel with every feature on at 512-sample
 # blocks over ZaMultiCompX2 with all three bands compressing ("act3") at 512-sample blocks.
 set -euo pipefail
 
@@ -23,7 +25,7 @@ ROUNDS=3
 while [ $# -gt 0 ]; do
   case "$1" in
     -r) ROUNDS=$2; shift 2;;
-    -h|--help) sed -n 2,14p "$0"; exit 0;;
+    -h|--help) sed -n 2,16p "$0"; exit 0;;
     *) echo "unknown option $1" >&2; exit 1;;
   esac
 done
@@ -61,9 +63,12 @@ print("ns per stereo frame at 48 kHz, minimum over %d rounds" % rounds)
 for name, values in kernel.items():
     print("  kernel %-30s %7.1f" % (name, min(values)))
 print("  %-37s %7.1f" % ("ZaMultiCompX2 act3/512", min(zam)))
-k512, k64 = min(kernel["KernelAllFeatures/512"]), min(kernel["KernelAllFeatures/64"])
+k512, k64, k16 = (min(kernel["KernelAllFeatures/%d" % b]) for b in (512, 64, 16))
 silence = min(kernel["KernelSilenceAfterSignal/512"])
+print("every feature on, ns per frame: 512-sample blocks %.1f, 64-sample blocks %.1f, 16-sample blocks %.1f"
+      % (k512, k64, k16))
 print("64-sample blocks / 512-sample blocks: %.2f" % (k64 / k512))
-print("silence after signal / signal: %.2f" % (silence / k512))
+print("16-sample blocks / 512-sample blocks: %.2f" % (k16 / k512))
+print("silence after every tail: %.1f ns per frame, / signal: %.2f" % (silence, silence / k512))
 print("ratio kernel/ZaMultiCompX2 %.2f" % (k512 / min(zam)))
 PY

@@ -1,6 +1,7 @@
 #include "BiquadFilter.h"
 
 #include "ScopedFlushDenormals.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,15 @@ void BiquadFilter::reset()
 void BiquadFilter::clearState() noexcept
 {
     std::fill (states.begin(), states.end(), SectionState {});
+}
+
+bool BiquadFilter::isAtRest() const noexcept
+{
+    for (const auto& s : states)
+        if (! VectorOps::isSilent (&s.s1, 1) || ! VectorOps::isSilent (&s.s2, 1))
+            return false;
+
+    return true;
 }
 
 BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t channel) const noexcept
@@ -132,6 +142,107 @@ void BiquadFilter::filterPair (float* left, float* right, size_t n,
 
         leftStates[s] = { s1[0], s2[0] };
         rightStates[s] = { s1[1], s2[1] };
+    }
+}
+
+void BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
+                                SectionState* firstStates, SectionState* secondStates) noexcept
+{
+    // Lanes: [ first left, first right, second left, second right ]. At step i the first filter
+    // takes sample i, the second the first's output for sample i - 1; each lane computes exactly
+    // what filterPair computes.
+    typedef float Quad __attribute__ ((vector_size (16)));
+    typedef int QuadMask __attribute__ ((vector_size (16)));
+
+    if (n == 0)
+        return;
+
+    const Quad b0 { f.b0, f.b0, g.b0, g.b0 }, b1 { f.b1, f.b1, g.b1, g.b1 }, b2 { f.b2, f.b2, g.b2, g.b2 };
+    const Quad a1 { f.a1, f.a1, g.a1, g.a1 }, a2 { f.a2, f.a2, g.a2, g.a2 };
+
+    Quad s1 { firstStates[0].s1, firstStates[1].s1, secondStates[0].s1, secondStates[1].s1 };
+    Quad s2 { firstStates[0].s2, firstStates[1].s2, secondStates[0].s2, secondStates[1].s2 };
+
+    const auto tick = [&] (const Quad& x)
+    {
+        const Quad y = b0 * x + s1;
+        s1 = (b1 * x + s2) - a1 * y;
+        s2 = b2 * x - a2 * y;
+        return y;
+    };
+
+    // Step 0: the first filter only (the second keeps its memory).
+    Quad y;
+    {
+        const Quad old1 = s1, old2 = s2;
+        y = tick (Quad { left[0], right[0], 0.0f, 0.0f });
+        const QuadMask firstOnly { -1, -1, 0, 0 };
+        s1 = firstOnly ? s1 : old1;
+        s2 = firstOnly ? s2 : old2;
+    }
+
+    for (size_t i = 1; i < n; ++i)
+    {
+        y = tick (Quad { left[i], right[i], y[0], y[1] });
+        left[i - 1] = y[2];
+        right[i - 1] = y[3];
+    }
+
+    // Step n: the second filter only.
+    {
+        const Quad old1 = s1, old2 = s2;
+        y = tick (Quad { 0.0f, 0.0f, y[0], y[1] });
+        const QuadMask secondOnly { 0, 0, -1, -1 };
+        s1 = secondOnly ? s1 : old1;
+        s2 = secondOnly ? s2 : old2;
+        left[n - 1] = y[2];
+        right[n - 1] = y[3];
+    }
+
+    firstStates[0] = { s1[0], s2[0] };
+    firstStates[1] = { s1[1], s2[1] };
+    secondStates[0] = { s1[2], s2[2] };
+    secondStates[1] = { s1[3], s2[3] };
+}
+
+uint64_t BiquadFilter::runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept
+{
+    const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
+    return perSampleDesign ? std::max<uint64_t> (blockSize, 1) : n;
+}
+
+void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                   BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                   float* const* channels, uint64_t numChannelsToProcess, uint64_t n)
+{
+    const uint64_t runLength = first.runLengthFor (firstParams, n);
+    const bool together = numChannelsToProcess == 2 && first.numChannels >= 2 && second.numChannels >= 2
+                       && first.stages == 1 && second.stages == 1 && runLength == second.runLengthFor (secondParams, n);
+
+    if (! together)
+    {
+        first.processChannels (channels, numChannelsToProcess, n, firstParams);
+        second.processChannels (channels, numChannelsToProcess, n, secondParams);
+        return;
+    }
+
+    if (n == 0)
+        return;
+
+    const ScopedFlushDenormals noDenormals;
+
+    for (uint64_t t = 0; t < n; t += runLength)
+    {
+        first.updateCoefficients (firstParams.frequency.at (t), firstParams.q.at (t), firstParams.gain.at (t));
+        second.updateCoefficients (secondParams.frequency.at (t), secondParams.q.at (t), secondParams.gain.at (t));
+        cascadePair (channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
+                     first.coefficients, second.coefficients, first.states.data(), second.states.data());
+    }
+
+    for (uint64_t c = 0; c < 2; ++c)
+    {
+        first.clearIfNotFinite (c);
+        second.clearIfNotFinite (c);
     }
 }
 

@@ -46,8 +46,22 @@ public:
     void processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
                           const BiquadFilterParameters& params);
 
+    /**
+        first.processChannels (channels, numChannels, n, firstParams), then the same with second, bit
+        for bit. For a stereo pair through two one-section filters designed on the same runs, both
+        filters run in one pass, the second one sample behind the first, so that the two recursions
+        overlap instead of following each other.
+    */
+    static void processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                float* const* channels, uint64_t numChannels, uint64_t n);
+
     /** Clears the memory of every channel. */
     void clearState() noexcept;
+
+    /** True when the memory of every channel is +0.0 exactly: silence in then gives silence out and
+        leaves the memory as it is (low- and high-pass designs have b2 >= 0, so no -0.0 appears). */
+    bool isAtRest() const noexcept;
 
     int32_t type;
     const int32_t stages;
@@ -63,6 +77,9 @@ private:
     void filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept;
     void filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
     void clearIfNotFinite (uint64_t channel) noexcept;
+    uint64_t runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept;
+    static void cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
+                             SectionState* firstStates, SectionState* secondStates) noexcept;
 
     std::vector<SectionState> states;    // index = channel x stages + section
     float lastFrequency = 0.0f, lastQ = 0.0f, lastGain = 0.0f;

@@ -1,9 +1,15 @@
 #include "DoubleCompressor.h"
 
 #include "FastMath.h"
+#include "VectorLanes.h"
+#include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 builds below
+#endif
 
 namespace
 {
@@ -35,6 +41,7 @@ DoubleCompressor::DoubleCompressor (const ScratchBuffers& sharedScratch)
     : work (sharedScratch),
       lookAheadDelay (std::make_unique<SimpleDelay>())
 {
+    eightLanesAvailable();      // the processor check runs here, not on the audio thread
 }
 
 DoubleCompressor::~DoubleCompressor() = default;
@@ -83,81 +90,106 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
 
 namespace
 {
+    /*  The block functions below run N lanes at a time (eight where the processor has AVX2,
+        four elsewhere), then four, then one sample at a time: every sample gets exactly the
+        arithmetic it would get with four lanes and a scalar tail, whichever N runs.
+    */
+
+    //==============================================================================
     /** out[i] = sanitised aboveGain (x[i], t[i], r[i], k[i]). */
-    void aboveGainBlock (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
+    template <int M>
+    KALVOR_ALWAYS_INLINE void aboveGainLanes (const float* x, const float* t, const float* r, const float* k, float* out, size_t i) noexcept
+    {
+        using L = VectorLanes<M>;
+        const auto one = L::splat (1.0f), zero = L::splat (0.0f);
+        const auto xv = L::load (x + i), tv = L::load (t + i), kv = L::load (k + i);
+        const auto slope = one / L::load (r + i) - one;
+        const auto over = xv - tv;
+        const auto u = over + kv;
+        const auto inKnee = (slope * (u * u)) / (L::splat (4.0f) * kv);
+        auto g = L::select (xv > tv - kv, inKnee, zero);
+        g = L::select (xv >= tv + kv, over * slope, g);
+        L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void aboveGainBody (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
     {
         size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 one = _mm_set1_ps (1.0f), four = _mm_set1_ps (4.0f), zero = _mm_setzero_ps();
-        const __m128 low = _mm_set1_ps (-3000.0f), high = _mm_set1_ps (3000.0f);
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 xv = _mm_loadu_ps (x + i), tv = _mm_loadu_ps (t + i), kv = _mm_loadu_ps (k + i);
-            const __m128 slope = _mm_sub_ps (_mm_div_ps (one, _mm_loadu_ps (r + i)), one);
-            const __m128 over = _mm_sub_ps (xv, tv);
-            const __m128 u = _mm_add_ps (over, kv);
-            const __m128 inKnee = _mm_div_ps (_mm_mul_ps (slope, _mm_mul_ps (u, u)), _mm_mul_ps (four, kv));
-            __m128 g = FastMath::select (_mm_cmpgt_ps (xv, _mm_sub_ps (tv, kv)), inKnee, zero);
-            g = FastMath::select (_mm_cmpge_ps (xv, _mm_add_ps (tv, kv)), _mm_mul_ps (over, slope), g);
-            const __m128 sane = _mm_and_ps (_mm_cmpgt_ps (g, low), _mm_cmplt_ps (g, high));
-            _mm_storeu_ps (out + i, _mm_and_ps (g, sane));
-        }
-       #endif
+        for (; i + N <= n; i += N)
+            aboveGainLanes<N> (x, t, r, k, out, i);
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+                aboveGainLanes<4> (x, t, r, k, out, i);
         for (; i < n; ++i)
             out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
     }
 
+    //==============================================================================
     /** out[i] = sanitised belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd). */
-    void belowGainBlock (const float* x, const float* e, const float* f, const float* k,
-                         float fadeStart, float fadeEnd, float* out, size_t n) noexcept
+    template <int M>
+    KALVOR_ALWAYS_INLINE void belowGainLanes (const float* x, const float* e, const float* f, const float* k,
+                                              float fadeStart, float fadeEnd, float* out, size_t i) noexcept
+    {
+        using L = VectorLanes<M>;
+        const auto one = L::splat (1.0f), zero = L::splat (0.0f);
+        const auto start = L::splat (fadeStart), end = L::splat (fadeEnd), fadeWidth = L::splat (fadeStart - fadeEnd);
+        const auto xv = L::load (x + i), ev = L::load (e + i), kv = L::load (k + i);
+        const auto inverseRatio = one / L::load (f + i);
+        const auto u = (xv - ev) - kv;
+        const auto inKnee = ((one - inverseRatio) * (u * u)) / (L::splat (4.0f) * kv);
+        const auto underKnee = (xv - ev) * (inverseRatio - one);
+        const auto fadeLevel = ev + (start - ev) * inverseRatio;
+        const auto faded = (end + ((xv - end) * (fadeLevel - end)) / fadeWidth) - xv;
+
+        auto g = L::select (xv > end, faded, zero);
+        g = L::select (xv > start, underKnee, g);
+        g = L::select (xv > ev - kv, inKnee, g);
+        g = L::select (xv >= ev + kv, zero, g);
+        L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void belowGainBody (const float* x, const float* e, const float* f, const float* k,
+                                             float fadeStart, float fadeEnd, float* out, size_t n) noexcept
     {
         size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 one = _mm_set1_ps (1.0f), four = _mm_set1_ps (4.0f), zero = _mm_setzero_ps();
-        const __m128 low = _mm_set1_ps (-3000.0f), high = _mm_set1_ps (3000.0f);
-        const __m128 start = _mm_set1_ps (fadeStart), end = _mm_set1_ps (fadeEnd);
-        const __m128 fadeWidth = _mm_set1_ps (fadeStart - fadeEnd);
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 xv = _mm_loadu_ps (x + i), ev = _mm_loadu_ps (e + i), kv = _mm_loadu_ps (k + i);
-            const __m128 inverseRatio = _mm_div_ps (one, _mm_loadu_ps (f + i));
-            const __m128 u = _mm_sub_ps (_mm_sub_ps (xv, ev), kv);
-            const __m128 inKnee = _mm_div_ps (_mm_mul_ps (_mm_sub_ps (one, inverseRatio), _mm_mul_ps (u, u)), _mm_mul_ps (four, kv));
-            const __m128 underKnee = _mm_mul_ps (_mm_sub_ps (xv, ev), _mm_sub_ps (inverseRatio, one));
-            const __m128 fadeLevel = _mm_add_ps (ev, _mm_mul_ps (_mm_sub_ps (start, ev), inverseRatio));
-            const __m128 faded = _mm_sub_ps (_mm_add_ps (end, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (xv, end), _mm_sub_ps (fadeLevel, end)), fadeWidth)), xv);
-
-            __m128 g = FastMath::select (_mm_cmpgt_ps (xv, end), faded, zero);
-            g = FastMath::select (_mm_cmpgt_ps (xv, start), underKnee, g);
-            g = FastMath::select (_mm_cmpgt_ps (xv, _mm_sub_ps (ev, kv)), inKnee, g);
-            g = _mm_andnot_ps (_mm_cmpge_ps (xv, _mm_add_ps (ev, kv)), g);
-            const __m128 sane = _mm_and_ps (_mm_cmpgt_ps (g, low), _mm_cmplt_ps (g, high));
-            _mm_storeu_ps (out + i, _mm_and_ps (g, sane));
-        }
-       #endif
+        for (; i + N <= n; i += N)
+            belowGainLanes<N> (x, e, f, k, fadeStart, fadeEnd, out, i);
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+                belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
         for (; i < n; ++i)
             out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
     }
 
+    //==============================================================================
     /** The upward limit on the below gain; writes the limited gain and the level the above stage sees. */
-    void limitUpwardGain (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                          float* limitedGain, size_t n) noexcept
+    template <int M>
+    KALVOR_ALWAYS_INLINE void limitUpwardLanes (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                float* limitedGain, size_t i) noexcept
+    {
+        using L = VectorLanes<M>;
+        const auto xv = L::load (x + i), g = L::load (gain + i);
+        const auto ceiling = L::max (L::load (e + i) + L::load (k + i), xv);
+        const auto lifted = xv + g;
+        const auto limited = (ceiling - xv) + (lifted - ceiling) * L::splat (0.125f);
+        const auto applied = L::select (lifted > ceiling, limited, g);
+        L::store (limitedGain + i, applied);
+        const auto shifted = L::load (raw + i) + applied;
+        L::store (x + i, L::min (L::max (shifted, L::splat (levelFloorDb)), L::splat (levelCeilingDb)));
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void limitUpwardBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                               float* limitedGain, size_t n) noexcept
     {
         size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 eighth = _mm_set1_ps (0.125f), bottom = _mm_set1_ps (levelFloorDb), top = _mm_set1_ps (levelCeilingDb);
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 xv = _mm_loadu_ps (x + i), g = _mm_loadu_ps (gain + i);
-            const __m128 ceiling = _mm_max_ps (_mm_add_ps (_mm_loadu_ps (e + i), _mm_loadu_ps (k + i)), xv);
-            const __m128 lifted = _mm_add_ps (xv, g);
-            const __m128 limited = _mm_add_ps (_mm_sub_ps (ceiling, xv), _mm_mul_ps (_mm_sub_ps (lifted, ceiling), eighth));
-            const __m128 applied = FastMath::select (_mm_cmpgt_ps (lifted, ceiling), limited, g);
-            _mm_storeu_ps (limitedGain + i, applied);
-            const __m128 shifted = _mm_add_ps (_mm_loadu_ps (raw + i), applied);
-            _mm_storeu_ps (x + i, _mm_min_ps (_mm_max_ps (shifted, bottom), top));
-        }
-       #endif
+        for (; i + N <= n; i += N)
+            limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
         for (; i < n; ++i)
         {
             const float xi = x[i];
@@ -171,34 +203,128 @@ namespace
             x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
         }
     }
+
+    //==============================================================================
+    /** The stereo-linked detector level: the largest magnitude over the channels in dB, without
+        (raw, floor 1e-30) and with the -120 dB floor (level). NaN counts as silence. */
+    template <int M>
+    KALVOR_ALWAYS_INLINE void detectorLanes (const float* const* detector, int32_t channels, float* level, float* raw, size_t i) noexcept
+    {
+        using L = VectorLanes<M>;
+        auto peak = L::abs (L::load (detector[0] + i));
+        for (int32_t c = 1; c < channels; ++c)
+        {
+            const auto a = L::abs (L::load (detector[c] + i));
+            peak = L::select (a > peak, a, peak);
+        }
+
+        // min/max give their second operand for NaN: NaN becomes the floor
+        auto v = L::min (peak, L::splat (3.40282347e38f));
+        v = L::max (v, L::splat (rawMagnitudeFloor));
+        const auto decibels = L::lnPositive (v) * L::splat (FastMath::decibelsPerNeper);
+        L::store (raw + i, decibels);
+        L::store (level + i, L::select (decibels > L::splat (levelFloorDb), decibels, L::splat (levelFloorDb)));
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void detectorBody (const float* const* detector, int32_t channels, float* level, float* raw, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            detectorLanes<N> (detector, channels, level, raw, i);
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+                detectorLanes<4> (detector, channels, level, raw, i);
+        for (; i < n; ++i)
+        {
+            float peak = std::fabs (detector[0][i]);
+            for (int32_t c = 1; c < channels; ++c)
+            {
+                const float a = std::fabs (detector[c][i]);
+                peak = a > peak ? a : peak;
+            }
+
+            float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
+            v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
+            raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
+            level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
+        }
+    }
+
+    //==============================================================================
+    /** total[i] = gain in linear terms of total[i] + stage[i] dB; then every channel times it. */
+    template <int M>
+    KALVOR_ALWAYS_INLINE void applyGainLanes (float* total, const float* stage, size_t i) noexcept
+    {
+        using L = VectorLanes<M>;
+        const auto g = L::load (total + i) + L::load (stage + i);
+        const auto sane = (g > L::splat (-3000.0f)) & (g < L::splat (3000.0f));
+        L::store (total + i, L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel)));
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void gainBody (float* total, const float* stage, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            applyGainLanes<N> (total, stage, i);
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+                applyGainLanes<4> (total, stage, i);
+        for (; i < n; ++i)
+        {
+            float g = total[i] + stage[i];
+            g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
+            total[i] = FastMath::expClamped (g * FastMath::nepersPerDecibel);
+        }
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void multiplyBody (float* const* samples, int32_t channels, const float* factors, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            float* const s = samples[c];
+            size_t i = 0;
+            for (; i + N <= n; i += N)
+                L::store (s + i, L::load (s + i) * L::load (factors + i));
+            for (; i < n; ++i)
+                s[i] *= factors[i];
+        }
+    }
+
+    //==============================================================================
+    // Each block function in two builds, and the choice between them.
+   #define KALVOR_BLOCK_FUNCTION(name, body, parameters, arguments) \
+    void name##Four parameters noexcept                          { body<4> arguments; } \
+    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { body<widestLanes> arguments; } \
+    void name parameters noexcept                                { if (eightLanesAvailable()) name##Eight arguments; else name##Four arguments; }
+
+    KALVOR_BLOCK_FUNCTION (aboveGainBlock, aboveGainBody,
+                           (const float* x, const float* t, const float* r, const float* k, float* out, size_t n),
+                           (x, t, r, k, out, n))
+    KALVOR_BLOCK_FUNCTION (belowGainBlock, belowGainBody,
+                           (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
+                           (x, e, f, k, fadeStart, fadeEnd, out, n))
+    KALVOR_BLOCK_FUNCTION (limitUpwardGain, limitUpwardBody,
+                           (float* x, const float* raw, const float* e, const float* k, const float* gain, float* limitedGain, size_t n),
+                           (x, raw, e, k, gain, limitedGain, n))
+    KALVOR_BLOCK_FUNCTION (detectorLevelBlock, detectorBody,
+                           (const float* const* detector, int32_t channels, float* level, float* raw, size_t n),
+                           (detector, channels, level, raw, n))
+    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody, (float* total, const float* stage, size_t n), (total, stage, n))
+    KALVOR_BLOCK_FUNCTION (multiplyBlock, multiplyBody,
+                           (float* const* samples, int32_t channels, const float* factors, size_t n),
+                           (samples, channels, factors, n))
+
+   #undef KALVOR_BLOCK_FUNCTION
 }
 
 //==============================================================================
 void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_t n) noexcept
 {
-    float* const peak = work[level];
-    float* const raw = work[rawLevel];
-
-    // Stereo link: the largest magnitude over the channels.
-    const float* const first = detector[0];
-    for (size_t i = 0; i < n; ++i)
-        peak[i] = std::fabs (first[i]);
-
-    for (int32_t c = 1; c < numChannels; ++c)
-    {
-        const float* const d = detector[c];
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float a = std::fabs (d[i]);
-            peak[i] = a > peak[i] ? a : peak[i];
-        }
-    }
-
-    // NaN counts as silence; the unclamped level keeps its finite floor for the above stage.
-    FastMath::decibelsFromMagnitude (peak, raw, n, rawMagnitudeFloor);
-
-    for (size_t i = 0; i < n; ++i)
-        peak[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
+    detectorLevelBlock (detector, numChannels, work[level], work[rawLevel], n);
 }
 
 void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept
@@ -214,7 +340,7 @@ void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const
             const float value = time.isPerSample() ? time.perSample[0] : time.value;
             const float t = value > 0.01f ? value : 0.01f;
             const float c = 1.0f / (t * msToSamples);
-            std::fill (out, out + n, c < 1.0f ? c : 1.0f);
+            VectorOps::set (c < 1.0f ? c : 1.0f, out, n);
             return;
         }
 
@@ -310,15 +436,11 @@ void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompr
     float* const total = work[totalGain];
     const float* const gain = work[stageGain];
 
-    for (size_t i = 0; i < n; ++i)
-        total[i] += gain[i];
-
-    FastMath::gainFromDecibels (total, total, n);
+    gainBlock (total, gain, n);
 
     delayOnly (samples, n, params.lookAheadSamples);
 
-    for (int32_t c = 0; c < numChannels; ++c)
-        FastMath::multiply (samples[c], total, n);
+    multiplyBlock (samples, numChannels, total, n);
 }
 
 namespace
@@ -387,6 +509,68 @@ void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int
         case 2:  smoothChains<2> (chains, n); break;
         default: break;
     }
+}
+
+namespace
+{
+    /** The one value a signal holds over n samples, or false when it moves. */
+    bool singleValue (const ParameterSignal& signal, size_t n, float& value) noexcept
+    {
+        if (signal.isPerSample() && ! FastMath::isConstant (signal.perSample, n))
+            return false;
+
+        value = signal.first();
+        return true;
+    }
+
+    bool isPositiveZero (float x) noexcept
+    {
+        return VectorOps::isSilent (&x, 1);
+    }
+}
+
+bool DoubleCompressor::restsOnSilence (const DoubleCompressorParameters& params, size_t n) const noexcept
+{
+    if (n == 0)
+        return true;
+
+    if (! isPositiveZero (aboveGainState) || (belowStageEnabled && ! isPositiveZero (belowGainState)))
+        return false;
+
+    float t, r, k;
+    if (! singleValue (params.aboveThreshold, n, t) || ! singleValue (params.aboveRatio, n, r)
+         || ! singleValue (params.knee, n, k))
+        return false;
+
+    // Silence reads as the level floor in both stages (the below gain adds +0.0 to it). The static
+    // gains are computed by the block functions themselves, on a vector and on a leftover sample.
+    constexpr size_t count = 5;
+    const float x[count] = { levelFloorDb, levelFloorDb, levelFloorDb, levelFloorDb, levelFloorDb };
+    const float ts[count] = { t, t, t, t, t }, rs[count] = { r, r, r, r, r }, ks[count] = { k, k, k, k, k };
+    float gains[count];
+
+    aboveGainBlock (x, ts, rs, ks, gains, count);
+    if (! VectorOps::isSilent (gains, count))
+        return false;
+
+    if (belowStageEnabled)
+    {
+        float e, f;
+        if (! singleValue (params.belowThreshold, n, e) || ! singleValue (params.belowRatio, n, f))
+            return false;
+
+        const float es[count] = { e, e, e, e, e }, fs[count] = { f, f, f, f, f };
+        belowGainBlock (x, es, fs, ks, fadeStartLevel, fadeEndLevel, gains, count);
+        if (! VectorOps::isSilent (gains, count))
+            return false;
+    }
+
+    return true;
+}
+
+uint64_t DoubleCompressor::getMaximumLookAheadSamples() const noexcept
+{
+    return lookAheadDelay->getMaximumDelaySamples();
 }
 
 void DoubleCompressor::delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept

@@ -83,6 +83,18 @@ public:
         whose below stage is off is left alone. */
     static void smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept;
 
+    /**
+        True when n samples of digital silence at the detector would change nothing: both gain
+        states (the below one only while that stage runs) are +0.0 exactly and stay so, because
+        the static gains at the level floor are +0.0 for this block's parameters, which must hold
+        one value each over the block (false otherwise). The audio then only passes the look-ahead
+        line at a gain of 0 dB.
+    */
+    bool restsOnSilence (const DoubleCompressorParameters& params, size_t n) const noexcept;
+
+    /** The longest look-ahead the line holds, in samples at the prepared rate. */
+    uint64_t getMaximumLookAheadSamples() const noexcept;
+
     /** Runs only the look-ahead line, so a band whose compressor is off stays aligned. */
     void delayOnly (float* const* samples, uint64_t n, int32_t lookAheadSamples) noexcept;
 

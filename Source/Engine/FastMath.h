@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VectorOps.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -182,19 +184,6 @@ struct FastMath
     /** True when all n values equal the first (n > 0). */
     static bool isConstant (const float* values, size_t n) noexcept
     {
-        const float first = values[0];
-        size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 f = _mm_set1_ps (first);
-        __m128 same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
-        for (; i + 4 <= n; i += 4)
-            same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_loadu_ps (values + i), f));
-        if (_mm_movemask_ps (same) != 0xf)
-            return false;
-       #endif
-        for (; i < n; ++i)
-            if (! (values[i] == first))
-                return false;
-        return true;
+        return VectorOps::allEqual (values, n);
     }
 };

@@ -1,10 +1,12 @@
 #include "MultibandCompressor.h"
 
 #include "FastMath.h"
+#include "ScopedFlushDenormals.h"
 #include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
 
@@ -59,11 +61,14 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     dryCrossover->prepare (numChannels, sampleRate);
     dryWet->prepare (numChannels, sampleRate);
 
+    silenceMemory = dryDelay->getMaximumDelaySamples();
     for (auto& b : bands)
     {
         b->prepare (numChannels, sampleRate);
         b->lookAheadSamples = lookAheadSamples;
+        silenceMemory = std::max (silenceMemory, b->compressor->getMaximumLookAheadSamples());
     }
+    quietRun = 0;
 }
 
 void MultibandCompressor::reset()
@@ -110,12 +115,66 @@ void MultibandCompressor::applyGain (float* const* samples, size_t n, const Para
                                 gainDb.value, gainBuffer.get());
 }
 
+bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
+                                          uint64_t offset, const MultibandCompressorParameters& params) const noexcept
+{
+    for (int32_t c = 0; c < numChannels; ++c)
+        if (! VectorOps::isSilent (channels[c] + offset, n))
+            return false;
+
+    if (! splitter->isAtRest() || ! dryCrossover->isAtRest())
+        return false;
+
+    bool keyed = false;
+    for (int b = 0; b < bandCount; ++b)
+    {
+        const auto& band = *bands[(size_t) b];
+        if (! band.restsOnSilence (params.bands[(size_t) b], params.knee, n))
+            return false;
+        keyed = keyed || (band.on && sidechainActive && band.useSidechain == 1 && sidechain != nullptr);
+    }
+
+    if (keyed)
+        for (int32_t c = 0; c < numChannels; ++c)
+            if (! VectorOps::isSilent (sidechain[c], n))
+                return false;
+
+    return true;
+}
+
+void MultibandCompressor::publishMeters() noexcept
+{
+    if (meterOutput == nullptr)
+        return;
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        meterOutput[2 * b] = bands[(size_t) b]->getInputLevel();
+        meterOutput[2 * b + 1] = bands[(size_t) b]->getOutputLevel();
+    }
+}
+
 void MultibandCompressor::process (float* const* channels, const float* const* sidechain, uint64_t numSamples,
                                    uint64_t offset, const MultibandCompressorParameters& params)
 {
     const size_t n = (size_t) std::min<uint64_t> (numSamples, maxBlockSize);
     if (n == 0)
         return;
+
+    // Silence that would change nothing: the samples stay as they are (+0.0), the meters take it in.
+    const bool quiet = skipSilence && restsOnSilence (channels, sidechain, n, offset, params);
+    if (quiet && quietRun >= silenceMemory)
+    {
+        for (auto& band : bands)
+            band->meterSilence (channels[0] + offset, n);
+
+        skippedSamples += n;
+        publishMeters();
+        return;
+    }
+
+    // A silent block processed while everything rests leaves +0.0 in the look-ahead lines.
+    quietRun = quiet ? std::min<uint64_t> (quietRun + n, silenceMemory) : 0;
 
     const int32_t channelCount = numChannels;
     float* work[maxChannels] = { workBuffers[0].get(), workBuffers[1].get() };
@@ -126,11 +185,6 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         VectorOps::copy (channels[c] + offset, dry[c], n);
 
     applyGain (dry, n, params.dryGain);
-    dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
-
-    if (lookAheadSamples > 0)
-        for (int32_t c = 0; c < channelCount; ++c)
-            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
 
     // Wet path: input gain, then the three bands.
     for (int32_t c = 0; c < channelCount; ++c)
@@ -138,7 +192,33 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     applyGain (work, n, params.inputGain);
 
+    // With the same gain on both paths (the usual case) the two crossovers see the same samples and,
+    // having always done so, hold the same memory: the dry sum is then the sum of the wet bands.
+    bool sameInput = dryCrossover->hasSameMemoryAs (*splitter);
+    for (int32_t c = 0; c < channelCount && sameInput; ++c)
+        sameInput = std::memcmp (dry[c], work[c], n * sizeof (float)) == 0;
+
+    if (! sameInput)
+        dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
+
     splitter->processChannels (work, (uint64_t) channelCount, n, params.crossover);
+
+    if (sameInput)
+    {
+        const ScopedFlushDenormals noDenormals;     // as inside the crossover
+        dryCrossover->copyMemoryFrom (*splitter);
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            VectorOps::add (splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) c),
+                            splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) c), dry[c], n);
+            VectorOps::add (dry[c], splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) c), dry[c], n);
+        }
+    }
+
+    if (lookAheadSamples > 0)
+        for (int32_t c = 0; c < channelCount; ++c)
+            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
+
     for (int b = 0; b < bandCount; ++b)
         for (int32_t c = 0; c < channelCount; ++c)
             VectorOps::copy (splitter->getBand (b, (uint64_t) c), bandBuffers[(size_t) b][(size_t) c].get(), n);
@@ -196,12 +276,5 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
             dryWet->mix (dry[c], work[c], out, n, params.dryWet.value);
     }
 
-    if (meterOutput != nullptr)
-    {
-        for (int b = 0; b < bandCount; ++b)
-        {
-            meterOutput[2 * b] = bands[(size_t) b]->getInputLevel();
-            meterOutput[2 * b + 1] = bands[(size_t) b]->getOutputLevel();
-        }
-    }
+    publishMeters();
 }

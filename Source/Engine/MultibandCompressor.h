@@ -34,6 +34,14 @@ struct MultibandCompressorParameters
     band sounds. Mute is independent of solo.
 
     At most two channels are processed.
+
+    Digital silence (every sample +0.0) costs almost nothing once it has lasted
+    longer than every tail: when the crossovers' memory and every running gain
+    state are +0.0, the parameters hold still over the block, the static gains
+    at the level floor are 0 dB and the look-ahead lines have taken in nothing
+    but silence for their whole length, a silent block would change nothing
+    but the meters, so it is passed over and its silence is the output. The
+    result is bit for bit that of processing it (skipSilence = false).
 */
 class MultibandCompressor : public MultiChannelProcessBlock<MultibandCompressorParameters>
 {
@@ -73,6 +81,11 @@ public:
     };
     std::array<SoloFlags, bandCount> soloFlags;
 
+    /** Passes over digital silence once nothing rings any more (see the class comment). */
+    bool skipSilence = true;
+    /** The samples passed over that way since the compressor was made (a diagnostic). */
+    uint64_t skippedSamples = 0;
+
     float lookAheadSeconds = 0.0f;
     int32_t lookAheadSamples = 0;
     bool sidechainActive = false;
@@ -80,6 +93,9 @@ public:
     std::array<std::unique_ptr<MultibandCompressorBand>, bandCount> bands;
 
 private:
+    bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
+                         const MultibandCompressorParameters& params) const noexcept;
+    void publishMeters() noexcept;
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
@@ -92,6 +108,8 @@ private:
     std::array<Buffer, maxChannels> dryBuffers;           // the dry path of the current block
     Buffer gainBuffer;
     uint64_t soloCounter = 0;
+    uint64_t quietRun = 0;          // samples of silence processed in a row while everything rested
+    uint64_t silenceMemory = 0;     // the longest look-ahead line, in samples
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;

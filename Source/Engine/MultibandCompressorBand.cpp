@@ -61,10 +61,21 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
     if (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample())
     {
         float* const e = belowThresholdBuffer.get();
-        for (size_t i = 0; i < n; ++i)
+        if (params.belowThreshold.isPerSample() && params.aboveThreshold.isPerSample())
         {
-            const float below = params.belowThreshold.at (i), above = params.aboveThreshold.at (i);
-            e[i] = above < below ? above : below;
+            // the usual case, in vector lanes
+            const float* const below = params.belowThreshold.perSample;
+            const float* const above = params.aboveThreshold.perSample;
+            for (size_t i = 0; i < n; ++i)
+                e[i] = above[i] < below[i] ? above[i] : below[i];
+        }
+        else
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float below = params.belowThreshold.at (i), above = params.aboveThreshold.at (i);
+                e[i] = above < below ? above : below;
+            }
         }
         belowThreshold = ParameterSignal::buffer (e);
     }
@@ -103,6 +114,38 @@ void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const
     if (mute || silencedBySolo)
         for (int32_t c = 0; c < numChannels; ++c)
             VectorOps::zero (samples[c], n);
+}
+
+bool MultibandCompressorBand::restsOnSilence (const MultibandCompressorBandParameters& params, const ParameterSignal& knee,
+                                              size_t n) const noexcept
+{
+    if (! on)
+        return true;    // only the look-ahead line runs
+
+    // The below threshold the compressor would get (see beginProcess), when it holds one value.
+    const bool moving = (params.belowThreshold.isPerSample() && ! FastMath::isConstant (params.belowThreshold.perSample, n))
+                     || (params.aboveThreshold.isPerSample() && ! FastMath::isConstant (params.aboveThreshold.perSample, n));
+    if (moving)
+        return false;
+
+    const float below = params.belowThreshold.first(), above = params.aboveThreshold.first();
+    const DoubleCompressorParameters silent { params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
+                                              ParameterSignal::constant (above < below ? above : below), params.belowRatio,
+                                              params.belowAttack, params.belowRelease, knee, lookAheadSamples };
+    return compressor->restsOnSilence (silent, n);
+}
+
+void MultibandCompressorBand::meterSilence (const float* zeros, size_t n) noexcept
+{
+    meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
+
+    for (int32_t c = 0; c < meteredChannels; ++c)
+    {
+        if (! inputMeter.holdsOnlySilence ((uint64_t) c))
+            inputMeter.measure (zeros, n, (uint64_t) c);
+        if (! outputMeter.holdsOnlySilence ((uint64_t) c))
+            outputMeter.measure (zeros, n, (uint64_t) c);
+    }
 }
 
 float MultibandCompressorBand::getInputLevel() const noexcept

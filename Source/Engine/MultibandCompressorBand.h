@@ -62,6 +62,15 @@ public:
     bool compressorRunning() const noexcept         { return compressorActive; }
     const DoubleCompressorParameters& getCompressorParameters() const noexcept   { return compressorParams; }
 
+    /**
+        True when n samples of digital silence would leave the band exactly as it is and come out
+        as silence, apart from its look-ahead line and meters (see DoubleCompressor::restsOnSilence).
+    */
+    bool restsOnSilence (const MultibandCompressorBandParameters& params, const ParameterSignal& knee, size_t n) const noexcept;
+
+    /** In place of process for such silence: only the meters take it in. `zeros` holds n zeros. */
+    void meterSilence (const float* zeros, size_t n) noexcept;
+
     /** The largest input / output meter level over the channels of the last block, in dB. */
     float getInputLevel() const noexcept;
     float getOutputLevel() const noexcept;

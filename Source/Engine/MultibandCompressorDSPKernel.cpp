@@ -357,6 +357,8 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
     {
         const int32_t index = indices[b];
         auto* const times = parameterBuffers.getBuffer (0, (uint64_t) index);
+        const auto slot = (size_t) (isAttack ? b : bandCount + b);
+        timeIsConstant[slot] = false;
         if (times == nullptr)
             continue;
 
@@ -364,7 +366,7 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
         {
             // At rest (the usual case) one conversion serves the whole block, and
             // the same conversion serves the following blocks.
-            auto& cache = factorCache[(size_t) (isAttack ? b : bandCount + b)];
+            auto& cache = factorCache[slot];
             if (cache.time != times[0] || cache.factor != factor[0])
             {
                 float t = times[0];
@@ -373,7 +375,9 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
                 cubicFromNormalised (minimum, maximum, &t, 1);
                 cache = { times[0], factor[0], t };
             }
-            std::fill (times, times + n, cache.result);
+            times[0] = cache.result;
+            timeIsConstant[slot] = true;
+            constantTime[slot] = cache.result;
             continue;
         }
 
@@ -464,8 +468,16 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
-    // With the sidechain off the key is silence: gain and filters would only keep it so.
-    const bool keyActive = sidechainMode != 0;
+    // With the sidechain off the key is silence: gain and filters would only keep it so. The same
+    // holds for a silent key while the filters' memory is +0.0.
+    const bool keyOn = sidechainMode != 0;
+    bool keyResting = keyOn && skipSilence
+                   && (! highPassEnabled || sidechainHighPass->isAtRest())
+                   && (! lowPassEnabled || sidechainLowPass->isAtRest());
+    for (int32_t c = 0; c < channels && keyResting; ++c)
+        keyResting = VectorOps::isSilent (keys[c], n);
+
+    const bool keyActive = keyOn && ! keyResting;
 
     if (keyActive)
         FastMath::applyDecibelGain (keys, channels, n, buffer (Index::SidechainGain), 0.0f, gainFactors.get());
@@ -473,48 +485,73 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     if (keyActive && (highPassEnabled || lowPassEnabled))
         computeCutoffs (n);
 
-    if (keyActive && highPassEnabled)
+    if (keyActive && (highPassEnabled || lowPassEnabled))
     {
-        const BiquadFilterParameters p { ParameterSignal::buffer (highPassCutoff.get()),
-                                         ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
-                                         ParameterSignal::constant (0.0f) };
-        sidechainHighPass->processChannels (keys, (uint64_t) channels, n, p);
-    }
+        const BiquadFilterParameters highPass { ParameterSignal::buffer (highPassCutoff.get()),
+                                                ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
+                                                ParameterSignal::constant (0.0f) };
+        const BiquadFilterParameters lowPass { ParameterSignal::buffer (lowPassCutoff.get()),
+                                               ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
+                                               ParameterSignal::constant (0.0f) };
 
-    if (keyActive && lowPassEnabled)
-    {
-        const BiquadFilterParameters p { ParameterSignal::buffer (lowPassCutoff.get()),
-                                         ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
-                                         ParameterSignal::constant (0.0f) };
-        sidechainLowPass->processChannels (keys, (uint64_t) channels, n, p);
+        if (highPassEnabled && lowPassEnabled)
+            BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n);
+        else if (highPassEnabled)
+            sidechainHighPass->processChannels (keys, (uint64_t) channels, n, highPass);
+        else
+            sidechainLowPass->processChannels (keys, (uint64_t) channels, n, lowPass);
     }
 
     for (int32_t c = 0; c < channels; ++c)
-        sidechainMeter->measure (keys[c], n, (uint64_t) c);
+        if (! ((keyResting || ! keyOn) && sidechainMeter->holdsOnlySilence ((uint64_t) c)))
+            sidechainMeter->measure (keys[c], n, (uint64_t) c);
 
     // Effective band times.
     applyReleaseFactor (n);
     applyAttackFactor (n);
 
-    for (int b = 0; b < bandCount; ++b)
-    {
-        const float* const attack = buffer (attackIndices[b]);
-        const float* const release = buffer (releaseIndices[b]);
-        float* const ba = belowAttack[(size_t) b].get();
-        float* const br = belowRelease[(size_t) b].get();
-        const float multiplier = attackMultiplier;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            ba[i] = attack[i] * multiplier;
-            br[i] = release[i] * 0.1f;
-        }
-    }
-
     // Every buffer address is stable once the ramps have been filled, so the
     // record is built once (band times were refreshed by the factor steps above).
     if (! compressorParametersReady)
         compressorParametersReady = buildCompressorParameters();
+
+    // The band times: a time at rest (the usual case) reaches the compressor as one value.
+    for (int b = 0; b < bandCount; ++b)
+    {
+        auto& band = compressorParameters.bands[(size_t) b];
+        const auto attackSlot = (size_t) b, releaseSlot = (size_t) (bandCount + b);
+        const float multiplier = attackMultiplier;
+        float* const ba = belowAttack[(size_t) b].get();
+        float* const br = belowRelease[(size_t) b].get();
+
+        if (timeIsConstant[attackSlot])
+        {
+            band.aboveAttack = ParameterSignal::constant (constantTime[attackSlot]);
+            band.belowAttack = ParameterSignal::constant (constantTime[attackSlot] * multiplier);
+        }
+        else
+        {
+            const float* const attack = buffer (attackIndices[b]);
+            for (size_t i = 0; i < n; ++i)
+                ba[i] = attack[i] * multiplier;
+            band.aboveAttack = ParameterSignal::buffer (attack);
+            band.belowAttack = ParameterSignal::buffer (ba);
+        }
+
+        if (timeIsConstant[releaseSlot])
+        {
+            band.aboveRelease = ParameterSignal::constant (constantTime[releaseSlot]);
+            band.belowRelease = ParameterSignal::constant (constantTime[releaseSlot] * 0.1f);
+        }
+        else
+        {
+            const float* const release = buffer (releaseIndices[b]);
+            for (size_t i = 0; i < n; ++i)
+                br[i] = release[i] * 0.1f;
+            band.aboveRelease = ParameterSignal::buffer (release);
+            band.belowRelease = ParameterSignal::buffer (br);
+        }
+    }
 
     const MultibandCompressorParameters& params = compressorParameters;
 
@@ -531,9 +568,12 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
             VectorOps::zero (main[c], n);
     }
 
+    compressor->skipSilence = skipSilence;
+    const uint64_t skippedBefore = compressor->skippedSamples;
     compressor->process (main, keys, n, 0, params);
+    const bool passedOver = compressor->skippedSamples != skippedBefore;     // the block is +0.0
 
-    if (softClipEnabled)
+    if (softClipEnabled && ! passedOver)
     {
         const WaveshaperParameters clip { ParameterSignal::constant (1.0f), ParameterSignal::constant (0.0f),
                                           ParameterSignal::constant (0.0f), ParameterSignal::constant (0.0f) };

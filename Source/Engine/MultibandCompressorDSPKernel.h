@@ -27,6 +27,11 @@
     thread (queued by setParameter), so they never race with process().
     Sub-blocks of any length are accepted; 0 samples does nothing, and longer
     than maxBlockSize samples are rendered in pieces.
+
+    Digital silence that has outlasted every tail is passed over (see
+    MultibandCompressor): a silent key through resting filters, and a silent
+    input through a resting compressor, cost little more than the meters; the
+    output is bit for bit the same as with skipSilence off.
 */
 class MultibandCompressorDSPKernel : public FilterDSPKernel
 {
@@ -76,6 +81,8 @@ public:
     int32_t lookAheadIndex = 0;
     float attackMultiplier = 2.0f;
     bool softClipEnabled = false;
+    /** Passes over digital silence once nothing rings any more; the output is the same either way. */
+    bool skipSilence = true;
 
 private:
     struct Deleter { void operator() (float* p) const noexcept; };
@@ -101,6 +108,12 @@ private:
         float time = -1.0f, factor = -2.0f, result = 0.0f;
     };
     std::array<FactorCache, 2 * bandCount> factorCache;
+
+    /** Per band time (attacks, then releases): whether this block's effective time is one value,
+        and that value. Such a time reaches the compressor as a constant and its private copy only
+        holds it at [0] (all that is read of it then). */
+    std::array<bool, 2 * bandCount> timeIsConstant {};
+    std::array<float, 2 * bandCount> constantTime {};
 
     /** Ramp buffers never move once filled, so their addresses are looked up once. Entries with
         private copies (the band times) always go through the buffer list, which refreshes them. */

@@ -2,6 +2,8 @@
 
 #include "VectorOps.h"
 
+#include <algorithm>
+
 ParameterBufferList::ParameterBufferList (uint64_t numEntries)
 {
     if (numEntries > 0)
@@ -25,6 +27,25 @@ ParameterBufferEntry& ParameterBufferList::ensureEntry (uint64_t index)
 void ParameterBufferList::setUpCopies (uint64_t index)
 {
     ensureEntry (index).setUpCopies (1);
+
+    if (std::find (copiedIndices.begin(), copiedIndices.end(), index) == copiedIndices.end())
+        copiedIndices.push_back (index);
+}
+
+void ParameterBufferList::markCopiesStale() noexcept
+{
+    for (const uint64_t index : copiedIndices)
+    {
+        auto* const entry = findEntry (index);
+        if (entry == nullptr || ! entry->hasCopies)
+            continue;
+
+        bool* const copied = entry->copied.get();
+        if (entry->copyCount == 1)
+            copied[0] = false;
+        else
+            std::fill (copied, copied + entry->copyCount, false);
+    }
 }
 
 float* ParameterBufferList::getBuffer (uint64_t position, uint64_t index)

@@ -35,6 +35,10 @@ public:
         (copyCount 1, 4096 zeroed floats). Call at construction. */
     void setUpCopies (uint64_t index);
 
+    /** Makes every private copy set up with setUpCopies refresh from its ramp buffer on its next
+        getBuffer (called once per block, after the ramps are filled). */
+    void markCopiesStale() noexcept;
+
     /** The block values of the parameter at index, sample k of the call at [k].
         With a private copy: the copy, refreshed from the ramp buffer on the
         first call in each block. Null for a parameter that never had a ramp. */
@@ -42,4 +46,7 @@ public:
 
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
     uint64_t blockLength = 0;
+
+private:
+    std::vector<uint64_t> copiedIndices;     // the indices given private copies
 };

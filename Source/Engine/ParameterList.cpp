@@ -52,33 +52,24 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
     {
         auto* const ramp = slot.ramp;
 
-        // A ramp at rest whose buffer already holds its value is the usual case: no call.
-        const bool written = ramp->needsFill (numSamples) && ramp->fill (numSamples);
+        // A ramp at rest whose buffer already holds its value is the usual case: nothing to do.
+        if (! ramp->needsFill (numSamples) || ! ramp->fill (numSamples))
+            continue;
+
         auto* entry = buffers.findEntry (slot.index);
 
-        if (written && entry == nullptr)
+        if (entry == nullptr)
         {
             // Only when the buffer list was not sized for this list: allocates once.
             try { entry = &buffers.ensureEntry (slot.index); }
             catch (...) { continue; }
         }
 
-        if (entry == nullptr)
-            continue;
-
-        if (written)
-            entry->buffer = ramp->buffer;
-
-        if (entry->hasCopies)
-        {
-            bool* const copied = entry->copied.get();
-
-            if (entry->copyCount == 1)
-                copied[0] = false;
-            else
-                std::fill (copied, copied + entry->copyCount, false);
-        }
+        entry->buffer = ramp->buffer;
     }
+
+    // Private copies take this block's values on their first read.
+    buffers.markCopiesStale();
 }
 
 namespace

@@ -1,31 +1,64 @@
 #include "PeakMeter.h"
 
 #include "FastMath.h"
+#include "VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
 
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 builds below
+#endif
+
 namespace
 {
-    /** The largest of n magnitudes (n a multiple of 8, values never NaN). */
+    /** The largest of n magnitudes (n a multiple of 8, values never NaN, so the order of the
+        comparisons does not matter). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE float peakBody (const float* values, uint64_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        auto a = L::splat (0.0f);
+        for (uint64_t i = 0; i < n; i += N)
+            a = L::max (L::load (values + i), a);
+
+        return L::maxOfLanes (a);
+    }
+
+    /** out[i] = |samples[i]|, NaN counting as silence (0). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void magnitudesBody (const float* samples, float* out, uint64_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        uint64_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            const auto magnitude = L::abs (L::load (samples + i));
+            L::store (out + i, L::select (magnitude == magnitude, magnitude, L::splat (0.0f)));
+        }
+        for (; i < n; ++i)
+        {
+            const float magnitude = std::fabs (samples[i]);
+            out[i] = magnitude == magnitude ? magnitude : 0.0f;
+        }
+    }
+
+    float peakOfFour (const float* values, uint64_t n) noexcept                                  { return peakBody<4> (values, n); }
+    KALVOR_EIGHT_LANE_BUILD float peakOfEight (const float* values, uint64_t n) noexcept         { return peakBody<widestLanes> (values, n); }
+    void magnitudesFour (const float* samples, float* out, uint64_t n) noexcept                    { magnitudesBody<4> (samples, out, n); }
+    KALVOR_EIGHT_LANE_BUILD void magnitudesEight (const float* samples, float* out, uint64_t n) noexcept { magnitudesBody<widestLanes> (samples, out, n); }
+
     float peakOf (const float* values, uint64_t n) noexcept
     {
-       #if KALVOR_FASTMATH_SSE2
-        __m128 a = _mm_setzero_ps(), b = _mm_setzero_ps();
-        for (uint64_t i = 0; i < n; i += 8)
-        {
-            a = _mm_max_ps (_mm_loadu_ps (values + i), a);
-            b = _mm_max_ps (_mm_loadu_ps (values + i + 4), b);
-        }
-        alignas (16) float lanes[4];
-        _mm_store_ps (lanes, _mm_max_ps (a, b));
-        return std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
-       #else
-        float peak = 0.0f;
-        for (uint64_t i = 0; i < n; ++i)
-            peak = values[i] > peak ? values[i] : peak;
-        return peak;
-       #endif
+        return eightLanesAvailable() ? peakOfEight (values, n) : peakOfFour (values, n);
+    }
+
+    void storeMagnitudes (const float* samples, float* out, uint64_t n) noexcept
+    {
+        if (eightLanesAvailable())
+            magnitudesEight (samples, out, n);
+        else
+            magnitudesFour (samples, out, n);
     }
 
     inline float decibelsOf (float linear) noexcept
@@ -39,6 +72,7 @@ namespace
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset)
 {
+    eightLanesAvailable();      // the processor check runs here, not on the audio thread
 }
 
 float PeakMeter::toDecibels (float linear) noexcept
@@ -75,12 +109,7 @@ void PeakMeter::measure (const float* samples, uint64_t n, uint64_t channel) noe
     for (uint64_t done = 0; done < n;)
     {
         const uint64_t run = std::min (n - done, window - h.writePosition);
-        float* const out = h.magnitudes.data() + h.writePosition;
-        for (uint64_t i = 0; i < run; ++i)
-        {
-            const float magnitude = std::fabs (samples[done + i]);
-            out[i] = magnitude == magnitude ? magnitude : 0.0f;     // NaN counts as silence
-        }
+        storeMagnitudes (samples + done, h.magnitudes.data() + h.writePosition, run);     // NaN counts as silence
         h.writePosition = (h.writePosition + run) % window;
         done += run;
     }

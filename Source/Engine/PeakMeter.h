@@ -42,6 +42,14 @@ public:
     /** Forgets the history of every channel (levels stay until the next measure). */
     void clear() noexcept;
 
+    /** True when a channel's whole window is silence and its level already says so; measuring more
+        silence would then change nothing that can be observed (the level depends only on the
+        window's contents). */
+    bool holdsOnlySilence (uint64_t channel) const noexcept
+    {
+        return channel < (uint64_t) maxChannels && histories[(size_t) channel].lastPeak == 0.0f;
+    }
+
     /** The largest level over the first numChannels channels (at least one, at most two). */
     float maxLevel (int numChannels) const noexcept;
 

@@ -571,6 +571,18 @@ void ThreeBandsEqualizer::clearState() noexcept
     std::fill (states.begin(), states.end(), 0.0f);
 }
 
+bool ThreeBandsEqualizer::hasSameMemoryAs (const ThreeBandsEqualizer& other) const noexcept
+{
+    return states.size() == other.states.size()
+        && (states.empty() || std::memcmp (states.data(), other.states.data(), states.size() * sizeof (float)) == 0);
+}
+
+void ThreeBandsEqualizer::copyMemoryFrom (const ThreeBandsEqualizer& other) noexcept
+{
+    if (states.size() == other.states.size())
+        std::copy (other.states.begin(), other.states.end(), states.begin());
+}
+
 const float* ThreeBandsEqualizer::getBand (int band, uint64_t channel) const noexcept
 {
     if (channel >= (uint64_t) allocatedChannels || band < low || band > high)

@@ -4,6 +4,7 @@
 #include "Gain.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
+#include "VectorOps.h"
 
 #include <memory>
 #include <vector>
@@ -74,6 +75,17 @@ public:
 
     /** Clears the filter memory of every channel. */
     void clearState() noexcept;
+
+    /** True when the filter memory of every channel is +0.0 exactly: silence in then gives +0.0 in
+        every band and leaves the memory as it is (every section is a low- or high-pass, b2 >= 0). */
+    bool isAtRest() const noexcept     { return VectorOps::isSilent (states.data(), states.size()); }
+
+    /** True when this crossover's filter memory is bit for bit another's: the same input with the
+        same parameters then gives both the same bands, bit for bit. */
+    bool hasSameMemoryAs (const ThreeBandsEqualizer& other) const noexcept;
+
+    /** Takes over another crossover's filter memory, as if this one had processed what it did. */
+    void copyMemoryFrom (const ThreeBandsEqualizer& other) noexcept;
 
     bool sumBands = true;
 

@@ -1,5 +1,11 @@
 #include "VectorOps.h"
 
+#include "VectorLanes.h"
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +13,15 @@
 #include <cstring>
 #include <new>
 
-void VectorOps::set (float value, float* dst, size_t n) noexcept           { std::fill (dst, dst + n, value); }
+// The element-wise loops are built twice, for AVX2 (eight lanes) and for the x86-64 baseline,
+// and the loader picks one. Without fused multiply-add either way, both give the same bits.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__)
+ #define KALVOR_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define KALVOR_VECTOR_CLONES
+#endif
+
+KALVOR_VECTOR_CLONES void VectorOps::set (float value, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = value; }
 void VectorOps::zero (float* dst, size_t n) noexcept                       { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
 void VectorOps::copy (const float* src, float* dst, size_t n) noexcept     { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
 
@@ -24,13 +38,13 @@ void VectorOps::slope (float* dst, size_t n, float offset, float slopeValue) noe
         dst[i] = offset + slopeValue * (float) i;
 }
 
-void VectorOps::clampLower (const float* src, float* dst, size_t n, float lower) noexcept
+KALVOR_VECTOR_CLONES void VectorOps::clampLower (const float* src, float* dst, size_t n, float lower) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = src[i] < lower ? lower : src[i];
 }
 
-void VectorOps::clampUpper (const float* src, float* dst, size_t n, float upper) noexcept
+KALVOR_VECTOR_CLONES void VectorOps::clampUpper (const float* src, float* dst, size_t n, float upper) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = src[i] > upper ? upper : src[i];
@@ -59,22 +73,22 @@ void VectorOps::replaceAbove (float* v, size_t n, float upper, float replacement
             v[i] = replacement;
 }
 
-void VectorOps::addC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] + c; }
-void VectorOps::subC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] - c; }
-void VectorOps::subCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c - src[i]; }
-void VectorOps::mulC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] * c; }
-void VectorOps::divC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] / c; }
-void VectorOps::divCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c / src[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::addC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] + c; }
+KALVOR_VECTOR_CLONES void VectorOps::subC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] - c; }
+KALVOR_VECTOR_CLONES void VectorOps::subCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c - src[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::mulC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] * c; }
+KALVOR_VECTOR_CLONES void VectorOps::divC (const float* src, float c, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = src[i] / c; }
+KALVOR_VECTOR_CLONES void VectorOps::divCRev (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = c / src[i]; }
 void VectorOps::addCInPlace (float* v, float c, size_t n) noexcept                 { addC (v, c, v, n); }
 void VectorOps::mulCInPlace (float* v, float c, size_t n) noexcept                 { mulC (v, c, v, n); }
 
-void VectorOps::add (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] + b[i]; }
-void VectorOps::sub (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] - b[i]; }
-void VectorOps::mul (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] * b[i]; }
-void VectorOps::div (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] / b[i]; }
-void VectorOps::addProductC (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] += src[i] * c; }
-void VectorOps::minEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] < a[i] ? b[i] : a[i]; }
-void VectorOps::maxEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] > a[i] ? b[i] : a[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::add (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] + b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::sub (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] - b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::mul (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] * b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::div (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = a[i] / b[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::addProductC (const float* src, float c, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] += src[i] * c; }
+KALVOR_VECTOR_CLONES void VectorOps::minEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] < a[i] ? b[i] : a[i]; }
+KALVOR_VECTOR_CLONES void VectorOps::maxEvery (const float* a, const float* b, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = b[i] > a[i] ? b[i] : a[i]; }
 
 void VectorOps::exp (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::exp (src[i]); }
 void VectorOps::ln (const float* src, float* dst, size_t n) noexcept    { for (size_t i = 0; i < n; ++i) dst[i] = std::log (src[i]); }
@@ -84,7 +98,7 @@ void VectorOps::sin (const float* src, float* dst, size_t n) noexcept   { for (s
 void VectorOps::cos (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::cos (src[i]); }
 void VectorOps::atan (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::atan (src[i]); }
 void VectorOps::tanh (const float* src, float* dst, size_t n) noexcept  { for (size_t i = 0; i < n; ++i) dst[i] = std::tanh (src[i]); }
-void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
+KALVOR_VECTOR_CLONES void VectorOps::abs (const float* src, float* dst, size_t n) noexcept   { for (size_t i = 0; i < n; ++i) dst[i] = std::fabs (src[i]); }
 
 float VectorOps::max (const float* src, size_t n) noexcept
 {
@@ -111,6 +125,58 @@ float VectorOps::maxAbs (const float* src, size_t n) noexcept
         m = a > m ? a : m;
     }
     return m;
+}
+
+namespace
+{
+    template <int N>
+    KALVOR_ALWAYS_INLINE bool allEqualBody (const float* src, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        const float first = src[0];
+        const auto reference = L::splat (first);
+        typename L::Ints same = reference == reference;     // all set unless NaN
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            same &= L::load (src + i) == reference;
+
+        if (! L::allSet (same))
+            return false;
+
+        for (; i < n; ++i)
+            if (! (src[i] == first))
+                return false;
+        return true;
+    }
+
+    bool allEqualFour (const float* src, size_t n) noexcept                             { return allEqualBody<4> (src, n); }
+    KALVOR_EIGHT_LANE_BUILD bool allEqualEight (const float* src, size_t n) noexcept    { return allEqualBody<widestLanes> (src, n); }
+}
+
+bool VectorOps::allEqual (const float* src, size_t n) noexcept
+{
+    return eightLanesAvailable() ? allEqualEight (src, n) : allEqualFour (src, n);
+}
+
+bool VectorOps::isSilent (const float* src, size_t n) noexcept
+{
+    // Eight independent ORs of the bit patterns, so the loop runs in vector lanes.
+    uint32_t bits[8] = {};
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint32_t chunk[8];
+        std::memcpy (chunk, src + i, sizeof (chunk));
+        for (size_t l = 0; l < 8; ++l)
+            bits[l] |= chunk[l];
+    }
+    for (; i < n; ++i)
+    {
+        uint32_t b;
+        std::memcpy (&b, src + i, sizeof (b));
+        bits[0] |= b;
+    }
+    return ((bits[0] | bits[1]) | (bits[2] | bits[3]) | (bits[4] | bits[5]) | (bits[6] | bits[7])) == 0;
 }
 
 float VectorOps::sum (const float* src, size_t n) noexcept

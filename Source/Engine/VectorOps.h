@@ -72,6 +72,10 @@ struct VectorOps
     static float min (const float* src, size_t n) noexcept;
     static float maxAbs (const float* src, size_t n) noexcept;
     static float sum (const float* src, size_t n) noexcept;
+    /** True when all n values compare equal to the first (n > 0; NaN never does). */
+    static bool allEqual (const float* src, size_t n) noexcept;
+    /** True when every value is +0.0 exactly (all bits clear): digital silence. */
+    static bool isSilent (const float* src, size_t n) noexcept;
 
     // Aligned storage for block buffers (64-byte aligned, zeroed).
     static float* allocate (size_t n);

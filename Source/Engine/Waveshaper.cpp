@@ -1,5 +1,7 @@
 #include "Waveshaper.h"
 
+#include "FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +77,27 @@ void Waveshaper::softClipThresholds (float T, float& lower, float& upper) noexce
     upper = upperThreshold;
 }
 
+namespace
+{
+    /** True when some sample's magnitude exceeds the level (NaN never does). */
+    bool anyAbove (const float* samples, size_t n, float level) noexcept
+    {
+        size_t i = 0;
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 signBits = _mm_set1_ps (-0.0f), limit = _mm_set1_ps (level);
+        __m128 above = _mm_setzero_ps();
+        for (; i + 4 <= n; i += 4)
+            above = _mm_or_ps (above, _mm_cmpgt_ps (_mm_andnot_ps (signBits, _mm_loadu_ps (samples + i)), limit));
+        if (_mm_movemask_ps (above) != 0)
+            return true;
+       #endif
+        for (; i < n; ++i)
+            if (std::fabs (samples[i]) > level)
+                return true;
+        return false;
+    }
+}
+
 void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept
 {
     uint32_t* const knees = kneeIndices.data();
@@ -93,6 +116,10 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
 
         float lower, upper;
         thresholds (T, lower, upper);
+
+        // Most blocks stay below the knee, which leaves every sample as it is.
+        if (lower < upper && ! anyAbove (samples, n, lower))
+            return;
 
         // First pass, without branches: samples below the knee stay, samples above it become +-1,
         // and the positions of the samples inside the knee are collected ...

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -182,5 +184,84 @@ TEST (BiquadFilterTest, ChannelsTogetherGiveTheSameAsOneByOne)
 
         for (int c = 0; c < channelCount; ++c)
             EXPECT_EQ (a[(size_t) c], b[(size_t) c]) << channelCount << " channel " << c;
+    }
+}
+
+// Two filters in one pass give bit for bit what they give one after the other: per-sample and
+// constant designs, blocks shorter and longer than a design run, mono, and a NaN burst.
+TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
+{
+    struct Case
+    {
+        const char* name;
+        bool perSample;
+        uint64_t channels;
+        std::vector<size_t> blocks;
+        bool nanBurst;
+    };
+
+    const Case cases[] = {
+        { "per-sample design, odd blocks", true, 2, { 1, 7, 63, 64, 65, 200, 512 }, false },
+        { "constant design", false, 2, { 512, 3, 100 }, false },
+        { "mono", true, 1, { 64, 33 }, false },
+        { "NaN burst", true, 2, { 128, 17 }, true },
+    };
+
+    const size_t length = 6000;
+    std::vector<float> highCutoff (length), lowCutoff (length), resonance (length, -3.0f);
+    for (size_t i = 0; i < length; ++i)
+    {
+        highCutoff[i] = 80.0f + 40.0f * (float) std::sin (0.001 * (double) i);
+        lowCutoff[i] = 6000.0f + 3000.0f * (float) std::sin (0.0013 * (double) i);
+    }
+
+    for (const auto& c : cases)
+    {
+        auto left = noise (length, 21), right = noise (length, 22);
+        if (c.nanBurst)
+            for (size_t i = 1000; i < 1010; ++i)
+                left[i] = std::nanf ("");
+
+        auto render = [&] (bool together)
+        {
+            BiquadFilter highPass (BiquadCoefficients::highPass, 1), lowPass (BiquadCoefficients::lowPass, 1);
+            highPass.prepare (2, 48000.0);
+            lowPass.prepare (2, 48000.0);
+            std::vector<float> l (left), r (right);
+
+            size_t pos = 0, next = 0;
+            while (pos < length)
+            {
+                const size_t n = std::min (c.blocks[next++ % c.blocks.size()], length - pos);
+                const auto params = [&] (const std::vector<float>& cutoff) -> BiquadFilterParameters
+                {
+                    if (! c.perSample)
+                        return constant (cutoff[0], -3.0f);
+                    return { ParameterSignal::buffer (cutoff.data() + pos), ParameterSignal::buffer (resonance.data() + pos),
+                             ParameterSignal::constant (0.0f) };
+                };
+
+                float* channels[2] = { l.data() + pos, r.data() + pos };
+                if (together)
+                {
+                    BiquadFilter::processCascade (highPass, params (highCutoff), lowPass, params (lowCutoff), channels, c.channels, n);
+                }
+                else
+                {
+                    highPass.processChannels (channels, c.channels, n, params (highCutoff));
+                    lowPass.processChannels (channels, c.channels, n, params (lowCutoff));
+                }
+                pos += n;
+            }
+            l.insert (l.end(), r.begin(), r.end());
+            return l;
+        };
+
+        const auto together = render (true), apart = render (false);
+        ASSERT_EQ (0, std::memcmp (together.data(), apart.data(), together.size() * sizeof (float))) << c.name;
+        if (c.nanBurst)
+        {
+            EXPECT_TRUE (std::isfinite (together[length - 1])) << c.name;
+        }
     }
 }

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Index = MultibandCompressorParameterList::Index;
@@ -391,6 +394,20 @@ TEST (MultibandCompressorDSPKernel, RenderingAndParameterChangesNeverAllocate)
     countAllocations = false;
 
     EXPECT_EQ (allocationCount.load(), 0);
+
+    // Long enough a silence to be passed over, and signal again.
+    std::fill (left.begin(), left.end(), 0.0f);
+    std::fill (right.begin(), right.end(), 0.0f);
+    const uint64_t skippedBefore = h.kernel->compressor->skippedSamples;
+    countAllocations = true;
+    for (int i = 0; i < 400; ++i)
+        h.kernel->process (512, 0, 0);
+    left = input;
+    h.kernel->process (512, 0, 0);
+    countAllocations = false;
+
+    EXPECT_GT (h.kernel->compressor->skippedSamples, skippedBefore);
+    EXPECT_EQ (allocationCount.load(), 0);
 }
 
 TEST (MultibandCompressorDSPKernel, EveryRateRendersFiniteOutput)
@@ -408,5 +425,75 @@ TEST (MultibandCompressorDSPKernel, EveryRateRendersFiniteOutput)
         EXPECT_EQ (h.kernel->getLatencySamples(), (int32_t) ((double) 0.005f * rate)) << rate;
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_TRUE (std::isfinite (out[i])) << rate << " at " << i;
+    }
+}
+
+// Noise, a long digital silence (with a parameter moving in it), noise again: passing over the
+// silence must not change a single bit of the output or of the meters, at any block size.
+TEST (MultibandCompressorDSPKernel, PassingOverSilenceChangesNothing)
+{
+    const auto burst = programme (24000);
+    const std::vector<float> silence (3 * 48000);
+
+    struct Result
+    {
+        std::vector<float> out, meters;
+        uint64_t skipped = 0;
+    };
+
+    // Every feature on; and short releases with a 20 Hz crossover, whose filters ring on long
+    // after the gains have come to rest.
+    const auto slowCrossover = [] (Harness& h)
+    {
+        h.set (Index::LowBandFrequency, 20.0f);
+        for (const int32_t index : { Index::LowBandRelease, Index::MidBandRelease, Index::HighBandRelease })
+            h.set (index, 1.0f);
+    };
+
+    auto renderWith = [&] (bool skip, size_t block, bool ringing)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::LookAhead, 2.0f);
+        if (ringing)
+            slowCrossover (h);
+        h.kernel->skipSilence = skip;
+
+        Result r;
+        auto append = [&] (const std::vector<float>& part)
+        {
+            const auto o = h.render (part, { block });
+            r.out.insert (r.out.end(), o.begin(), o.end());
+            for (int m = 0; m < 6; ++m)
+                r.meters.push_back (h.output (Index::MultibandCompressorView, m));
+            r.meters.push_back (h.output (Index::SidechainMeter, 0));
+        };
+
+        append (burst);
+        append (silence);
+        h.set (Index::LowBandAboveThreshold, -24.0f);       // ramps while the input is silent
+        h.set (Index::HighBandBelowRatio, 0.7f);
+        append (silence);
+        append (burst);
+        r.skipped = h.kernel->compressor->skippedSamples;
+        return r;
+    };
+
+    for (const auto& [block, ringing] : std::vector<std::pair<size_t, bool>> { { 512, false }, { 64, false }, { 16, false },
+                                                                              { 333, false }, { 512, true }, { 7, true } })
+    {
+        const auto skipping = renderWith (true, block, ringing), processing = renderWith (false, block, ringing);
+
+        EXPECT_GT (skipping.skipped, silence.size() / 4) << block << (ringing ? " ringing" : "");
+        EXPECT_EQ (processing.skipped, 0u) << block << (ringing ? " ringing" : "");
+        ASSERT_EQ (skipping.out.size(), processing.out.size());
+        EXPECT_EQ (0, std::memcmp (skipping.out.data(), processing.out.data(), skipping.out.size() * sizeof (float))) << block << (ringing ? " ringing" : "");
+        EXPECT_EQ (0, std::memcmp (skipping.meters.data(), processing.meters.data(), skipping.meters.size() * sizeof (float))) << block << (ringing ? " ringing" : "");
+
+        // the second burst really comes out (nothing stays muted after the silence)
+        float peak = 0.0f;
+        for (size_t i = skipping.out.size() - burst.size(); i < skipping.out.size(); ++i)
+            peak = std::max (peak, std::fabs (skipping.out[i]));
+        EXPECT_GT (peak, 0.05f) << block << (ringing ? " ringing" : "");
     }
 }

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#if defined (__GNUC__)
+ #define KALVOR_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#else
+ #define KALVOR_ALWAYS_INLINE inline
+#endif
+
+/**
+    N float lanes (4 or 8) in the compiler's vector types, with the level
+    conversions of FastMath written once for any width.
+
+    Every lane computes exactly what FastMath's scalar and SSE2 code computes
+    (the same operations in the same order, no fused multiply-add), so a block
+    function may run eight lanes where the processor has AVX2, four elsewhere,
+    and give the same bits. Eight-lane code is only compiled inside functions
+    built for AVX2 (the functions here are always inlined into them).
+*/
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__)
+ #define KALVOR_EIGHT_LANES 1
+ /** Marks a function built for processors with AVX2 (call it only when eightLanesAvailable()). */
+ #define KALVOR_EIGHT_LANE_BUILD __attribute__ ((target ("avx2")))
+#else
+ #define KALVOR_EIGHT_LANES 0
+ #define KALVOR_EIGHT_LANE_BUILD
+#endif
+
+/** True when this processor runs the eight-lane (AVX2) builds. The first call makes the check:
+    let it happen before audio runs (the engine's constructors call it). */
+inline bool eightLanesAvailable() noexcept
+{
+   #if KALVOR_EIGHT_LANES
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    return avx2;
+   #else
+    return false;
+   #endif
+}
+
+/** The widest lane count this build can run: 8 on x86, 4 elsewhere. */
+constexpr int widestLanes = KALVOR_EIGHT_LANES ? 8 : 4;
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane values only ever live inside AVX2 functions
+#endif
+
+namespace VectorLaneTypes
+{
+    template <int N> struct Of;
+
+    template <> struct Of<4>
+    {
+        typedef float Floats __attribute__ ((vector_size (16)));
+        typedef int32_t Ints __attribute__ ((vector_size (16)));
+        typedef uint32_t Bits __attribute__ ((vector_size (16)));
+    };
+
+    template <> struct Of<8>
+    {
+        typedef float Floats __attribute__ ((vector_size (32)));
+        typedef int32_t Ints __attribute__ ((vector_size (32)));
+        typedef uint32_t Bits __attribute__ ((vector_size (32)));
+    };
+}
+
+template <int N>
+struct VectorLanes
+{
+    static_assert (N == 4 || N == 8, "four or eight lanes");
+
+    using Floats = typename VectorLaneTypes::Of<N>::Floats;
+    using Ints = typename VectorLaneTypes::Of<N>::Ints;
+    using Bits = typename VectorLaneTypes::Of<N>::Bits;
+
+    static KALVOR_ALWAYS_INLINE Floats load (const float* p) noexcept     { Floats v; std::memcpy (&v, p, sizeof v); return v; }
+    static KALVOR_ALWAYS_INLINE void store (float* p, Floats v) noexcept  { std::memcpy (p, &v, sizeof v); }
+
+    static KALVOR_ALWAYS_INLINE Floats splat (float x) noexcept
+    {
+        Floats v;
+        for (int l = 0; l < N; ++l)
+            v[l] = x;
+        return v;
+    }
+
+    /** a where the mask is set, else b. */
+    static KALVOR_ALWAYS_INLINE Floats select (Ints mask, Floats a, Floats b) noexcept   { return mask ? a : b; }
+
+    /** The SSE minimum and maximum: the second operand when either is NaN. */
+    static KALVOR_ALWAYS_INLINE Floats min (Floats a, Floats b) noexcept  { return a < b ? a : b; }
+    static KALVOR_ALWAYS_INLINE Floats max (Floats a, Floats b) noexcept  { return a > b ? a : b; }
+
+    /** True when every lane of a comparison result is set. */
+    static KALVOR_ALWAYS_INLINE bool allSet (Ints mask) noexcept
+    {
+        if constexpr (N == 8)
+            mask &= __builtin_shuffle (mask, Ints { 4, 5, 6, 7, 0, 1, 2, 3 });
+        mask &= __builtin_shuffle (mask, swapPairs());
+        mask &= __builtin_shuffle (mask, swapNeighbours());
+        return mask[0] != 0;
+    }
+
+    /** The largest lane, for lanes that are never NaN (then the order of comparisons does not matter). */
+    static KALVOR_ALWAYS_INLINE float maxOfLanes (Floats x) noexcept
+    {
+        if constexpr (N == 8)
+            x = max (x, __builtin_shuffle (x, Ints { 4, 5, 6, 7, 0, 1, 2, 3 }));
+        x = max (x, __builtin_shuffle (x, swapPairs()));
+        x = max (x, __builtin_shuffle (x, swapNeighbours()));
+        return x[0];
+    }
+
+    static KALVOR_ALWAYS_INLINE Floats abs (Floats x) noexcept   { return (Floats) ((Bits) x & 0x7fffffffu); }
+
+    static KALVOR_ALWAYS_INLINE Ints swapPairs() noexcept
+    {
+        if constexpr (N == 8) return Ints { 2, 3, 0, 1, 6, 7, 4, 5 };
+        else return Ints { 2, 3, 0, 1 };
+    }
+
+    static KALVOR_ALWAYS_INLINE Ints swapNeighbours() noexcept
+    {
+        if constexpr (N == 8) return Ints { 1, 0, 3, 2, 5, 4, 7, 6 };
+        else return Ints { 1, 0, 3, 2 };
+    }
+
+    /** FastMath::lnPositive lane by lane. */
+    static KALVOR_ALWAYS_INLINE Floats lnPositive (Floats x) noexcept
+    {
+        const Bits bits = (Bits) x - 0x3f3504f3u;
+        const Floats e = __builtin_convertvector ((Ints) bits >> 23, Floats);
+        const Floats m = (Floats) ((bits & 0x007fffffu) + 0x3f3504f3u);
+        const Floats one = splat (1.0f);
+        const Floats s = (m - one) / (m + one);
+        const Floats s2 = s * s;
+        Floats p = splat (0.285714286f) + s2 * splat (0.222222222f);
+        p = splat (0.4f) + s2 * p;
+        p = splat (0.666666667f) + s2 * p;
+        p = splat (2.0f) + s2 * p;
+        return e * splat (0.693147181f) + s * p;
+    }
+
+    /** FastMath::expClamped lane by lane. */
+    static KALVOR_ALWAYS_INLINE Floats expClamped (Floats x) noexcept
+    {
+        Floats t = x * splat (1.44269504f);
+        t = max (t, splat (-126.0f));
+        t = min (t, splat (127.0f));
+        const Ints k = __builtin_convertvector (t + splat (128.5f), Ints) - 128;
+        const Floats f = t - __builtin_convertvector (k, Floats);
+        Floats p = splat (0.00133335581f) + f * splat (0.000154035304f);
+        p = splat (0.00961812911f) + f * p;
+        p = splat (0.0555041087f) + f * p;
+        p = splat (0.240226507f) + f * p;
+        p = splat (0.693147182f) + f * p;
+        p = splat (1.0f) + f * p;
+        const Floats scale = (Floats) ((Bits) (k + 127) << 23);
+        return p * scale;
+    }
+};
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic pop
+#endif
