@@ -19,17 +19,6 @@ juce::String repeat (const char* text, int times)
     return juce::String::fromUTF8 (result.data(), (int) result.size());
 }
 
-juce::MemoryBlock stateChunk (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return block;
-}
-
 const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> ");
 const juce::String oneParameter ("<PARAM id=\"LowBandAboveThreshold\" value=\"-3\"/>");
 

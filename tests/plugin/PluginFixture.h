@@ -105,3 +105,15 @@ private:
     mutable std::mutex mutex;
     std::vector<Event> recorded;
 };
+
+// A state chunk as the plug-in writes one: JUCE's binary wrapper ("VC2!", length) around XML text.
+inline juce::MemoryBlock stateChunk (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return block;
+}

@@ -2,16 +2,6 @@
 
 namespace
 {
-juce::MemoryBlock chunkOf (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return block;
-}
 
 /** The processor's own part of the component state (JUCE's wrapper appends its private data). */
 juce::MemoryBlock processorPart (const juce::MemoryBlock& component)
@@ -122,12 +112,12 @@ TEST_F (PluginFixture, BadChunksChangeNothing)
         wrongMagic,
         zeroLength,
         negativeLength,
-        chunkOf ("<?xml version=\"1.0\"?> <OtherPlugin><PARAM id=\"LowBandAboveThreshold\" value=\"-3\"/></OtherPlugin>"),
-        chunkOf ("<?xml version=\"1.0\"?> <Parameters PresetName=\"X\"/>"),
-        chunkOf ("<?xml version=\"1.0\"?> <Parameters><PARAM id=\"Unknown\" value=\"1\"/></Parameters>"),
-        chunkOf ("<?xml version=\"1.0\"?> <Parameters><PARAM id=\"LowBandAboveThreshold\" value=\"nan\"/></Parameters>"),
-        chunkOf ("<?xml version=\"1.0\"?> <Parameters><PARAM id=\"LowBandAboveThreshold\" value=\"inf\"/></Parameters>"),
-        chunkOf ("not xml at all"),
+        stateChunk ("<?xml version=\"1.0\"?> <OtherPlugin><PARAM id=\"LowBandAboveThreshold\" value=\"-3\"/></OtherPlugin>"),
+        stateChunk ("<?xml version=\"1.0\"?> <Parameters PresetName=\"X\"/>"),
+        stateChunk ("<?xml version=\"1.0\"?> <Parameters><PARAM id=\"Unknown\" value=\"1\"/></Parameters>"),
+        stateChunk ("<?xml version=\"1.0\"?> <Parameters><PARAM id=\"LowBandAboveThreshold\" value=\"nan\"/></Parameters>"),
+        stateChunk ("<?xml version=\"1.0\"?> <Parameters><PARAM id=\"LowBandAboveThreshold\" value=\"inf\"/></Parameters>"),
+        stateChunk ("not xml at all"),
     };
 
     for (size_t i = 0; i < std::size (cases); ++i)
@@ -141,7 +131,7 @@ TEST_F (PluginFixture, BadChunksChangeNothing)
 TEST_F (PluginFixture, RestoredValuesAreClampedAndMissingOnesTakeDefaults)
 {
     const auto fresh = plugin->getPlainValues();
-    plugin->setComponentState (chunkOf ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters PresetName=\"INIT\" "
+    plugin->setComponentState (stateChunk ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters PresetName=\"INIT\" "
                                         "HasPresetBeenModified=\"1\"><PARAM id=\"LowBandAboveThreshold\" value=\"1e9\"/>"
                                         "<PARAM id=\"LookAhead\" value=\"-5\"/><PARAM id=\"DryWet\" value=\"42\"/></Parameters>"));
     settle (50);
