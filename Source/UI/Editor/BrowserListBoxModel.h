@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BrowserListBoxModelDelegate.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+class PresetObject;
+
+//==============================================================================
+/**
+    The model of the preset browser's two lists (folders and presets) over a
+    vector of preset-tree objects the preset manager owns. Every selection
+    change with a row is reported to the delegate.
+*/
+class BrowserListBoxModel : public juce::ListBoxModel
+{
+public:
+    BrowserListBoxModel();
+    ~BrowserListBoxModel() override;
+
+    /** Replaces the items; the owner then has the list box update its content. */
+    void setItems (const std::vector<PresetObject*>& newItems);
+
+    /** The row of the first identical pointer, or -1. */
+    int indexOf (const PresetObject* item) const;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+
+    BrowserListBoxModelDelegate* delegate = nullptr;
+    std::vector<PresetObject*> items;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserListBoxModel)
+};
