@@ -1,8 +1,6 @@
 # The JUCE-based product code (processor, presets, user interface).
 #
-# It is compiled into every target that needs it (the plug-in's shared code,
-# the unit-test executables), so each target gets one consistent set of JUCE
-# module settings and nothing is linked twice.
+# It is compiled once, into the static library `kalvor_product` below.
 
 file (GLOB_RECURSE KALVOR_PRODUCT_SOURCES CONFIGURE_DEPENDS
       "${CMAKE_SOURCE_DIR}/Source/Processor/*.cpp"
@@ -30,17 +28,37 @@ set (KALVOR_QUERY_PARAMETER "product" CACHE STRING
 set (KALVOR_PACK_DOWNLOAD_PREFIX "https://packs.kalvor.invalid/" CACHE STRING
      "Prefix put before a pack's package address (without https://) to download it")
 
-# Links the JUCE modules the product uses, with the settings every target shares.
-function (kalvor_link_juce target)
-    target_link_libraries (${target} PRIVATE
+# The product library: the JUCE-based product code (processor, presets, user
+# interface) together with the JUCE modules it uses, compiled once and shared by
+# the plug-in and every test executable. The modules are linked privately and
+# their include folders and definitions re-exported, so each consumer compiles
+# against exactly the settings the library was built with and no module object
+# is compiled twice.
+find_package (CURL REQUIRED)
+
+add_library (kalvor_product STATIC ${KALVOR_PRODUCT_SOURCES})
+
+target_include_directories (kalvor_product PUBLIC ${KALVOR_PRODUCT_INCLUDE_DIRS})
+
+target_link_libraries (kalvor_product
+    PRIVATE
         juce::juce_audio_utils
         juce::juce_audio_processors
         juce::juce_audio_formats
         juce::juce_gui_extra
+    PUBLIC
+        kalvor_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
-        FLAC vorbis vorbisenc vorbisfile ogg)
-    target_compile_definitions (${target} PRIVATE
+        FLAC vorbis vorbisenc vorbisfile ogg
+        CURL::libcurl)
+
+if (TARGET kalvor_resources)
+    target_link_libraries (kalvor_product PUBLIC kalvor_resources)
+endif()
+
+target_compile_definitions (kalvor_product
+    PUBLIC
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=1
         JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
@@ -48,28 +66,31 @@ function (kalvor_link_juce target)
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
-        JUCE_MODAL_LOOPS_PERMITTED=0)
-    find_package (CURL REQUIRED)
-    target_link_libraries (${target} PRIVATE CURL::libcurl)
-endfunction()
-
-# Adds the product code, its include folders, the engine and the embedded resources.
-function (kalvor_add_product_code target)
-    target_sources (${target} PRIVATE ${KALVOR_PRODUCT_SOURCES})
-    target_include_directories (${target} PRIVATE ${KALVOR_PRODUCT_INCLUDE_DIRS})
-    target_link_libraries (${target} PRIVATE kalvor_engine)
-    if (TARGET kalvor_resources)
-        target_link_libraries (${target} PRIVATE kalvor_resources)
-    endif()
-    kalvor_link_juce (${target})
-    target_compile_definitions (${target} PRIVATE
+        JUCE_MODAL_LOOPS_PERMITTED=0
+    PRIVATE
         KALVOR_VERSION_ADDRESS="${KALVOR_VERSION_ADDRESS}"
         KALVOR_MESSAGE_ADDRESS="${KALVOR_MESSAGE_ADDRESS}"
         KALVOR_QUERY_PARAMETER="${KALVOR_QUERY_PARAMETER}"
         KALVOR_PACK_DOWNLOAD_PREFIX="${KALVOR_PACK_DOWNLOAD_PREFIX}")
+
+# Consumers see the module headers and the modules' own definitions too.
+target_include_directories (kalvor_product INTERFACE
+    $<TARGET_PROPERTY:kalvor_product,INCLUDE_DIRECTORIES>)
+target_compile_definitions (kalvor_product INTERFACE
+    $<TARGET_PROPERTY:kalvor_product,COMPILE_DEFINITIONS>)
+
+set_target_properties (kalvor_product PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE
+    VISIBILITY_INLINES_HIDDEN TRUE
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)
+
+# Links the product library into a target (the plug-in's shared code, a test executable).
+function (kalvor_add_product_code target)
+    target_link_libraries (${target} PRIVATE kalvor_product)
 endfunction()
 
-# A GoogleTest executable that runs JUCE code (with the product code compiled in).
+# A GoogleTest executable that runs JUCE code (linked with the product library).
 # GUI-capable tests run under xvfb-run so that they work on a headless machine.
 function (kalvor_add_juce_test target)
     cmake_parse_arguments (ARG "NEEDS_DISPLAY" "" "SOURCES;LABELS" ${ARGN})
