@@ -3,8 +3,8 @@
 #include "DisplayName.h"
 #include "OutputSlotSource.h"
 
-DoubleCompressorViewContainer::DoubleCompressorViewContainer (ParameterUI* displayParameter, Parameter* above,
-                                                              Parameter* below, std::string nameToUse)
+DoubleCompressorViewContainer::DoubleCompressorViewContainer (ParameterUI* displayParameter, std::string nameToUse,
+                                                              Parameter* above, Parameter* below)
     : UIContainer (displayParameter, nameToUse),
       window (std::make_unique<DoubleCompressorWindow>()),
       aboveThreshold (above),
@@ -22,6 +22,7 @@ DoubleCompressorViewContainer::~DoubleCompressorViewContainer()
 
 void DoubleCompressorViewContainer::attachToState (juce::AudioProcessorValueTreeState& state)
 {
+    window->bandActive = &bandActive;   // also when the window was replaced after construction
     window->state = &state;
     window->aboveThresholdParameter = findHostParameter (state, aboveThreshold);
     window->belowThresholdParameter = findHostParameter (state, belowThreshold);
@@ -52,6 +53,8 @@ void DoubleCompressorViewContainer::setInactive (bool shouldBeInactive)
 
 void DoubleCompressorViewContainer::refresh()
 {
+    window->bandActive = &bandActive;
+
     if (window->updateShownValues())
         window->repaint();
 }

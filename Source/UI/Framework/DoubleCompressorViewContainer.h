@@ -19,8 +19,9 @@
 class DoubleCompressorViewContainer : public UIContainer
 {
 public:
-    DoubleCompressorViewContainer (ParameterUI* displayParameter, Parameter* aboveThreshold,
-                                   Parameter* belowThreshold, std::string name);
+    /** The container with its window; the builder sets the two thresholds (or passes them here). */
+    DoubleCompressorViewContainer (ParameterUI* displayParameter, std::string name,
+                                   Parameter* aboveThreshold = nullptr, Parameter* belowThreshold = nullptr);
     ~DoubleCompressorViewContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;

@@ -35,10 +35,3 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobContainer)
 };
-
-/** The knob the builder switches to one of the look-and-feel's icons; nothing of its own. */
-class WaveformKnobContainer : public KnobContainer
-{
-public:
-    using KnobContainer::KnobContainer;
-};
