@@ -38,10 +38,13 @@ void PageSelector::setPages (const std::vector<std::string>& names, int selected
         if ((int) i == selectedIndex)
             button->setToggleState (true, juce::dontSendNotification);
 
+        // A tab the radio group turns off runs its click action too; only the tab that is
+        // on (the one clicked) reports.
         const auto index = (int) i;
-        button->onClick = [this, index]
+        auto* tab = button.get();
+        button->onClick = [this, index, tab]
         {
-            if (delegate != nullptr)
+            if (delegate != nullptr && tab->getToggleState())
                 delegate->pageSelected (index);
         };
 

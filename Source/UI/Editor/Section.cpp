@@ -55,6 +55,12 @@ std::vector<int> Section::getParameterIndices() const
     return indices;
 }
 
+UIContainer* Section::findItem (int parameterIndex) const
+{
+    const auto found = items.find (parameterIndex);
+    return found != items.end() ? found->second : nullptr;
+}
+
 void Section::colourContainer (UIContainer* container, juce::Colour c)
 {
     if (container != nullptr)
@@ -69,11 +75,11 @@ void Section::applyColour()
         {
             colourContainer (titleToggle, colour);
             colourContainer (led, colour);
-            colourContainer (items.at (item.parameterIndex), colour);
+            colourContainer (findItem (item.parameterIndex), colour);
 
             for (const auto linked : item.linkedParameterIndices)
             {
-                auto* container = items.at (linked);
+                auto* container = findItem (linked);
 
                 if (container != nullptr)
                     container->setVisible (false);
@@ -98,10 +104,10 @@ void Section::setColour (juce::Colour newColour, const std::vector<int>& exclude
 
             colourContainer (titleToggle, colour);
             colourContainer (led, colour);
-            colourContainer (items.at (item.parameterIndex), colour);
+            colourContainer (findItem (item.parameterIndex), colour);
 
             for (const auto linked : item.linkedParameterIndices)
-                colourContainer (items.at (linked), colour);
+                colourContainer (findItem (linked), colour);
         }
     }
 
@@ -147,6 +153,6 @@ void Section::resized()
         led->setBounds ((int) ((float) getWidth() - titleHeight), contentArea.getY(), t, t);
 
     for (const auto& [index, bounds] : DesignLayout::layoutSection (rows, contentArea, titleHeight))
-        if (auto* container = items.at (index))
+        if (auto* container = findItem (index))
             container->setBounds (bounds);
 }

@@ -22,8 +22,9 @@ class UIContainer;
     containers that take exactly its bounds (linkedParameterIndices; a group
     switch keeps one of them visible).
 
-    Every item key must have a container in `items` when the section is laid out
-    or coloured: a missing key throws std::out_of_range (a design error).
+    A key without a container in `items` (a design error, or a section shown
+    before the editor filled it) is skipped when the section is laid out or
+    coloured: nothing is thrown from layout or paint code inside a host.
 */
 class Section : public juce::Component
 {
@@ -47,6 +48,9 @@ public:
     void setColour (juce::Colour newColour, const std::vector<int>& excludedIndices);
 
     juce::Colour getColour() const noexcept      { return colour; }
+
+    /** The container placed for a key, or null. */
+    UIContainer* findItem (int parameterIndex) const;
     juce::Label& getTitleLabel() noexcept         { return *titleLabel; }
 
     void paint (juce::Graphics&) override;
