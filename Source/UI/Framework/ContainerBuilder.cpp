@@ -109,16 +109,10 @@ bool ContainerBuilder::isAvailable (int type) noexcept
 std::pair<ContainerBuilder::FilterRecord, ContainerBuilder::FilterRecord>
 ContainerBuilder::sortFilterParameters (const Arguments& a)
 {
-    std::pair<FilterRecord, FilterRecord> filters;
+    FilterRecord first, second;
     int states = 0, frequencies = 0, resonances = 0, gains = 0;
 
     // The first of a kind goes to the first filter; every later one to the second.
-    const auto place = [&filters] (int& seen, Parameter* FilterRecord::* field, Parameter* p)
-    {
-        (seen == 0 ? filters.first : filters.second).*field = p;
-        ++seen;
-    };
-
     std::vector<ParameterBase*> list { a.parameter };
     list.insert (list.end(), a.parameters.begin(), a.parameters.end());
 
@@ -130,16 +124,16 @@ ContainerBuilder::sortFilterParameters (const Arguments& a)
             continue;
 
         if (p->type == ParameterType::boolean)
-            place (states, &FilterRecord::state, p);
+            (states++ == 0 ? first : second).state = p;
         else if (p->type == ParameterType::frequency)
-            place (frequencies, &FilterRecord::frequency, p);
+            (frequencies++ == 0 ? first : second).frequency = p;
         else if (p->type == ParameterType::decibels && p->identifier.find ("Res") != std::string::npos)
-            place (resonances, &FilterRecord::resonance, p);
+            (resonances++ == 0 ? first : second).resonance = p;
         else if (p->type == ParameterType::decibels)
-            place (gains, &FilterRecord::gain, p);
+            (gains++ == 0 ? first : second).gain = p;
     }
 
-    return filters;
+    return { first, second };
 }
 
 //==============================================================================
