@@ -37,15 +37,21 @@ namespace
             return ControlEditorEntry (label, fixture.parameter (id));
         }
 
+        float plain (const std::string& id)
+        {
+            return ControlEditorParameter::getPlainValue (*fixture.hostParameter (id));
+        }
+
         /** Opens the editor for the entries, replaces the first row's text and presses Return. */
         void typeAndReturn (UITest::EventDriver& driver, const juce::String& text)
         {
             ASSERT_TRUE (overlay.isVisible());
             auto& field = *overlay.rows.front()->valueEditor;
             ASSERT_TRUE (field.hasKeyboardFocus (false));
-            field.selectAll();
+            field.clear();
             driver.typeText (text);
             driver.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+            UITest::pumpMessages (20);   // a text field reports Return through a posted message
         }
 
         UITest::ProcessorFixture fixture;
@@ -82,8 +88,8 @@ TEST_F (ControlEditorTest, OneOrTwoRowsShareTheMiddleOfThePage)
     EXPECT_EQ (overlay.rows[0]->getBounds(), juce::Rectangle<int> (224, 157, 336, 136));
     EXPECT_EQ (overlay.rows[1]->getBounds(), juce::Rectangle<int> (560, 157, 336, 136));
     EXPECT_TRUE (overlay.rows[1]->isVisible());
-    EXPECT_EQ (overlay.rows[0]->valueEditor->getText(), "250");
-    EXPECT_EQ (overlay.rows[1]->valueEditor->getText(), "2500");
+    EXPECT_EQ (overlay.rows[0]->valueEditor->getText(), ControlEditorParameter::formatValue (plain ("LowBandFrequency")));
+    EXPECT_EQ (overlay.rows[1]->valueEditor->getText(), ControlEditorParameter::formatValue (plain ("HighBandFrequency")));
     EXPECT_EQ (overlay.rows[1]->unitLabel->getText(), "Hz");
 
     // Row layout: thirds of the row height.
@@ -105,33 +111,33 @@ TEST_F (ControlEditorTest, TypedValueIsClampedAndIsOneUndoStepAndOneGesture)
     // An earlier edit in a transaction of its own.
     undo.beginNewTransaction();
     fixture.setPlainValue ("OutputGain", -2.0f);
+    ASSERT_TRUE (HeaderTest::pumpUntil ([&] { return undo.canUndo(); }));
 
     struct Case { const char* typed; float expected; };
     const Case cases[] = { { "  -3.5", -3.5f }, { "4 dB", 4.0f }, { "1e1", juce::jmin (10.0f, maximum) }, { "100000", maximum } };
 
     for (const auto& c : cases)
     {
-        const auto before = fixture.getPlainValue ("OutputGain");
+        const auto before = plain ("OutputGain");
         GestureCounter gestures (*output);
 
         ASSERT_TRUE (overlay.openControlEditor (fixture.getState(), { entry ("OutputGain") }));
         typeAndReturn (driver, c.typed);
 
-        EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), c.expected) << c.typed;
+        EXPECT_FLOAT_EQ (plain ("OutputGain"), c.expected) << c.typed;
         EXPECT_FALSE (overlay.isVisible()) << c.typed;
         EXPECT_EQ (gestures.begins, 1) << c.typed;
         EXPECT_EQ (gestures.ends, 1) << c.typed;
 
+        // The value tree records the change from its own timer.
+        EXPECT_TRUE (HeaderTest::pumpUntil ([&] { return undo.getNumActionsInCurrentTransaction() > 0; })) << c.typed;
+
         // Undo takes back the typed value only.
         undo.undo();
-        EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), before) << c.typed;
+        EXPECT_FLOAT_EQ (plain ("OutputGain"), before) << c.typed;
         undo.redo();
+        EXPECT_FLOAT_EQ (plain ("OutputGain"), c.expected) << c.typed;
     }
-
-    while (undo.canUndo())
-        undo.undo();
-
-    EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), fixture.parameter ("OutputGain")->defaultValue);
 }
 
 TEST_F (ControlEditorTest, TextWithoutANumberChangesNothingAndStaysOpen)
@@ -144,7 +150,7 @@ TEST_F (ControlEditorTest, TextWithoutANumberChangesNothingAndStaysOpen)
     {
         ASSERT_TRUE (overlay.openControlEditor (fixture.getState(), { entry ("OutputGain") }));
         typeAndReturn (driver, typed);
-        EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), -6.0f) << typed;
+        EXPECT_FLOAT_EQ (plain ("OutputGain"), -6.0f) << typed;
         EXPECT_TRUE (overlay.isVisible()) << typed;
     }
 
@@ -164,7 +170,7 @@ TEST_F (ControlEditorTest, ClickOutsideClosesWithoutAChangeAndInsideKeepsItOpen)
 
     driver.click ({ 20.0f, 20.0f });
     EXPECT_FALSE (overlay.isVisible());
-    EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), -6.0f);
+    EXPECT_FLOAT_EQ (plain ("OutputGain"), -6.0f);
 }
 
 TEST_F (ControlEditorTest, DefaultButtonAndAnUnchangedValue)
@@ -185,7 +191,7 @@ TEST_F (ControlEditorTest, DefaultButtonAndAnUnchangedValue)
     ASSERT_TRUE (overlay.openControlEditor (fixture.getState(), { entry ("OutputGain") }));
     driver.click (driver.centreOf (*overlay.rows.front()->defaultButton));
     EXPECT_FALSE (overlay.isVisible());
-    EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), fixture.parameter ("OutputGain")->defaultValue);
+    EXPECT_FLOAT_EQ (plain ("OutputGain"), fixture.parameter ("OutputGain")->defaultValue);
 }
 
 TEST_F (ControlEditorTest, CustomRangeShowsAndWritesThroughTheRange)

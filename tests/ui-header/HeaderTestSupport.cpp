@@ -1,5 +1,6 @@
 #include "HeaderTestSupport.h"
 
+#include "ControlEditorParameter.h"
 #include "PluginProcessor.h"
 #include "PresetManager.h"
 #include "WebBrowserLauncher.h"
@@ -89,13 +90,26 @@ namespace HeaderTest
         return ! record.exists();
     }
 
+    bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            if (condition())
+                return true;
+
+            UITest::pumpMessages (10);
+        }
+
+        return condition();
+    }
+
     std::map<juce::String, float> captureValues (juce::AudioProcessorValueTreeState& state)
     {
         std::map<juce::String, float> values;
 
         for (auto* p : state.processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                values[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getValue());
+                values[ranged->getParameterID()] = ControlEditorParameter::getPlainValue (*ranged);
 
         return values;
     }

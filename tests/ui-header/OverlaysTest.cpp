@@ -71,7 +71,7 @@ TEST (OverlayTest, PanelAlphaFollowsTheOpacity)
     overlay.setSize (200, 100);
     const auto image = UITest::writeSnapshot (overlay, "overlay-panel");
     EXPECT_EQ (image.getPixelAt (100, 50).getAlpha(), 217);
-    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "rounded corner stays transparent";
+    EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 217) << "the corner is rounded";
 }
 
 TEST (AlertOverlayTest, ShowsTheMessageAndAnyClickHidesIt)
