@@ -50,6 +50,7 @@ target_link_libraries (kalvor_product
         kalvor_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         FLAC vorbis vorbisenc vorbisfile ogg
         CURL::libcurl)
 
