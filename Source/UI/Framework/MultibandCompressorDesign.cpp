@@ -1,5 +1,6 @@
 #include "MultibandCompressorDesign.h"
 
+#include "BinaryData.h"
 #include "ContainerType.h"
 #include "MultibandCompressorParameterList.h"
 #include "Page.h"
@@ -9,25 +10,6 @@ using Index = MultibandCompressorParameterList::Index;
 
 namespace
 {
-// The product's logo: three band bars under a compressor knee, on a round badge.
-const char* const logoText = R"svg(<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" version="1.1" viewBox="0 0 400 400">
-  <style>
-    .badge { fill: #1d1d1d; stroke: #00b8f8; stroke-width: 14; }
-    .low { fill: #ff6759; }
-    .mid { fill: #ffa600; }
-    .high { fill: #ffcc00; }
-    .knee { fill: none; stroke: #eee2df; stroke-width: 16; stroke-linecap: round; stroke-linejoin: round; }
-  </style>
-  <circle class="badge" cx="200" cy="200" r="186"/>
-  <rect class="low" x="96" y="214" width="56" height="104" rx="8"/>
-  <rect class="mid" x="172" y="174" width="56" height="144" rx="8"/>
-  <rect class="high" x="248" y="134" width="56" height="184" rx="8"/>
-  <path class="knee" d="M 84 250 L 200 120 Q 220 100 316 84"/>
-  <polygon class="low" points="84,250 70,262 96,262"/>
-</svg>
-)svg";
-
 ControlEnableRule* makeStateRule (int conditionIndex, std::vector<int> targets)
 {
     // All-mode, one condition with no values: the targets are active while the entry is not 0.
@@ -37,13 +19,14 @@ ControlEnableRule* makeStateRule (int conditionIndex, std::vector<int> targets)
 
 const char* MultibandCompressorDesign::getLogoSvgText() noexcept
 {
-    return logoText;
+    // The logo file (Resources/APP.svg), embedded as text.
+    return BinaryData::APP_svg;
 }
 
 MultibandCompressorDesign::MultibandCompressorDesign()
     : PluginDesign (1120, 500, 0.7f, 1.5f),
       bandColours { juce::Colour (0xffff6759), juce::Colour (0xffffa600), juce::Colour (0xffffcc00) },
-      logoSvg (juce::parseXML (juce::String::fromUTF8 (logoText)))
+      logoSvg (juce::parseXML (juce::String::fromUTF8 (BinaryData::APP_svg, BinaryData::APP_svgSize)))
 {
     const std::vector<int> none;
 
