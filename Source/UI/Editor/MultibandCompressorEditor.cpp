@@ -61,6 +61,9 @@ MultibandCompressorEditor::MultibandCompressorEditor (MultibandCompressorProcess
     const auto& bands = getBands();
     const auto valueOf = [this] (int index) { return processor.getParameterValue (index); };
 
+    for (const int index : { 15, 17, 27, 29, 39, 41, 49, 50, 51, 52, 13, 25, 37, 0, 62 })
+        watchers.push_back ({ index });
+
     const auto setHorizontal = [this] (int index)
     {
         if (auto* radio = dynamic_cast<RadioContainer*> (getContainer (index)))
@@ -249,19 +252,27 @@ void MultibandCompressorEditor::setBandViewState (int band, bool on, bool muted)
 
 void MultibandCompressorEditor::handleParameterChange (int index, float value)
 {
+    for (auto& watcher : watchers)
+    {
+        if (watcher.parameterIndex == index)
+        {
+            watcher.value = value;
+            watcher.dirty = true;
+            break;
+        }
+    }
+
     const auto& bands = getBands();
 
     for (int i = 0; i < 3; ++i)
     {
         const auto& b = bands[(size_t) i];
         auto* view = bandViewContainers[(size_t) i];
-        auto* window = view != nullptr ? view->window.get() : nullptr;
 
         if (index == b.stateIndex)
         {
-            bandOn[(size_t) i] = isOn (value);
             setBandViewState (i, isOn (value), view != nullptr && view->bandMuted.get());
-            updateBandEnablement (i);
+            refreshBandMuteStates();
             return;
         }
 
@@ -280,7 +291,45 @@ void MultibandCompressorEditor::handleParameterChange (int index, float value)
             updateCrossoverFlags();
             return;
         }
+    }
 
+    if (index == Index::Knee)
+        for (auto* view : bandViewContainers)
+            if (view != nullptr && view->window != nullptr)
+                view->window->knee = value;
+}
+
+void MultibandCompressorEditor::timerCallback()
+{
+    Editor::timerCallback();
+
+    for (auto& watcher : watchers)
+    {
+        if (! watcher.dirty)
+            continue;
+
+        watcher.dirty = false;
+        applyWatchedValue (watcher.parameterIndex, watcher.value);
+    }
+}
+
+void MultibandCompressorEditor::applyWatchedValue (int index, float value)
+{
+    const auto& bands = getBands();
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& b = bands[(size_t) i];
+        auto* window = bandViewContainers[(size_t) i] != nullptr ? bandViewContainers[(size_t) i]->window.get() : nullptr;
+
+        if (index == b.stateIndex)
+        {
+            bandOn[(size_t) i] = isOn (value);
+            updateBandEnablement (i);
+            return;
+        }
+
+        // A ratio of 0 is outside every ratio's range; it leaves the curve as it is.
         if (index == b.aboveRatioIndex)
         {
             if (window != nullptr && value > 0.0f)
@@ -307,12 +356,6 @@ void MultibandCompressorEditor::handleParameterChange (int index, float value)
 
     switch (index)
     {
-        case Index::Knee:
-            for (auto* view : bandViewContainers)
-                if (view != nullptr && view->window != nullptr)
-                    view->window->knee = value;
-            break;
-
         case Index::SidechainMode:
             sidechainOn = isOn (value);
 

@@ -27,7 +27,10 @@ class DSPKernel;
 
     All of it happens on the message thread: the generic editor hands this class
     the latest value of each changed parameter at the start of every tick
-    (handleParameterChange), whatever thread changed it.
+    (handleParameterChange), whatever thread changed it. Band state, mute, solo
+    and knee reach the band displays there; the watched values (dry/wet, band
+    states, ratios, sidechain source and flags, band selector) are applied after
+    the generic tick, in that order.
 */
 class MultibandCompressorEditor : public Editor
 {
@@ -63,6 +66,8 @@ public:
     /** Dims WET at dry/wet 0 and DRY at 100. */
     void applyDryWet (float dryWet);
 
+    void timerCallback() override;
+
     MultibandCompressorDesign& getProductDesign() noexcept;
     MultibandCompressorContainer* getMultibandContainer() const noexcept { return multibandContainer; }
     DoubleCompressorViewContainer* getBandViewContainer (int band) const noexcept;
@@ -74,6 +79,18 @@ private:
     void readBandStates();
     void updateCrossoverFlags();
     void setBandViewState (int band, bool on, bool muted);
+    void applyWatchedValue (int parameterIndex, float value);
+
+    /** One watched parameter: the last value taken from the listener and whether it
+        is still to be applied (message thread only). */
+    struct ParameterWatcher
+    {
+        int parameterIndex;
+        float value = 0.0f;
+        bool dirty = false;
+    };
+
+    std::vector<ParameterWatcher> watchers;
 
     MultibandCompressorProcessor& multibandProcessor;
     DSPKernel& kernel;
