@@ -100,6 +100,19 @@ void ButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
                       juce::Justification::centred, 2);
 }
 
+juce::String ButtonLookAndFeel::getToggleText (const juce::Button& button) const
+{
+    auto text = button.getButtonText();
+
+    if (text.isEmpty())
+        text = button.getToggleState() ? onText : offText;
+
+    if (maxTextLength > 0 && text.length() > maxTextLength)
+        text = text.substring (0, maxTextLength);
+
+    return text;
+}
+
 juce::Rectangle<float> ButtonLookAndFeel::getToggleBox (float w, float h) const noexcept
 {
     auto bw = w, bh = h;
@@ -164,14 +177,7 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
 
     if (! drawGlyph)
     {
-        auto text = button.getButtonText();
-
-        if (text.isEmpty())
-            text = on ? onText : offText;
-
-        if (maxTextLength > 0 && text.length() > maxTextLength)
-            text = text.substring (0, maxTextLength);
-
+        const auto text = getToggleText (button);
         auto font = getDesignFont();
         const auto th = std::max (std::min (font.getHeight(), 0.9f * h), 0.1f * h);
         font.setHeight (th);

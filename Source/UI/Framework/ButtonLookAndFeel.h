@@ -35,6 +35,9 @@ public:
     static void buildGlyph (const juce::String& name, float x0, float y0, float bw, float bh,
                             float lineThickness, juce::Path& stroked, juce::Path& filled);
 
+    /** The text a toggle shows: its own, else onText / offText by state, cut to maxTextLength. */
+    juce::String getToggleText (const juce::Button& button) const;
+
     /** The box a toggle is drawn in, for a button of w x h (centred square or the whole button). */
     juce::Rectangle<float> getToggleBox (float w, float h) const noexcept;
 
