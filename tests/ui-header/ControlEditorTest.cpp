@@ -232,7 +232,9 @@ TEST (ControlEditorParameterTest, ReadsNumbersAndFormatsValues)
         ASSERT_EQ (parsed.has_value(), expected.has_value()) << text;
 
         if (expected.has_value())
+        {
             EXPECT_DOUBLE_EQ (*parsed, *expected) << text;
+        }
     }
 
     const std::pair<float, const char*> shown[] = {
