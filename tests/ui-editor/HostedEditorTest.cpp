@@ -85,21 +85,26 @@ TEST_F (HostedEditorTest, OpensThroughTheVst3ViewAtTheDesignSize)
     EXPECT_TRUE (near (shot.image.getPixelAt (199, 300), juce::Colour (background), 3));
 }
 
-TEST_F (HostedEditorTest, AskingTheViewForAnotherSizeKeepsTheAspectRatio)
+TEST_F (HostedEditorTest, TheHostCannotResizeTheView)
 {
     if (EditorScreenshot::getScreenWidth() < 1400)
         GTEST_SKIP() << "needs a screen at least 1400 px wide";
 
+    // The view tells the host it cannot be resized (only its own corner resizes it): the
+    // plug-in keeps drawing at its own size inside a host window made larger.
     const auto shot = EditorScreenshot::capture (plugin->getInstance(), 300, { 0, 0, 1344, 600 });
     ASSERT_TRUE (shot.image.isValid()) << shot.error;
-    EXPECT_EQ (shot.editorBounds.getWidth(), 1344);
-    EXPECT_EQ (shot.editorBounds.getHeight(), 600);
+    EXPECT_FALSE (shot.hostMayResize);
 
     juce::String error;
-    EditorScreenshot::writePng (shot.image, snapshotFolder().getChildFile ("vst3-editor-1344.png"), error);
+    EditorScreenshot::writePng (shot.image, snapshotFolder().getChildFile ("vst3-editor-host-resize.png"), error);
 
-    // Size survives closing and reopening the view.
+    // The plug-in's picture ends at 1120 x 500; beyond it the host window's own black shows.
+    EXPECT_TRUE (near (shot.image.getPixelAt (1119, 300), juce::Colour (background), 40));
+    EXPECT_TRUE (near (shot.image.getPixelAt (1200, 300), juce::Colours::black, 3));
+    EXPECT_TRUE (near (shot.image.getPixelAt (600, 560), juce::Colours::black, 3));
+
+    // A second view opens at the plug-in's size again.
     const auto again = EditorScreenshot::capture (plugin->getInstance(), 200);
-    EXPECT_EQ (again.editorBounds.getWidth(), 1344);
-    EXPECT_EQ (again.editorBounds.getHeight(), 600);
+    EXPECT_EQ (again.editorBounds, juce::Rectangle<int> (0, 0, 1120, 500));
 }

@@ -78,18 +78,20 @@ juce::Image grabScreenArea (juce::Rectangle<int> area, juce::String& error)
 class HostWindow : public juce::Component
 {
 public:
-    explicit HostWindow (juce::AudioProcessorEditor& editorToShow) : editor (editorToShow)
+    explicit HostWindow (juce::AudioProcessorEditor& editorToShow)
     {
         setOpaque (true);
-        addAndMakeVisible (editor);
-        setSize (editor.getWidth(), editor.getHeight());
+        addAndMakeVisible (editorToShow);
+        setSize (editorToShow.getWidth(), editorToShow.getHeight());
     }
 
     void paint (juce::Graphics& g) override    { g.fillAll (juce::Colours::black); }
-    void childBoundsChanged (juce::Component*) override { setSize (editor.getWidth(), editor.getHeight()); }
 
-private:
-    juce::AudioProcessorEditor& editor;
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child != nullptr)
+            setSize (child->getWidth(), child->getHeight());
+    }
 };
 } // namespace
 
@@ -157,21 +159,24 @@ EditorScreenshot::Result EditorScreenshot::capture (juce::AudioPluginInstance& p
         if (! newSize.isEmpty())
         {
             editor->setSize (newSize.getWidth(), newSize.getHeight());
+            window.setSize (newSize.getWidth(), newSize.getHeight());
             HostedPlugin::pumpMessages (200);
         }
 
         HostedPlugin::pumpMessages (juce::jmax (1, settleMilliseconds));
         result.editorBounds = editor->getLocalBounds();
+        result.hostMayResize = editor->isResizable();
 
         const auto area = window.getScreenBounds();
         result.image = grabScreenArea (area, result.error);
 
+        // The plug-in's view goes first, while the host window it lives in still exists
+        // (destroying the host window would take the plug-in's X window with it).
+        editor.reset();
+        HostedPlugin::pumpMessages (50);
         window.removeFromDesktop();
-        window.removeChildComponent (editor.get());
     }
 
-    // The editor (and with it the plug-in's view) goes before the plug-in does.
-    editor.reset();
     HostedPlugin::pumpMessages (50);
     return result;
 }

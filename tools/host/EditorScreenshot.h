@@ -17,12 +17,14 @@ public:
     {
         juce::Image image;              ///< the window's picture (invalid on failure)
         juce::Rectangle<int> editorBounds; ///< the editor's size as the host got it from the plug-in
+        bool hostMayResize = false;     ///< whether the plug-in's view lets the host resize it
         juce::String error;             ///< why there is no picture
     };
 
     /** Opens the editor in a window at the top-left corner of the screen, lets the plug-in
         draw for settleMilliseconds, grabs the window's area and closes the editor again.
-        With a non-empty newSize the host asks the plug-in's view for that size first. */
+        With a non-empty newSize the host makes its window that size first (a view that
+        cannot be resized by the host keeps its own size inside it). */
     static Result capture (juce::AudioPluginInstance& plugin, int settleMilliseconds,
                            juce::Rectangle<int> newSize = {});
 

@@ -118,6 +118,7 @@ Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> 
     syncControlRules();
     applySize();
     refreshPresetDisplay();
+    refreshContainers();
     constructed = true;
 }
 
@@ -416,6 +417,12 @@ void Editor::timerCallback()
     if (header->redoButton != nullptr)
         header->redoButton->setEnabled (undoManager.canRedo());
 
+    refreshContainers();
+    applyControlRules();
+}
+
+void Editor::refreshContainers()
+{
     for (auto& [index, container] : containers)
     {
         container->updateTitleColour();
@@ -423,8 +430,6 @@ void Editor::timerCallback()
         if (container->hasOutput)
             container->refresh();
     }
-
-    applyControlRules();
 }
 
 //==============================================================================

@@ -116,6 +116,11 @@ public:
     /** Takes the pending parameter values now (the tick does it first). */
     void takePendingChanges();
 
+    /** Applies pending title colours and refreshes the containers with output: the
+        tick's container step, also run once at the end of construction so the first
+        picture is complete before the first tick. */
+    void refreshContainers();
+
 protected:
     /** A parameter's latest value, on the message thread (from the tick, or from the
         tick's first step); the product editor reacts to its own parameters here. */

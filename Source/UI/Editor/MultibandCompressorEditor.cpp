@@ -200,6 +200,7 @@ MultibandCompressorEditor::MultibandCompressorEditor (MultibandCompressorProcess
     updateCrossoverFlags();
 
     applyDryWet (valueOf (Index::DryWet));
+    refreshContainers();
 }
 
 MultibandCompressorEditor::~MultibandCompressorEditor() = default;
