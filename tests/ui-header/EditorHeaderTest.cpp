@@ -176,3 +176,20 @@ TEST_F (EditorHeaderTest, AboutFromTheLogoOverThePageAndSnapshot)
     const auto headerImage = UITest::writeSnapshot (*editor, "editor-header");
     EXPECT_TRUE (UITest::anyNear (headerImage, header->logoButton->getBounds(), juce::Colour (0xff00b8f8), 30));
 }
+
+TEST_F (EditorHeaderTest, HeaderTogglesCloseTheControlEditorNeverTwoOverlays)
+{
+    rightClick (Index::Knee);
+    ASSERT_TRUE (overlay().isVisible());
+
+    driver->click (driver->centreOf (*header->logoButton));
+    EXPECT_FALSE (overlay().isVisible());
+    EXPECT_EQ (header->overlaysManager->getVisibleOverlay(), header->overlaysManager->aboutOverlay.get());
+
+    driver->click (driver->centreOf (*header->logoButton));
+    rightClick (Index::Knee);
+    ASSERT_TRUE (overlay().isVisible());
+    driver->click (driver->centreOf (*header->presetNameButton));
+    EXPECT_FALSE (overlay().isVisible());
+    EXPECT_EQ (header->overlaysManager->getVisibleOverlay(), header->presetBrowser);
+}

@@ -8,6 +8,8 @@
 #include "UndoPath.h"
 #include "WebBrowserLauncher.h"
 
+#include <algorithm>
+
 namespace
 {
     // A circle outline with a question mark and its dot, white, on a 24 x 24 view box.
@@ -249,13 +251,30 @@ void PluginHeader::showPresetName()
         presetNameButton->setButtonText (text);
 }
 
+void PluginHeader::hideOtherEditorOverlays()
+{
+    // Overlays of the editor that the manager does not own (the control editor)
+    // close too, so that no two overlays are ever shown together.
+    if (auto* editor = getParentComponent())
+    {
+        const auto& managed = overlaysManager->overlays;
+
+        for (auto* child : editor->getChildren())
+            if (auto* overlay = dynamic_cast<Overlay*> (child))
+                if (std::find (managed.begin(), managed.end(), overlay) == managed.end())
+                    overlay->setVisible (false);
+    }
+}
+
 void PluginHeader::toggleAboutOverlay()
 {
+    hideOtherEditorOverlays();
     overlaysManager->toggle (overlaysManager->aboutOverlay.get());
 }
 
 void PluginHeader::togglePresetBrowser()
 {
+    hideOtherEditorOverlays();
     overlaysManager->toggle (presetBrowser);
 
     if (! presetBrowser->isVisible() && delegate != nullptr)

@@ -104,6 +104,7 @@ public:
 
 private:
     void showPresetName();
+    void hideOtherEditorOverlays();
     void openHelpAddress();
 
     const std::string productCode;
