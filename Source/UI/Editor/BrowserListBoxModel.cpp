@@ -1,6 +1,5 @@
 #include "BrowserListBoxModel.h"
 
-#include "DesignFonts.h"
 #include "PresetObject.h"
 
 #include <algorithm>
@@ -24,26 +23,42 @@ int BrowserListBoxModel::getNumRows()
     return (int) items.size();
 }
 
+juce::Colour BrowserListBoxModel::rowColour (int row, bool selected)
+{
+    return juce::Colour (selected ? 0xff00b8f8 : (row % 2 == 0 ? 0xff252525 : 0xff2d2d2d));
+}
+
 void BrowserListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected)
 {
     if (row < 0 || row >= getNumRows())
         return;
 
-    const juce::Colour fill (rowIsSelected ? 0xff00b8f8 : (row % 2 == 0 ? 0xff252525 : 0xff2d2d2d));
-    g.setColour (fill);
+    g.setColour (rowColour (row, rowIsSelected));
     g.fillRect (1, 1, width - 2, height - 2);
+}
 
-    if (auto* item = items[(size_t) row])
+juce::Component* BrowserListBoxModel::refreshComponentForRow (int row, bool, juce::Component* existing)
+{
+    auto* rowComponent = dynamic_cast<BrowserListBoxItem*> (existing);
+
+    if (rowComponent == nullptr)
     {
-        const auto s = height - 2;
-        g.setColour (juce::Colour (0xffffffff));
-        g.setFont (DesignFonts::makeFont (DesignFonts::Face::light, (float) height * 0.75f));
-        g.drawText (item->name, s + 6, 1, (width - 6) - s, height - 2, juce::Justification::left, true);
+        delete existing;
+        rowComponent = new BrowserListBoxItem (this);   // owned by the list box from here on
     }
+
+    rowComponent->setItem (row >= 0 && row < getNumRows() ? items[(size_t) row] : nullptr);
+    return rowComponent;
 }
 
 void BrowserListBoxModel::selectedRowsChanged (int lastRowSelected)
 {
     if (delegate != nullptr && lastRowSelected >= 0 && lastRowSelected < getNumRows())
         delegate->rowSelected (this, items[(size_t) lastRowSelected], lastRowSelected);
+}
+
+void BrowserListBoxModel::favouriteToggled (PresetObject* item)
+{
+    if (delegate != nullptr)
+        delegate->favouriteToggled (item);
 }

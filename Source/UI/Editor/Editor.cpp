@@ -110,8 +110,12 @@ Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> 
         overlay->setVisible (false);
     }
 
-    if (header->presetBrowser != nullptr)
-        header->presetBrowser->setPackItems (presetManager->getDirectories());
+    if (auto* browser = header->presetBrowser)
+    {
+        browser->categoriesSelector->setSelectedCategories (presetManager->categoryFilter);
+        browser->downloadQueue = &processor.getDownloadQueue();
+        browser->setPackItems (presetManager->getDirectories());
+    }
 
     header->setPresetList (presetManager->getFilteredPresets());
 
@@ -409,6 +413,10 @@ void Editor::timerCallback()
 
     header->update();
 
+    // SAVE and DELETE follow the current preset, whoever changed it (a host state, another load).
+    if (header->presetBrowser != nullptr)
+        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
+
     auto& undoManager = processor.getUndoManager();
 
     if (header->undoButton != nullptr)
@@ -501,6 +509,23 @@ void Editor::refreshPresetDisplay()
 
     if (auto* selected = presetManager->getSelectedPreset(); selected != nullptr && header->presetBrowser != nullptr)
         header->presetBrowser->selectPreset (selected);
+
+    if (header->presetBrowser != nullptr)
+        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
+}
+
+void Editor::showPresetAlert (const juce::String& message)
+{
+    auto* manager = header->overlaysManager.get();
+
+    if (manager == nullptr || manager->alertOverlay == nullptr)
+        return;
+
+    // One overlay at a time: the message takes the browser's place.
+    if (! manager->alertOverlay->isVisible())
+        manager->toggle (manager->alertOverlay.get());
+
+    manager->alertOverlay->showMessage (message);
 }
 
 void Editor::selectDirectory (PresetDirectory* directory)
@@ -525,19 +550,57 @@ void Editor::overwritePreset (Preset* preset)
 void Editor::savePresetAs (const juce::String& presetName, std::vector<juce::String> categories)
 {
     if (! presetManager->savePreset (presetName, categories))
+    {
+        // Nothing was written and nothing is reloaded: the live state stays as it is.
+        showPresetAlert (saveFailedMessage);
         return;
+    }
 
     header->setPresetList (presetManager->getFilteredPresets());
 
-    if (presetManager->selectPresetByName (presetName.toUpperCase(), true))
-        if (auto* selected = presetManager->getSelectedPreset(); selected != nullptr && header->presetBrowser != nullptr)
-            header->presetBrowser->selectPreset (selected);
+    // The saved user preset, found by its file - never a factory, pack or built-in
+    // preset that happens to have the same name.
+    const auto savedPath = presetManager->writeUserPresetFile (presetName).getFullPathName();
+    Preset* saved = nullptr;
+
+    for (auto* preset : presetManager->getPresets())
+        if (preset->source == Preset::userFile && savedPath.isNotEmpty() && preset->path == savedPath)
+            saved = preset;
+
+    if (saved == nullptr)
+        return;
+
+    if (saved == presetManager->getCurrentPreset())
+    {
+        // Overwritten in place: the file now holds the live state.
+        presetManager->loadPreset (saved);
+        presetManager->presetModified = false;
+        presetManager->currentPresetChanged = true;
+    }
+    else
+    {
+        presetManager->loadPreset (saved);
+    }
+
+    if (auto* selected = presetManager->getSelectedPreset(); selected != nullptr && header->presetBrowser != nullptr)
+        header->presetBrowser->selectPreset (selected);
+
+    if (header->presetBrowser != nullptr)
+        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
 }
 
 void Editor::deletePreset (Preset* preset)
 {
-    if (presetManager->deletePreset (preset))
-        header->setPresetList (presetManager->getFilteredPresets());
+    if (! presetManager->deletePreset (preset))
+    {
+        showPresetAlert (deleteFailedMessage);
+        return;
+    }
+
+    header->setPresetList (presetManager->getFilteredPresets());
+
+    if (header->presetBrowser != nullptr)
+        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
 }
 
 void Editor::setCategoryFilter (std::vector<juce::String> categories)

@@ -94,6 +94,12 @@ public:
     /** Shows the header's preset list and marks the selected preset. */
     void refreshPresetDisplay();
 
+    /** Shows a message about a preset operation that failed (in place of the browser). */
+    void showPresetAlert (const juce::String& message);
+
+    static constexpr const char* saveFailedMessage = "The preset could not be saved: the presets folder cannot be written.";
+    static constexpr const char* deleteFailedMessage = "The preset could not be deleted.";
+
     //==============================================================================
     /** The container built for a parameter index, or null. */
     UIContainer* getContainer (int parameterIndex) const;
