@@ -11,10 +11,24 @@
 */
 namespace HostParameter
 {
-    /** The current plain value of a parameter, 0 for null. */
+    /** The current plain value of a parameter, 0 for null. The standard parameter classes
+        give the value they hold (a value set in plain units, such as the default, reads back
+        exactly); others go through their normalised value. */
     inline float getPlainValue (const juce::RangedAudioParameter* parameter)
     {
-        return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+        if (parameter == nullptr)
+            return 0.0f;
+
+        if (auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*> (parameter))
+            return floatParameter->get();
+
+        if (auto* intParameter = dynamic_cast<const juce::AudioParameterInt*> (parameter))
+            return (float) intParameter->get();
+
+        if (auto* boolParameter = dynamic_cast<const juce::AudioParameterBool*> (parameter))
+            return boolParameter->get() ? 1.0f : 0.0f;
+
+        return parameter->convertFrom0to1 (parameter->getValue());
     }
 
     /** Assigns a plain value: nothing when it equals the current value, otherwise it is

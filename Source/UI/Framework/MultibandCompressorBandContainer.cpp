@@ -76,11 +76,15 @@ void MultibandCompressorBandContainer::refresh()
             view->inputLevel = input;
             view->outputLevel = output;
             view->repaint();
+            ++repaintCount;
         }
     }
 
     if (dirty.exchange (false))
+    {
         view->repaint();
+        ++repaintCount;
+    }
 }
 
 void MultibandCompressorBandContainer::setAccentColour (juce::Colour colour)

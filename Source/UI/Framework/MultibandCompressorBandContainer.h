@@ -66,6 +66,9 @@ public:
     /** Repaint on the next refresh (also known as repaintPending). */
     SharedValue<bool> dirty { false };
 
+    /** How many times refresh asked the view to repaint (message thread). */
+    int repaintCount = 0;
+
 private:
     std::vector<Parameter*> getListenedParameters() const;
 

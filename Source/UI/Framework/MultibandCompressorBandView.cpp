@@ -90,7 +90,8 @@ std::vector<float> MultibandCompressorBandView::getRatioLineYs (bool aboveZone) 
         const float lineY = aboveZone ? y - y / r * (float) d
                                       : (h - y) / r * (float) d + y;
 
-        if (lineY >= 0.0f && lineY <= h)
+        // Lines within half a pixel of an edge are drawn on it (host values are quantised).
+        if (lineY >= -0.5f && lineY <= h + 0.5f)
             ys.push_back (lineY);
     }
 

@@ -42,8 +42,8 @@ class XYControlContainer : public UIContainer,
                            public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    XYControlContainer (Parameter* x, Parameter* y, std::string name)
-        : UIContainer (x, std::move (name)),
+    XYControlContainer (Parameter* x, Parameter* y, std::string containerName)
+        : UIContainer (x, std::move (containerName)),
           view (std::make_unique<T>())
     {
         addAndMakeVisible (*view);
