@@ -543,12 +543,16 @@ void Editor::selectPreset (Preset* preset)
 
 void Editor::overwritePreset (Preset* preset)
 {
+    // Copies: saving rescans the user presets, which frees this one.
     if (preset != nullptr)
-        savePresetAs (preset->name, preset->categories);
+        savePresetAs (juce::String (preset->name), std::vector<juce::String> (preset->categories));
 }
 
-void Editor::savePresetAs (const juce::String& presetName, std::vector<juce::String> categories)
+void Editor::savePresetAs (const juce::String& nameToSave, std::vector<juce::String> categories)
 {
+    // A copy: the name may belong to a user preset the save's rescan frees (an overwrite).
+    const juce::String presetName (nameToSave);
+
     if (! presetManager->savePreset (presetName, categories))
     {
         // Nothing was written and nothing is reloaded: the live state stays as it is.

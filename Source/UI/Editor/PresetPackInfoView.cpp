@@ -6,6 +6,8 @@
 #include "WebBrowserLauncher.h"
 #include "WebUrlPath.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr juce::uint32 accent = 0xff00b8f8;
@@ -103,6 +105,7 @@ void PresetPackInfoView::showPack (PresetDirectory* directory)
         return;
 
     shownPackInfo = &directory->packInfo;
+    shownDirectory = directory;
 
     int count = 0;
 
@@ -126,7 +129,9 @@ void PresetPackInfoView::showPack (PresetDirectory* directory)
 
     statusBar->setVisible (false);
     shownState = -1;
-    showState (directory->packInfo.state.load(), directory->packInfo.packageUrl.toString (false).isNotEmpty());
+    readState = directory->packInfo.state.load();
+    const auto hasPackageAddress = directory->packInfo.packageUrl.toString (false).isNotEmpty();
+    showState (effectiveState (readState, hasPackageAddress), hasPackageAddress);
 
     const auto address = directory->packInfo.webUrl.toString (true);
 
@@ -139,6 +144,21 @@ void PresetPackInfoView::showPack (PresetDirectory* directory)
     {
         webButton->setVisible (false);
     }
+}
+
+int PresetPackInfoView::effectiveState (int state, bool hasPackageAddress) const
+{
+    if (state != PackInfo::notRequested || ! hasPackageAddress || shownDirectory == nullptr)
+        return state;
+
+    const auto& presets = shownDirectory->presets;
+    const auto missing = std::any_of (presets.begin(), presets.end(), [] (const Preset* preset)
+    {
+        return preset != nullptr
+            && (preset->path.isEmpty() || ! juce::File::isAbsolutePath (preset->path) || ! juce::File (preset->path).existsAsFile());
+    });
+
+    return missing ? (int) PackInfo::downloadable : state;
 }
 
 void PresetPackInfoView::showState (int state, bool hasPackageAddress)
@@ -209,8 +229,12 @@ void PresetPackInfoView::refreshState()
 
     const auto state = shownPackInfo->state.load();
 
-    if (state != shownState)
-        showState (state, shownPackInfo->packageUrl.toString (false).isNotEmpty());
+    if (state != readState)
+    {
+        readState = state;
+        const auto hasPackageAddress = shownPackInfo->packageUrl.toString (false).isNotEmpty();
+        showState (effectiveState (state, hasPackageAddress), hasPackageAddress);
+    }
 }
 
 void PresetPackInfoView::paint (juce::Graphics& g)

@@ -19,6 +19,10 @@ struct PackInfo;
     a download button while the pack can be downloaded, the status bar with
     the progress while it downloads.
 
+    The preset manager never marks a pack "can be downloaded" by itself: a pack
+    for which nothing was requested yet, that has a package address and whose
+    presets are not all on disk, is shown as one that can be downloaded.
+
     showPack fills the panel; refreshState, called on every editor tick, copies
     the download progress into the status bar and, when the pack's download
     state has changed since, shows the new state. A download that ends without
@@ -63,9 +67,15 @@ public:
 
 private:
     void showState (int state, bool hasPackageAddress);
+
+    /** The state the panel shows for the pack's state: a pack nothing was requested
+        for yet, with a package address and presets missing on disk, can be downloaded. */
+    int effectiveState (int state, bool hasPackageAddress) const;
     void setStatusColour (juce::Colour colour);
 
+    const PresetDirectory* shownDirectory = nullptr;
     int shownState = -1;
+    int readState = -1;
     bool shownHasPackageAddress = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPackInfoView)
