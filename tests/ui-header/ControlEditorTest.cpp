@@ -101,6 +101,28 @@ TEST_F (ControlEditorTest, OneOrTwoRowsShareTheMiddleOfThePage)
     EXPECT_EQ (row.defaultButton->getBounds(), juce::Rectangle<int> (4, 94, 328, 37));
 }
 
+TEST_F (ControlEditorTest, SnapshotShowsThePanelAndItsRow)
+{
+    ASSERT_TRUE (overlay.openControlEditor (fixture.getState(), { entry ("OutputGain", "OUTPUT") }));
+    const auto image = UITest::writeSnapshot (overlay, "control-editor");
+    const auto& panel = overlay.contentBounds;
+    const auto& row = *overlay.rows.front();
+
+    const std::vector<UITest::PixelProbe> probes {
+        { "outside the panel is transparent", 100, 100, juce::Colour (0x00000000), 2 },
+        { "panel", panel.getX() + 2, panel.getBottom() - 3, juce::Colour (0xff003d52), 8 },
+        { "value field", panel.getX() + row.valueEditor->getX() + row.valueEditor->getWidth() - 4,
+          panel.getY() + row.valueEditor->getBottom() - 6, juce::Colour (0xff252525), 12 },
+    };
+
+    for (const auto& failure : UITest::checkProbes (image, probes))
+        ADD_FAILURE() << failure;
+
+    const auto ok = row.okButton->getBounds() + panel.getPosition();
+    EXPECT_TRUE (UITest::anyNear (image, ok, juce::Colour (0xff00b8f8), 30)) << "the OK outline";
+    EXPECT_TRUE (UITest::anyNear (image, row.nameLabel->getBounds() + panel.getPosition(), juce::Colours::white, 40));
+}
+
 TEST_F (ControlEditorTest, TypedValueIsClampedAndIsOneUndoStepAndOneGesture)
 {
     UITest::EventDriver driver (window);

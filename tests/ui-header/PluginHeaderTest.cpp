@@ -249,9 +249,11 @@ TEST_F (PluginHeaderTest, HelpAndUpdateOpenTheirAddressesThroughTheLauncher)
     driver.click (driver.centreOf (*header->helpButton));
     EXPECT_EQ (recorder.waitForAddresses(), juce::StringArray ("https://www.example.com/help?topic=start"));
 
+    // The indicator lies over the product name: its click opens the update page, not About.
     LaunchRecorder updateRecorder;
     driver.click (driver.centreOf (*header->updateButton));
     EXPECT_EQ (updateRecorder.waitForAddresses(), juce::StringArray ("https://www.example.com/update?product=kalvmbcp"));
+    EXPECT_FALSE (header->overlaysManager->aboutOverlay->isVisible());
 
     LaunchRecorder siteRecorder;
     driver.click (driver.centreOf (*header->websiteButton));
@@ -336,6 +338,14 @@ TEST_F (PluginHeaderTest, SnapshotShowsNameIconsAndArrows)
 
     const auto nameBox = header->presetNameButton->getBounds() + header->presetNavigator->getPosition();
     EXPECT_TRUE (UITest::anyNear (image, nameBox.withWidth (3), juce::Colour (0xff808080), 40));
+
+    // With a message and a newer version: the white help icon and the red indicator.
+    header->messageText = "https://www.example.com/help";
+    header->latestVersionText = "1.3.0";
+    header->update();
+    const auto updated = UITest::writeSnapshot (editorBackground, "header-update-help");
+    EXPECT_TRUE (UITest::anyNear (updated, header->helpButton->getBounds(), juce::Colours::white, 40));
+    EXPECT_GT (UITest::fractionNear (updated, header->updateButton->getBounds().reduced (8), juce::Colour (0xffff6759), 12), 0.5f);
 
     editorBackground.removeChildComponent (header.get());
 }
