@@ -18,6 +18,7 @@
 #include "UIContainer.h"
 
 #include <cmath>
+#include <stdexcept>
 
 Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> designToUse,
                 std::unique_ptr<ContainerBuilder> builder)
@@ -144,7 +145,11 @@ Editor::~Editor()
     // Overlays owned elsewhere leave the component tree before their owner (the design's header) goes.
     removeAllChildren();
 
+    for (auto& [index, container] : containers)
+        container->delegate = nullptr;
+
     containers.clear();
+    builtContainers.clear();
     enableRules.clear();
     design.reset();
     pageSelector.reset();
@@ -228,32 +233,45 @@ void Editor::buildContainers (ContainerBuilder& builder)
             if (auto* parameter = dynamic_cast<Parameter*> (&entry))
                 labels = parameter->names;
 
-        std::unique_ptr<UIContainer> container;
-
         if (element.container != nullptr)
         {
-            // A ready-made container stays with whoever made it; this design brings none.
-            jassertfalse;
+            // A ready-made container stays with whoever made it.
+            element.container->setParameter (&entry);
+            addContainer (index, *element.container, element);
             continue;
         }
 
-        container = builder.build (&entry, element.name, element.containerType, parameters, labels, element.colours);
+        std::unique_ptr<UIContainer> container;
+
+        try
+        {
+            container = builder.build (&entry, element.name, element.containerType, parameters, labels, element.colours);
+        }
+        catch (const std::out_of_range&)
+        {
+            // An element giving its type too few parameters is a design error; the window
+            // opens without that control rather than taking the host down.
+            jassertfalse;
+        }
 
         if (container == nullptr)
             continue;
 
-        container->delegate = this;
-        container->attachToState (state);
-        container->separators = element.separators;
-
-        auto* raw = container.get();
-        containers[index] = std::move (container);
-        placeContainer (index, *raw, element.parameterIndices);
+        auto& built = *container;
+        builtContainers.push_back (std::move (container));
+        addContainer (index, built, element);
     }
 }
 
-void Editor::placeContainer (int index, UIContainer& container, const std::vector<int>& furtherIndices)
+void Editor::addContainer (int index, UIContainer& container, const DesignElement& element)
 {
+    container.delegate = this;
+    container.attachToState (processor.getParameters());
+    container.separators = element.separators;
+    containers[index] = &container;
+
+    const auto furtherIndices = element.parameterIndices;
+
     for (auto* page : design->pages)
     {
         for (auto* section : page->getSections())
@@ -303,7 +321,7 @@ Section* Editor::findSection (int parameterIndex) const
 UIContainer* Editor::getContainer (int parameterIndex) const
 {
     const auto found = containers.find (parameterIndex);
-    return found != containers.end() ? found->second.get() : nullptr;
+    return found != containers.end() ? found->second : nullptr;
 }
 
 //==============================================================================

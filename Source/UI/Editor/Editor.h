@@ -14,6 +14,7 @@
 #include <vector>
 
 class ContainerBuilder;
+struct DesignElement;
 class ControlEditorOverlay;
 class Page;
 class PageSelector;
@@ -103,7 +104,8 @@ public:
     //==============================================================================
     /** The container built for a parameter index, or null. */
     UIContainer* getContainer (int parameterIndex) const;
-    const std::map<int, std::unique_ptr<UIContainer>>& getContainers() const noexcept { return containers; }
+    /** Every container by the parameter index it was built for. */
+    const std::map<int, UIContainer*>& getContainers() const noexcept { return containers; }
 
     PluginDesign& getDesign() noexcept                 { return *design; }
     PluginHeader* getHeader() const noexcept           { return header; }
@@ -136,7 +138,7 @@ protected:
 
 private:
     void buildContainers (ContainerBuilder& builder);
-    void placeContainer (int index, UIContainer& container, const std::vector<int>& furtherIndices);
+    void addContainer (int index, UIContainer& container, const DesignElement& element);
     void applySize();
     void showPage (int pageIndex);
 
@@ -146,7 +148,11 @@ private:
         std::atomic<bool> dirty { false };
     };
 
-    std::map<int, std::unique_ptr<UIContainer>> containers;
+    /** Every container of the window by parameter index: those the builder made (owned
+        through builtContainers) and ready-made ones a design element brings (owned by
+        whoever made them). */
+    std::map<int, UIContainer*> containers;
+    std::vector<std::unique_ptr<UIContainer>> builtContainers;
     std::unique_ptr<PluginDesign> design;
     std::unique_ptr<ControlEditorOverlay> controlEditorOverlay;
     PresetManager* presetManager = nullptr;
