@@ -5,6 +5,7 @@
 
 #include "DesignScale.h"
 #include "PresetFolders.h"
+#include "XServerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ int main (int argc, char** argv)
     int result = 0;
 
     {
+        const UITest::XServerAtoms atoms;
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
         PresetFolders::setSharedDataBase (juce::File (home).getChildFile ("machine-data"));
         result = RUN_ALL_TESTS();

@@ -3,6 +3,7 @@
 #include "DesignScale.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -232,18 +233,26 @@ void ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
 }
 
 //==============================================================================
-const juce::StringArray& ButtonLookAndFeel::getGlyphNames()
+namespace
 {
-    static const juce::StringArray names { "sin", "tri", "saw", "isaw", "sqr", "rand", "lowpass", "hipass",
+    constexpr const char* glyphNames[] = { "sin", "tri", "saw", "isaw", "sqr", "rand", "lowpass", "hipass",
                                            "bandpass", "notch", "lowshelf", "stop", "rampUpAndDown", "rampDown",
                                            "rampUp", "serial", "parallel2", "parallel4", "forward",
                                            "forward/forward", "forward/backward" };
-    return names;
+}
+
+juce::StringArray ButtonLookAndFeel::getGlyphNames()
+{
+    return juce::StringArray (glyphNames, (int) std::size (glyphNames));
 }
 
 bool ButtonLookAndFeel::isGlyphName (const juce::String& text)
 {
-    return getGlyphNames().contains (text, false);
+    for (const auto* name : glyphNames)
+        if (text == name)
+            return true;
+
+    return false;
 }
 
 void ButtonLookAndFeel::buildGlyph (const juce::String& name, float x0, float y0, float bw, float bh,

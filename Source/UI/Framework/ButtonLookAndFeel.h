@@ -25,7 +25,7 @@ public:
 
     //==============================================================================
     /** The names drawToggleButton draws as glyphs (exact, case-sensitive). */
-    static const juce::StringArray& getGlyphNames();
+    static juce::StringArray getGlyphNames();
 
     /** True when text names one of the glyphs. */
     static bool isGlyphName (const juce::String& text);
