@@ -5,6 +5,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 class ParameterBase;
 class Parameter;
 class ParameterUI;
+
+/** The editor's containers by parameter index (not owned by the map). */
+using ContainerMap = std::map<int, UIContainer*>;
 
 /**
     Turns one design element into one container: the ContainerType number
