@@ -115,6 +115,7 @@ namespace
             manager->waitForCategoryScan();
             manager->handlePendingWork();
 
+            UITest::setDesignScale (500.0f, 500.0f);
             browser = std::make_unique<PresetBrowser> (productCategories(), true);
             editor.manager = manager.get();
             editor.browser = browser.get();
