@@ -4,6 +4,7 @@
 #include "ContainerType.h"
 #include "DoubleCompressorViewContainer.h"
 #include "MultibandCompressorContainer.h"
+#include "MultiCurvesComponent.h"
 
 using namespace ControlsTest;
 
@@ -365,4 +366,65 @@ TEST (CompressorWindow, CurveFillAndShownValues)
     EXPECT_FLOAT_EQ (window.threshold, -12.0f);
     EXPECT_FLOAT_EQ (window.makeupGain, 2.0f);
     EXPECT_FALSE (window.updateShownValues());
+}
+
+TEST_F (CompressorDisplayTest, CompressorWindowDiagonalDragEditsTwoParametersAsOneGesture)
+{
+    CompressorWindow window;
+    window.setBounds (0, 0, 200, 200);
+    window.state = &processor.getState();
+    window.firstParameter = processor.hostParameter ("Knee");
+    window.secondParameter = processor.hostParameter ("AttackFactor");
+    processor.setPlainValue ("Knee", 6.0f);
+    processor.setPlainValue ("AttackFactor", 1.0f);
+    const float knee = processor.getPlainValue ("Knee");
+    const float attack = processor.getPlainValue ("AttackFactor");
+
+    GestureRecorder kneeGestures (window.firstParameter);
+    UITest::EventDriver driver (window);
+
+    // Right along the identity diagonal (right and up): the first rises, the second stays.
+    driver.drag ({ 100.0f, 100.0f }, { 130.0f, 70.0f });
+    EXPECT_GT (processor.getPlainValue ("Knee"), knee);
+    EXPECT_NEAR (processor.getPlainValue ("AttackFactor"), attack, 1.0e-3f);
+    EXPECT_EQ (kneeGestures.begins, 1);
+    EXPECT_EQ (kneeGestures.ends, 1);
+
+    // Right and down: the second rises.
+    driver.drag ({ 100.0f, 100.0f }, { 120.0f, 120.0f });
+    EXPECT_GT (processor.getPlainValue ("AttackFactor"), attack);
+
+    // A right-button drag changes nothing.
+    const float kneeNow = processor.getPlainValue ("Knee");
+    driver.drag ({ 100.0f, 100.0f }, { 180.0f, 20.0f }, 8, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (processor.getPlainValue ("Knee"), kneeNow);
+}
+
+TEST (MultiCurvesComponent, ClicksPauseAndResumeTheAnimationWhereItStopped)
+{
+    MultiCurvesComponent curves;
+    curves.setBounds (0, 0, 300, 120);
+    EXPECT_FLOAT_EQ (curves.centreY, 60.0f);
+    EXPECT_NEAR (curves.stepX, 300.0f / 70.0f, 1.0e-5f);
+    ASSERT_EQ (curves.curveColours.size(), 4u);
+    EXPECT_EQ (curves.curveColours[0][1], juce::Colour (0xff00b8f8).darker (0.4f));
+
+    curves.advance (100);
+    EXPECT_FLOAT_EQ (curves.elapsedMilliseconds, 100.0f);
+
+    UITest::EventDriver driver (curves);   // its own animation timer runs while events are driven
+    driver.click ({ 50.0f, 50.0f });
+    EXPECT_TRUE (curves.paused);
+    const float frozen = curves.elapsedMilliseconds;
+    curves.advance (500);
+    UITest::pumpMessages (60);
+    EXPECT_FLOAT_EQ (curves.elapsedMilliseconds, frozen);
+
+    driver.click ({ 50.0f, 50.0f });
+    EXPECT_FALSE (curves.paused);
+    const float resumed = curves.elapsedMilliseconds;
+    EXPECT_LT (resumed - frozen, 100.0f);   // it goes on from where it stopped
+    curves.advance (16);
+    EXPECT_GE (curves.elapsedMilliseconds, resumed + 16.0f);
+    UITest::writeSnapshot (curves, "multi_curves");
 }
