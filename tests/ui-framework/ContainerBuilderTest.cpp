@@ -55,13 +55,13 @@ namespace
         { 18, pending, "GranulizerViewContainer",            "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
         { 19, pending, "StepSequencerContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 20, pending, "CurveSequencerContainer",            "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
-        { 21, pending, "WaveshaperViewContainer",            "LimiterOnOff",            {}, {}, "LimiterOnOff" },
+        { 21, built,   "WaveshaperViewContainer",            "LimiterOnOff",            {}, {}, "LimiterOnOff" },
         { 22, pending, "PhaserViewContainer",                "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
         { 23, pending, "MutableContainer",                   "SidechainMode",           {}, {}, "SidechainMode" },
         { 24, pending, "ADSRContainer",                      "LowBandAttack",           { "LowBandRelease" }, {}, "LowBandAttack" },
         { 25, pending, "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
-        { 26, pending, "WavetableViewContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
-        { 27, pending, "TableWaveshaperViewContainer",       "LowBandInput",            { "MidBandInput", "HighBandInput" }, {}, "LowBandInput" },
+        { 26, built,   "WavetableViewContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
+        { 27, built,   "TableWaveshaperViewContainer",       "LowBandInput",            { "MidBandInput", "HighBandInput" }, {}, "LowBandInput" },
         { 28, pending, "SimpleCurveContainer",               "LowBandInput",            {}, {}, "LowBandInput" },
         { 29, built,   "CompressorViewContainer",            "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
         { 30, built,   "MultibandCompressorContainer",       "MultibandCompressorView",
@@ -70,7 +70,7 @@ namespace
                          "HighBandBelowThreshold", "HighBandAboveThreshold", "HighBandBelowRatio", "HighBandAboveRatio" },
                        {}, "MultibandCompressorView" },
         { 31, built,   "DoubleCompressorViewContainer",      "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
-        { 32, pending, "SampleViewContainer",                "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 32, built,   "SampleViewContainer",                "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
     };
 
     std::string demangledClassOf (const UIContainer& container)
