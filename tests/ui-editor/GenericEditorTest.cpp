@@ -4,6 +4,9 @@
 #include "UITestSupport.h"
 
 #include "ContainerBuilder.h"
+#include "DropdownListContainer.h"
+#include "LinkedParameterEntry.h"
+#include "Parameter.h"
 #include "DesignScale.h"
 #include "Editor.h"
 #include "MultibandCompressorParameterList.h"
@@ -38,7 +41,8 @@ public:
         first = std::make_unique<Section> (std::vector<SectionRow> { { { { Index::Knee, 1.0f, 0.0f, 1.0f, {} } }, 1.0f } },
                                            "first", juce::Colour (0xff54bd61), false);
         second = std::make_unique<Section> (std::vector<SectionRow> { { { { Index::DryWet, 1.0f, 0.0f, 1.0f, {} },
-                                                                          { Index::BelowCompressorAttackExpander, 1.0f, 0.0f, 1.0f, {} } }, 1.0f } },
+                                                                          { Index::BelowCompressorAttackExpander, 1.0f, 0.0f, 1.0f, {} },
+                                                                          { Index::SidechainMode, 1.0f, 0.0f, 1.0f, {} } }, 1.0f } },
                                             "second", juce::Colour (0xff00b8f8), false);
         pageOne = std::make_unique<Page> (std::vector<PageEntry> { { first.get(), 1.0f, 0, 1.0f, 0 } }, "ONE");
         pageTwo = std::make_unique<Page> (std::vector<PageEntry> { { second.get(), 1.0f, 0, 1.0f, 0 } }, "TWO");
@@ -66,10 +70,15 @@ public:
         list.emplace (Index::BelowCompressorAttackExpander, readyElement);
         list.emplace (Index::LookAhead, DesignElement ("NOWHERE", knobContainer)); // listed by no section
         list.emplace (Index::InputGain, DesignElement ("BAD", doubleSliderContainer)); // no second parameter
+
+        if (withDropdown)
+            list.emplace (Index::SidechainMode, DesignElement ("LINKS", dropdownListContainer));
+
         return list;
     }
 
     const int frameRate;
+    bool withDropdown = false;
     ReadyMadeContainer* ready;
     std::unique_ptr<Section> first, second;
     std::unique_ptr<Page> pageOne, pageTwo;
@@ -82,9 +91,10 @@ protected:
     UITest::ProcessorFixture fixture;
     ReadyMadeContainer readyMade;
 
-    std::unique_ptr<Editor> open (int frameRate = 60)
+    std::unique_ptr<Editor> open (int frameRate = 60, bool withDropdown = false)
     {
         auto design = std::make_unique<TwoPageDesign> (frameRate, &readyMade);
+        design->withDropdown = withDropdown;
         return std::make_unique<Editor> (fixture.getProcessor(), std::move (design), std::make_unique<ContainerBuilder>());
     }
 };
@@ -174,4 +184,29 @@ TEST_F (GenericEditorTest, RuleWithoutConditionsNeverChangesItsTargets)
     fixture.setPlainValue ("Knee", 3.0f);
     editor->timerCallback();
     EXPECT_FALSE (knee->inactive);
+}
+
+TEST_F (GenericEditorTest, DropdownItemsTakeTheColoursOfTheParametersTheyStandFor)
+{
+    // A list parameter whose values stand for other parameters (this product has none, so the
+    // test links the sidechain source's three values).
+    auto* parameter = fixture.parameter ("SidechainMode");
+    ASSERT_NE (parameter, nullptr);
+    parameter->linkedParameters = std::make_unique<std::vector<LinkedParameterEntry>> (
+        std::vector<LinkedParameterEntry> { { "Knee", nullptr }, { "NoSuchParameter", nullptr }, { "None", nullptr } });
+
+    auto editor = open (60, true);
+    auto* dropdown = dynamic_cast<DropdownListContainer*> (editor->getContainer (Index::SidechainMode));
+    ASSERT_NE (dropdown, nullptr);
+    EXPECT_TRUE (dropdown->itemColours);
+
+    std::vector<juce::Colour> colours;
+    for (juce::PopupMenu::MenuItemIterator it (*dropdown->list->getRootMenu()); it.next();)
+        colours.push_back (it.getItem().colour);
+
+    // KNEE's section colour, the background colour of a name that is no parameter, and "None".
+    EXPECT_EQ (colours, (std::vector<juce::Colour> { juce::Colour (0xff54bd61), juce::Colour (0xffeee2df), juce::Colour (0xff1d1d1d) }));
+
+    editor.reset();
+    parameter->linkedParameters.reset();
 }

@@ -4,9 +4,11 @@
 #include "ControlEditorOverlay.h"
 #include "ControlRules.h"
 #include "DesignScale.h"
+#include "DropdownListContainer.h"
+#include "LinkedParameterEntry.h"
 #include "OverlaysManager.h"
-#include "Parameter.h"
 #include "Page.h"
+#include "Parameter.h"
 #include "PageSelector.h"
 #include "PluginDesign.h"
 #include "PluginHeader.h"
@@ -58,7 +60,7 @@ Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> 
         for (auto* section : page->getSections())
             section->applyColour();
 
-    // Drop-down lists take their item colours from linked parameters; this design has none.
+    colourLinkedDropdowns();
 
     header->presetManager = presetManager;
     header->setPresetName (presetManager->getCurrentPreset() != nullptr ? presetManager->getCurrentPresetName()
@@ -230,8 +232,15 @@ void Editor::buildContainers (ContainerBuilder& builder)
         auto labels = element.labels;
 
         if (element.containerType == (int) ContainerType::dropdownListContainer && labels.empty())
+        {
             if (auto* parameter = dynamic_cast<Parameter*> (&entry))
+            {
                 labels = parameter->names;
+
+                if (parameter->linkedParameters != nullptr && ! parameter->linkedParameters->empty())
+                    linkedDropdowns.push_back (index);
+            }
+        }
 
         if (element.container != nullptr)
         {
@@ -305,6 +314,39 @@ void Editor::addContainer (int index, UIContainer& container, const DesignElemen
 
             break;
         }
+    }
+}
+
+void Editor::colourLinkedDropdowns()
+{
+    // A drop-down list whose items stand for other parameters shows each item in the colour
+    // of that parameter's section (or the design's background colour for a name that is no
+    // parameter, such as "None").
+    auto& list = *processor.getKernel().parameterList;
+
+    for (const auto index : linkedDropdowns)
+    {
+        auto* parameter = dynamic_cast<Parameter*> (&list.getEntry (index));
+        auto* dropdown = dynamic_cast<DropdownListContainer*> (getContainer (index));
+
+        if (parameter == nullptr || dropdown == nullptr || parameter->linkedParameters == nullptr || dropdown->itemColoursLocked)
+            continue;
+
+        std::vector<juce::Colour> colours;
+
+        for (const auto& link : *parameter->linkedParameters)
+        {
+            int linkedIndex = -1;
+
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list.entries[i] != nullptr && list.entries[i]->identifier == link.name)
+                    linkedIndex = (int) i;
+
+            colours.push_back (linkedIndex >= 0 ? design->elements[linkedIndex].colour
+                                                : design->getBackgroundColour (link.name));
+        }
+
+        dropdown->setItemColours (colours);
     }
 }
 

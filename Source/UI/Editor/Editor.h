@@ -140,6 +140,7 @@ private:
     void buildContainers (ContainerBuilder& builder);
     void addContainer (int index, UIContainer& container, const DesignElement& element);
     void applySize();
+    void colourLinkedDropdowns();
     void showPage (int pageIndex);
 
     struct PendingValue
@@ -160,6 +161,8 @@ private:
     std::unique_ptr<PageSelector> pageSelector;
     std::vector<ControlEnableRule*> enableRules;
     bool constructed = false;
+    /** Drop-down lists built without labels whose parameter links its values to other parameters. */
+    std::vector<int> linkedDropdowns;
 
     /** One slot per parameter-list entry; written by parameterChanged, taken by the tick. */
     std::unique_ptr<PendingValue[]> pendingValues;
