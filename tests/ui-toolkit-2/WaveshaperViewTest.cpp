@@ -100,7 +100,7 @@ TEST (WaveshaperWindow, CurvePointsPerShape)
     EXPECT_NEAR (outputAt (window, 0.64f), std::pow (0.64f, 0.25f), 1.0e-4f);
 }
 
-TEST_F (WaveshaperFixture, DragMapsToBothParametersAsOneUndoStep)
+TEST_F (WaveshaperFixture, DragMapsToBothParameters)
 {
     auto container = make (true);
     auto& window = *container->window;

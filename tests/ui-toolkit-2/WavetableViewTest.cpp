@@ -170,7 +170,7 @@ TEST (WavetableWindow, SourceCheckClearingRules)
     EXPECT_TRUE (bare.framesPath.isEmpty());
 }
 
-TEST_F (WavetableFixture, ClicksAtTheEdgesSetBothParametersAsOneUndoStepEach)
+TEST_F (WavetableFixture, ClicksAtTheEdgesSetBothParameters)
 {
     auto container = makeWavetable();
     auto& window = *container->window;
@@ -288,4 +288,26 @@ TEST_F (WavetableFixture, PublishedValuesDriveTheDrawingOnTheTick)
     const auto wb = shaper->window->getBounds();
     // The 2D grid's centre line (grey) runs through the window's middle.
     EXPECT_TRUE (ViewTest::anyNearIgnoringAlpha (shaperImage, { wb.getX() + 5, wb.getCentreY() - 2, 10, 4 }, juce::Colour (0xff808080)));
+}
+
+TEST_F (WavetableFixture, OneDragIsOneUndoStep)
+{
+    auto container = makeWavetable();
+    auto& window = *container->window;
+    UITest::EventDriver driver (*container);
+    auto& undo = *layout.getState().undoManager;
+    const auto o = window.getPosition().toFloat();
+
+    driver.click ({ o.x + 10.0f, o.y + 10.0f });
+    UITest::pumpMessages (300);
+    const auto position = layout.plain ("Position"), warp = layout.plain ("Warp");
+
+    driver.drag ({ o.x + 20.0f, o.y + 20.0f }, { o.x + 120.0f, o.y + 90.0f }, 8);
+    UITest::pumpMessages (300);
+    EXPECT_NE (layout.plain ("Position"), position);
+
+    undo.undo();
+    UITest::pumpMessages (300);
+    EXPECT_NEAR (layout.plain ("Position"), position, 1.0e-3f);
+    EXPECT_NEAR (layout.plain ("Warp"), warp, 1.0e-3f);
 }
