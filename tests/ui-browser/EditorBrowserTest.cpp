@@ -98,6 +98,10 @@ namespace
             field.setText (name, true);
             UITest::pumpMessages (20);
             driver->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+
+            // The text field delivers Return asynchronously; then the editor's tick shows the result.
+            auto& dialog = *browser->saveAsDialog;
+            pumpUntil ([&dialog] { return ! dialog.isVisible() || dialog.errorLabel->isVisible(); });
             tick();
         }
 
