@@ -61,7 +61,9 @@ TEST_F (HostedEditorTest, OpensThroughTheVst3ViewAtTheDesignSize)
 
     if (screen < 1400)
     {
-        EXPECT_EQ (shot.editorBounds.getWidth(), (int) (0.8f * (float) screen));
+        // Four fifths of the screen's width, the design's aspect ratio (800 x 357 on 1000 px).
+        const auto width = 0.8f * (float) screen;
+        EXPECT_EQ (shot.editorBounds, juce::Rectangle<int> (0, 0, (int) width, (int) (width * 500.0f / 1120.0f)));
         return;
     }
 
