@@ -2,6 +2,8 @@
 
 #include "ContainerType.h"
 #include "DoubleSliderContainer.h"
+#include "MultibandCompressorEditor.h"
+#include "MultibandCompressorParameterList.h"
 #include "MultibandCompressorContainer.h"
 #include "OnOffContainer.h"
 #include "PeakMeterContainer.h"
@@ -190,4 +192,71 @@ TEST_F (ControlSnapshotTest, EveryProductControlInItsDefaultAndAChangedState)
         EXPECT_GT (visible, 0);
         EXPECT_TRUE (differs);
     }
+}
+
+//==============================================================================
+// The same controls inside the product's editor at its design size 1120 x 500:
+// the rectangles, titles and colours the product gives them.
+TEST (ControlSnapshotInEditor, EveryProductControlAtItsProductSize)
+{
+    using Index = MultibandCompressorParameterList::Index;
+    UITest::ProcessorFixture fixture;
+    std::unique_ptr<juce::AudioProcessorEditor> window (fixture.getProcessor().createEditorIfNeeded());
+    auto* editor = dynamic_cast<MultibandCompressorEditor*> (window.get());
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (1120, 500);
+    editor->timerCallback();
+
+    struct Shot { const char* file; int index; };
+    const Shot shots[] = {
+        { "product_input_fader", Index::InputGain }, { "product_knee_knob", Index::Knee },
+        { "product_attack_factor_knob", Index::AttackFactor }, { "product_look_ahead", Index::LookAhead },
+        { "product_below_attack_switch", Index::BelowCompressorAttackExpander }, { "product_soft_clip", Index::LimiterOnOff },
+        { "product_crossover", Index::LowBandFrequency }, { "product_multiband", Index::MultibandCompressorView },
+        { "product_low_state", Index::LowBandCompressorState }, { "product_low_mute", Index::LowBandMute },
+        { "product_low_solo", Index::LowBandSolo }, { "product_low_input", Index::LowBandInput },
+        { "product_low_output", Index::LowBandOutput }, { "product_low_curve", Index::LowBandCompressorView },
+        { "product_low_above_threshold", Index::LowBandAboveThreshold }, { "product_sidechain_mode", Index::SidechainMode },
+        { "product_sidechain_meter", Index::SidechainMeter }, { "product_sidechain_filter", Index::SidechainLowPassFrequency },
+        { "product_sidechain_listen", Index::SidechainListen }, { "product_sidechain_gain", Index::SidechainGain },
+        { "product_low_sidechain", Index::LowBandSidechainState }, { "product_band_selector", Index::BandSelector },
+        { "product_dry_wet", Index::DryWet }, { "product_output_gain", Index::OutputGain },
+    };
+
+    auto shootAll = [&] (const char* suffix)
+    {
+        for (const auto& shot : shots)
+        {
+            SCOPED_TRACE (shot.file);
+            auto* container = editor->getContainer (shot.index);
+            ASSERT_NE (container, nullptr);
+            ASSERT_FALSE (container->getBounds().isEmpty());
+            const auto image = UITest::writeSnapshot (*container, juce::String (shot.file) + suffix);
+            EXPECT_EQ (image.getWidth(), container->getWidth());
+        }
+    };
+
+    shootAll ("_default");
+
+    // A changed state: band muted and soloed elsewhere, sidechain on, filters on, levels.
+    fixture.setPlainValue ("LowBandMute", 1.0f);
+    fixture.setPlainValue ("MidBandSolo", 1.0f);
+    fixture.setPlainValue ("SidechainMode", 1.0f);
+    fixture.setPlainValue ("SidechainLowPassState", 1.0f);
+    fixture.setPlainValue ("SidechainHighPassState", 1.0f);
+    fixture.setPlainValue ("LowBandAboveThreshold", -18.0f);
+    fixture.setPlainValue ("Knee", 12.0f);
+    fixture.setPlainValue ("BandSelector", 1.0f);
+    fixture.setPlainValue ("DryWet", 100.0f);
+    fixture.publish (Index::MultibandCompressorView, { -12.0f, -18.0f, -30.0f, -30.0f, -6.0f, -20.0f });
+    fixture.publish (Index::SidechainMeter, { 90.0f, 70.0f });
+    UITest::pumpMessages (50);
+    editor->timerCallback();
+    editor->timerCallback();
+
+    shootAll ("_changed");
+
+    auto* crossover = dynamic_cast<DoubleSliderContainer*> (editor->getContainer (Index::LowBandFrequency));
+    ASSERT_NE (crossover, nullptr);
+    EXPECT_EQ (crossover->view->getSegmentColour (0).getAlpha(), 0x4c);   // the muted low band
 }
