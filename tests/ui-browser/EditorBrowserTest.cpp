@@ -343,3 +343,21 @@ TEST_F (EditorBrowserTest, DialogSnapshotShowsThePanelOverTheDimmedBrowser)
     EXPECT_TRUE (UITest::anyNear (image, browser->saveAsDialog->cancelButton->getBounds() + origin, juce::Colour (0xff808080), 10))
         << "CANCEL's grey outline";
 }
+
+TEST_F (EditorBrowserTest, TheListHasTheFocusWhenShownAndArrowKeysLoadTheNextPreset)
+{
+    header->togglePresetBrowser();
+    header->togglePresetBrowser();
+    ASSERT_TRUE (browser->isVisible());
+    ASSERT_TRUE (browser->presetsList->hasKeyboardFocus (true));
+
+    const auto row = browser->presetsList->getSelectedRow();
+    ASSERT_GE (row, 0);
+    ASSERT_LT (row + 1, (int) shownPresets().size());
+
+    driver->pressKey (juce::KeyPress (juce::KeyPress::downKey));
+    tick();
+    EXPECT_EQ (browser->presetsList->getSelectedRow(), row + 1);
+    EXPECT_EQ ((PresetObject*) manager().getCurrentPreset(), shownPresets()[(size_t) row + 1]);
+    EXPECT_EQ (headerName(), shownPresets()[(size_t) row + 1]->name);
+}
