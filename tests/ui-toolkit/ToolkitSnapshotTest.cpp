@@ -114,3 +114,44 @@ TEST_F (ToolkitSnapshotTest, DropdownShowsTheChosenTextBetweenItsArrows)
     EXPECT_TRUE (UITest::anyNear (image, list->nextButton->getBounds(), juce::Colour (accent), 20));
     EXPECT_TRUE (UITest::anyNear (image, list->valueLabel->getBounds(), juce::Colour (accent), 60));
 }
+
+#include "BitFlagsGroupContainer.h"
+#include "LEDContainer.h"
+#include "MultiOscilloscopeContainer.h"
+#include "OnOffGroupContainer.h"
+#include "SimpleButtonContainer.h"
+
+TEST_F (ToolkitSnapshotTest, GroupsButtonsAndLampsDrawTheirStates)
+{
+    processor.setPlainValue ("DryWet", 5.0f);
+    auto bits = buildAs<BitFlagsGroupContainer> (bitFlagsGroupContainer, "DryWet", {}, { "A", "B", "C", "D", "E", "F" });
+    tick (*bits);
+    auto bitsImage = UITest::writeSnapshot (*bits, "toolkit-bit-flags");
+    // Bits 0 and 2 on (filled in the accent colour), bit 1 off.
+    EXPECT_GT (UITest::fractionNear (bitsImage, bits->buttons[0]->getBounds(), juce::Colour (accent), 20), 0.3f);
+    EXPECT_LT (UITest::fractionNear (bitsImage, bits->buttons[1]->getBounds(), juce::Colour (accent), 20), 0.1f);
+    EXPECT_GT (UITest::fractionNear (bitsImage, bits->buttons[2]->getBounds(), juce::Colour (accent), 20), 0.3f);
+
+    auto group = buildAs<OnOffGroupContainer> (onOffGroupContainer, "LowBandMute", { "MidBandMute", "HighBandMute" },
+                                               { "LOW", "MID", "HIGH" });
+    UITest::writeSnapshot (*group, "toolkit-on-off-group");
+
+    auto button = buildAs<SimpleButtonContainer> (simpleButtonContainer, "SidechainListen", {}, {}, {}, { 0, 0, 160, 50 });
+    button->setName ("all");
+    UITest::writeSnapshot (*button, "toolkit-simple-button");
+
+    auto led = buildAs<LEDContainer> (ledContainer, "SidechainMeter", {}, {}, {}, { 0, 0, 80, 80 });
+    processor.publish (processor.indexOf ("SidechainMeter"), { 1.0f });
+    tick (*led);
+    auto lit = UITest::writeSnapshot (*led, "toolkit-led-lit");
+    const auto lamp = led->view->getBounds().getCentre();
+    expectProbes (lit, { { "lamp at full level", lamp.x, lamp.y, juce::Colour (accent), 10 } });
+
+    processor.publish (processor.indexOf ("SidechainMeter"), { 0.0f });
+    tick (*led);
+    auto resting = UITest::writeSnapshot (*led, "toolkit-led-resting");
+    expectProbes (resting, { { "lamp at rest", lamp.x, lamp.y, juce::Colour (accent).withAlpha ((juce::uint8) 0x66), 10 } });
+
+    auto scope = buildAs<MultiOscilloscopeContainer> (multiOscilloscopeContainer, "MultibandCompressorView");
+    UITest::writeSnapshot (*scope, "toolkit-multi-oscilloscope");
+}
