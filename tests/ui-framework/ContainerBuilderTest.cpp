@@ -62,7 +62,7 @@ namespace
         { 25, pending, "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
         { 26, built,   "WavetableViewContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 27, built,   "TableWaveshaperViewContainer",       "LowBandInput",            { "MidBandInput", "HighBandInput" }, {}, "LowBandInput" },
-        { 28, pending, "SimpleCurveContainer",               "LowBandInput",            {}, {}, "LowBandInput" },
+        { 28, built,   "SimpleCurveContainer",               "LowBandInput",            {}, {}, "LowBandInput" },
         { 29, built,   "CompressorViewContainer",            "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
         { 30, built,   "MultibandCompressorContainer",       "MultibandCompressorView",
                        { "LowBandBelowThreshold", "LowBandAboveThreshold", "LowBandBelowRatio", "LowBandAboveRatio",
