@@ -21,7 +21,7 @@ namespace ViewTest
                                                                        (int) s.maximum, (int) s.defaultValue));
             else
                 layout.add (std::make_unique<juce::AudioParameterFloat> (id, s.identifier,
-                                                                         juce::NormalisableRange<float> (s.minimum, s.maximum),
+                                                                         juce::NormalisableRange<float> (s.minimum, s.maximum, 0.0f, s.skew),
                                                                          s.defaultValue));
 
             ParameterDescriptor descriptor;

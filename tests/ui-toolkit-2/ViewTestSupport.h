@@ -21,6 +21,7 @@ namespace ViewTest
         std::string identifier;
         float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
         Kind kind = floating;
+        float skew = 1.0f;
     };
 
     /**
