@@ -324,3 +324,19 @@ TEST_F (StepSequencerFixture, BarsKeepTheirColourAndRightClickOpensTheStep)
     EXPECT_EQ (recorder.requests[0][0].parameter, layout.parameter ("Step4"));
     EXPECT_FLOAT_EQ (layout.plain ("Step4"), -10.0f);
 }
+
+TEST_F (StepSequencerFixture, EachClickIsOneUndoStep)
+{
+    UITest::EventDriver driver (*container);
+    const auto centre = driver.centreOf (*container->steps[3]);
+
+    driver.click (centre);
+    UITest::pumpMessages (300);
+    driver.click (centre);
+    UITest::pumpMessages (300);
+    EXPECT_FLOAT_EQ (layout.plain ("Step3"), -10.0f);
+
+    layout.getState().undoManager->undo();
+    UITest::pumpMessages (300);
+    EXPECT_FLOAT_EQ (layout.plain ("Step3"), 10.0f);
+}

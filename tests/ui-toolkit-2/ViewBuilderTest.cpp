@@ -1,6 +1,10 @@
 #include "ViewTestSupport.h"
 
+#include "ADSRContainer.h"
 #include "ContainerBuilder.h"
+#include "CurveSequencerContainer.h"
+#include "MutableContainer.h"
+#include "StepSequencerContainer.h"
 #include "ContainerType.h"
 #include "SampleViewContainer.h"
 #include "TableWaveshaperViewContainer.h"
@@ -73,4 +77,51 @@ TEST_F (ViewBuilderFixture, TypesBuildTheirViewsWithTheirParameters)
     sampleView->attachToState (processor.getState());
     sampleView->sampleEndChanged (0.5f);
     sampleView->refresh();
+}
+
+TEST_F (ViewBuilderFixture, SequencersEnvelopeAndMutableTakeTheirParameterCounts)
+{
+    // The product's first 32 host parameters stand in for 16 levels and 16 shapes.
+    std::vector<ParameterBase*> hostEntries;
+    for (int index = 0; hostEntries.size() < 32 && processor.entry (index) != nullptr; ++index)
+        if (dynamic_cast<Parameter*> (processor.entry (index)) != nullptr)
+            hostEntries.push_back (processor.entry (index));
+    ASSERT_EQ (hostEntries.size(), 32u);
+
+    const std::vector<ParameterBase*> further (hostEntries.begin() + 1, hostEntries.end());
+
+    auto curve = builder.build (hostEntries[0], "Curve", curveSequencerContainer, further, {}, {});
+    auto* curveSequencer = dynamic_cast<CurveSequencerContainer*> (curve.get());
+    ASSERT_NE (curveSequencer, nullptr);
+    EXPECT_FLOAT_EQ (curveSequencer->valueAreaRatio, 0.88f);
+    EXPECT_EQ (curveSequencer->steps[3]->shapeParameter, hostEntries[19]);
+
+    const std::vector<ParameterBase*> fifteen (hostEntries.begin() + 1, hostEntries.begin() + 16);
+    auto levelsOnly = builder.build (hostEntries[0], "Curve", curveSequencerContainer, fifteen, {}, {});
+    EXPECT_FLOAT_EQ (dynamic_cast<CurveSequencerContainer&> (*levelsOnly).valueAreaRatio, 1.0f);
+
+    auto steps = builder.build (hostEntries[0], "Steps", stepSequencerContainer, fifteen, {}, {});
+    auto* stepSequencer = dynamic_cast<StepSequencerContainer*> (steps.get());
+    ASSERT_NE (stepSequencer, nullptr);
+    EXPECT_EQ (stepSequencer->steps.size(), 16u);
+    EXPECT_EQ (stepSequencer->steps[15]->parameter, hostEntries[15]);
+
+    auto envelope = builder.build (hostEntries[0], "Env", adsrContainer,
+                                   { hostEntries[1], hostEntries[2], hostEntries[3], hostEntries[4] }, {}, {});
+    auto* adsr = dynamic_cast<ADSRContainer*> (envelope.get());
+    ASSERT_NE (adsr, nullptr);
+    EXPECT_EQ (adsr->sliders.size(), 5u);
+
+    auto mutableBuilt = builder.build (hostEntries[0], "Mode", mutableContainer, { hostEntries[1], hostEntries[2] }, {}, {});
+    auto* mutableContainerBuilt = dynamic_cast<MutableContainer*> (mutableBuilt.get());
+    ASSERT_NE (mutableContainerBuilt, nullptr);
+    EXPECT_EQ (mutableContainerBuilt->parameters.size(), 3u);
+    EXPECT_EQ (mutableContainerBuilt->scaleRadio->parameter, hostEntries[1]);
+
+    for (auto* c : std::initializer_list<UIContainer*> { curveSequencer, stepSequencer, adsr, mutableContainerBuilt })
+    {
+        c->setBounds (0, 0, 320, 200);
+        c->attachToState (processor.getState());
+        c->refresh();
+    }
 }
