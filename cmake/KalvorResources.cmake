@@ -1,7 +1,7 @@
 # The resources embedded in the plug-in: the factory preset archive (built here
 # from Resources/Presets), the picture of the user presets folder and the Oswald
 # fonts. `kalvor_resources` is a JUCE binary-data library (namespace BinaryData):
-#   BinaryData::FactoryPresets_zip, BinaryData::UserPresets_png,
+#   BinaryData::FactoryPresets_zip, BinaryData::UserPresets_png, BinaryData::APP_svg (the logo),
 #   BinaryData::Oswald_300Light_ttf, Oswald_400Regular_ttf, Oswald_700Bold_ttf,
 #   Oswald_200ExtraLight_ttf (each with its ...Size).
 
@@ -42,7 +42,8 @@ add_custom_target (kalvor_factory_archive DEPENDS "${KALVOR_FACTORY_ARCHIVE}")
 
 set (KALVOR_RESOURCE_FILES
      "${KALVOR_FACTORY_ARCHIVE}"
-     "${CMAKE_SOURCE_DIR}/Resources/UserPresets.png")
+     "${CMAKE_SOURCE_DIR}/Resources/UserPresets.png"
+     "${CMAKE_SOURCE_DIR}/Resources/APP.svg")
 
 foreach (_weight IN ITEMS 300Light 400Regular 700Bold 200ExtraLight)
     set (_font "${KALVOR_NPM_DIR}/@expo-google-fonts/oswald/${_weight}/Oswald_${_weight}.ttf")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # After the build: installs the VST3 bundle where Linux VST3 hosts look for user plug-ins
-# (~/.vst3) and renders the built-in demo mix through the installed plug-in with the console host.
+# (~/.vst3), renders the built-in demo mix through the installed plug-in with the console host,
+# and, when an X display or xvfb-run is available, writes a screenshot of the plug-in's own editor
+# opened through its VST3 view (BUILD_DIR/kalvor-demo-editor.png).
 # Usage: tools/post-build.sh BUILD_DIR
 set -euo pipefail
 
@@ -46,3 +48,21 @@ if ! run_host; then
         exit 1
     fi
 fi
+
+SHOT="$BUILD_DIR/kalvor-demo-editor.png"
+echo "== Screenshot of the plug-in's editor, opened through its VST3 view"
+SHOT_WORK="$(mktemp -d)"
+shoot() {
+    "$@" "$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$SHOT_WORK/render.wav" --rate 48000 --block 512 \
+        --seconds 2 --screenshot "$SHOT"
+}
+
+# The screenshot is a picture for people to look at: no display means no picture, not a failed set-up.
+if [ -n "${DISPLAY:-}" ] && shoot; then
+    echo "   $SHOT"
+elif command -v xvfb-run >/dev/null 2>&1 && shoot xvfb-run -a -s "-screen 0 1920x1080x24"; then
+    echo "   $SHOT"
+else
+    echo "post-build: no X display (and no xvfb-run): no editor screenshot" >&2
+fi
+rm -rf "$SHOT_WORK"

@@ -17,7 +17,7 @@ namespace
     juce::StringArray splitLines (const juce::String& text)
     {
         juce::StringArray lines;
-        lines.addTokens (text, "\n", {});
+        lines.addLines (text);   // "\n" or "\r\n"
         lines.removeEmptyStrings (false);
         return lines;
     }
@@ -456,35 +456,20 @@ void PresetManager::restoreFavourites (const juce::String& favouritesText)
 
 void PresetManager::applyFavourites (const juce::String& favouritesText)
 {
-    std::vector<std::pair<juce::String, juce::String>> pairs;
-    juce::StringArray lines;
-    lines.addTokens (favouritesText, "\n", "\"");
-
-    for (const auto& line : lines)
-    {
-        juce::StringArray fields;
-        fields.addTokens (line, "/", "\"");
-
-        if (fields.size() == 2)
-            pairs.emplace_back (fields[0], fields[1]);
-    }
+    // Each line is compared whole with a preset's own line, so names holding "/"
+    // or double quotes match as they were stored.
+    const auto lines = splitLines (favouritesText);
 
     appliedFavouriteLines.clear();
 
     for (const auto& preset : presets)
     {
-        preset->setFavourite (false);
-        const auto directoryName = preset->directory != nullptr ? preset->directory->name : juce::String();
+        const auto line = preset->getFavouriteLine();
+        const auto isFavourite = lines.contains (line);
+        preset->setFavourite (isFavourite);
 
-        for (const auto& pair : pairs)
-        {
-            if (pair.second == preset->name && pair.first == directoryName)
-            {
-                preset->setFavourite (true);
-                appliedFavouriteLines.addIfNotAlreadyThere (preset->getFavouriteLine());
-                break;
-            }
-        }
+        if (isFavourite)
+            appliedFavouriteLines.addIfNotAlreadyThere (line);
     }
 
     lastFavouritesText = favouritesText;

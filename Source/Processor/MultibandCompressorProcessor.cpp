@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "MultibandCompressorDSPKernel.h"
+#include "MultibandCompressorEditor.h"
 #include "MultibandCompressorParameterList.h"
 #include "PresetParser.h"
 
@@ -44,7 +45,12 @@ MultibandCompressorProcessor::~MultibandCompressorProcessor()
 
 juce::AudioProcessorEditor* MultibandCompressorProcessor::createEditor()
 {
-    return nullptr;
+    return new MultibandCompressorEditor (*this);
+}
+
+bool MultibandCompressorProcessor::hasEditor() const
+{
+    return true;
 }
 
 void MultibandCompressorProcessor::applyParameterRules (int index, float v)

@@ -19,7 +19,9 @@ public:
     MultibandCompressorProcessor();
     ~MultibandCompressorProcessor() override;
 
+    /** The product's editor window. */
     juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
 
     /** Which band's solo is on, as last seen by the rules (read by the editor). */
     bool isBandSoloed (int band) const noexcept  { return soloStates[(size_t) band].load(); }

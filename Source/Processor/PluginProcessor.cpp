@@ -86,6 +86,21 @@ PluginProcessor::~PluginProcessor()
 }
 
 //==============================================================================
+OutputSlot PluginProcessor::getOutputSlot (int parameterIndex) const noexcept
+{
+    const auto& list = *kernel->parameterList;
+
+    if (parameterIndex < 0 || (size_t) parameterIndex >= list.size() || list.entries[(size_t) parameterIndex] == nullptr)
+        return {};
+
+    OutputSlot slot;
+    slot.values = kernel->getOutputSlot (parameterIndex);
+    slot.count = slot.values != nullptr ? (int) list.entries[(size_t) parameterIndex]->outputValueCount : 0;
+    slot.changed = kernel->getChangeFlag (parameterIndex);
+    return slot;
+}
+
+//==============================================================================
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

@@ -5,6 +5,7 @@
 #include "StartupWebQuery.h"
 
 #include "DSPKernel.h"
+#include "OutputSlotSource.h"
 #include "PresetManager.h"
 #include "PresetDownloadQueue.h"
 #include "PresetManagerDelegate.h"
@@ -37,7 +38,8 @@
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
                         public juce::AudioProcessorValueTreeState::Listener,
-                        public juce::Timer
+                        public juce::Timer,
+                        public OutputSlotSource
 {
 public:
     /** Sub-blocks handed to the kernel are never longer than this. */
@@ -100,6 +102,9 @@ public:
 
     /** The parameter index of an identifier, or -1. */
     int getParameterIndex (const juce::String& identifier) const;
+
+    /** The kernel's published values of an index (empty when it publishes none). */
+    OutputSlot getOutputSlot (int parameterIndex) const noexcept override;
 
     //==============================================================================
     // PresetManagerDelegate

@@ -4,6 +4,7 @@
 // export is: the output file lines up with the input and has its length.
 
 #include "DemoSignal.h"
+#include "EditorScreenshot.h"
 #include "HostedPlugin.h"
 #include "OfflineRenderer.h"
 #include "PresetFile.h"
@@ -43,6 +44,10 @@ const char* usage = R"(Usage: kalvor-host [options]
   --list-parameters    only print every parameter with its range, default and current text (after
                        --preset and --set), then stop: nothing is rendered or written
   --seconds S          length of the demo mix (default 4)
+  --screenshot FILE.png after rendering, open the plug-in's own editor through its VST3 view in a
+                       host window (needs an X display, e.g. xvfb-run) and write the X server's
+                       picture of it
+  --editor-size WxH    ask the plug-in's view for this size before the screenshot
 )";
 
 struct Options
@@ -57,6 +62,8 @@ struct Options
     bool listParameters = false;
     bool keepLatency = false;
     double seconds = 4.0;
+    juce::File screenshot;
+    juce::Rectangle<int> editorSize;
 };
 
 juce::File defaultBundle()
@@ -106,6 +113,21 @@ bool parseArguments (const juce::StringArray& args, Options& o, juce::String& er
         else if (a == "--preset-dir")         { juce::File f; if (! file (f)) return false; o.presetPlaces.add (f); }
         else if (a == "--list-parameters")    { o.listParameters = true; }
         else if (a == "--keep-latency")       { o.keepLatency = true; }
+        else if (a == "--screenshot")         { if (! file (o.screenshot)) return false; }
+        else if (a == "--editor-size")
+        {
+            const auto v = next();
+            const auto w = v.upToFirstOccurrenceOf ("x", false, true), h = v.fromFirstOccurrenceOf ("x", false, true);
+
+            if (! w.containsOnly ("0123456789") || ! h.containsOnly ("0123456789") || w.isEmpty() || h.isEmpty()
+                || w.getIntValue() < 1 || h.getIntValue() < 1 || w.getIntValue() > 8192 || h.getIntValue() > 8192)
+            {
+                error = "--editor-size wants WIDTHxHEIGHT, not " + v;
+                return false;
+            }
+
+            o.editorSize = { w.getIntValue(), h.getIntValue() };
+        }
         else if (a == "--set")
         {
             const auto v = next();
@@ -393,17 +415,36 @@ int run (const juce::StringArray& args)
     std::cout << "Rendered " << input.getNumSamples() << " samples (" << channels << " ch, "
               << rate << " Hz, blocks of " << o.block << ") to " << o.output.getFullPathName() << "\n";
     std::cout << report.toText();
+
+    if (o.screenshot != juce::File())
+    {
+        const auto shot = EditorScreenshot::capture (plugin->getInstance(), 1000, o.editorSize);
+
+        if (! shot.image.isValid() || ! EditorScreenshot::writePng (shot.image, o.screenshot, error))
+        {
+            std::cerr << "kalvor-host: no editor screenshot: " << (shot.error.isNotEmpty() ? shot.error : error) << "\n";
+            return 1;
+        }
+
+        std::cout << "Editor " << shot.editorBounds.getWidth() << " x " << shot.editorBounds.getHeight()
+                  << ", screenshot written to " << o.screenshot.getFullPathName() << "\n";
+    }
+
     return 0;
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
 
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
+
+    if (args.contains ("--screenshot"))
+        EditorScreenshot::prepareDisplay();
+
+    juce::ScopedJuceInitialiser_GUI juce;
 
     const auto result = run (args);
     juce::DeletedAtShutdown::deleteAll();

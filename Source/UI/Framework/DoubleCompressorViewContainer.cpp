@@ -1,0 +1,80 @@
+#include "DoubleCompressorViewContainer.h"
+
+#include "DisplayName.h"
+#include "OutputSlotSource.h"
+
+DoubleCompressorViewContainer::DoubleCompressorViewContainer (ParameterUI* displayParameter, std::string nameToUse,
+                                                              Parameter* above, Parameter* below)
+    : UIContainer (displayParameter, nameToUse),
+      window (std::make_unique<DoubleCompressorWindow>()),
+      aboveThreshold (above),
+      belowThreshold (below)
+{
+    addAndMakeVisible (*window);
+    window->bandActive = &bandActive;
+    hasOutput = true;
+}
+
+DoubleCompressorViewContainer::~DoubleCompressorViewContainer()
+{
+    window.reset();
+}
+
+void DoubleCompressorViewContainer::attachToState (juce::AudioProcessorValueTreeState& state)
+{
+    window->bandActive = &bandActive;   // also when the window was replaced after construction
+    window->state = &state;
+    window->aboveThresholdParameter = findHostParameter (state, aboveThreshold);
+    window->belowThresholdParameter = findHostParameter (state, belowThreshold);
+
+    outputValue = nullptr;
+
+    if (parameter != nullptr)
+    {
+        const auto slot = OutputSlotSource::find (state, parameter->index);
+        outputValue = slot.hasValues() ? slot.values : nullptr;
+    }
+
+    if (outputValue != nullptr)
+        window->meterValue = outputValue;
+}
+
+void DoubleCompressorViewContainer::setAccentColour (juce::Colour colour)
+{
+    UIContainer::setAccentColour (colour);
+    window->colour = colour;
+}
+
+void DoubleCompressorViewContainer::setInactive (bool shouldBeInactive)
+{
+    UIContainer::setInactive (shouldBeInactive);
+    window->inactive = shouldBeInactive;
+}
+
+void DoubleCompressorViewContainer::refresh()
+{
+    window->bandActive = &bandActive;
+
+    if (window->updateShownValues())
+        window->repaint();
+}
+
+void DoubleCompressorViewContainer::resized()
+{
+    UIContainer::resized();
+    window->setBounds (getContentBounds().toType<int>());
+}
+
+void DoubleCompressorViewContainer::mouseDown (const juce::MouseEvent& event)
+{
+    if (! takeRightClick (event))
+        return;
+
+    std::vector<ControlEditorEntry> entries;
+
+    for (auto* p : { aboveThreshold, belowThreshold })
+        if (p != nullptr)
+            entries.emplace_back (juce::String (toDisplayName (p->identifier)), p);
+
+    openControlEditor (std::move (entries));
+}

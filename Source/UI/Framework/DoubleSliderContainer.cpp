@@ -1,0 +1,95 @@
+#include "DoubleSliderContainer.h"
+
+#include "ControlEditorEntry.h"
+#include "DisplayName.h"
+#include "HostParameter.h"
+#include "UIContainerDelegate.h"
+
+DoubleSliderContainer::DoubleSliderContainer (Parameter* first, Parameter* second, std::string nameToUse,
+                                              std::vector<juce::Colour> colours)
+    : UIContainer (first, std::move (nameToUse)),
+      view (std::make_unique<DoubleSliderView>())
+{
+    addAndMakeVisible (*view);
+    hasOutput = true;
+
+    view->firstParameter = first;
+    view->secondParameter = second;
+    view->firstRange = std::make_unique<ParameterRangeBinding> (ParameterRangeBinding::of (first));
+    view->secondRange = std::make_unique<ParameterRangeBinding> (ParameterRangeBinding::of (second));
+
+    for (size_t i = 0; i < colours.size() && i < view->colours.size(); ++i)
+        view->colours[i] = colours[i];
+}
+
+DoubleSliderContainer::~DoubleSliderContainer()
+{
+    if (view->state != nullptr)
+    {
+        view->state->removeParameterListener (view->firstRange->identifier, this);
+        view->state->removeParameterListener (view->secondRange->identifier, this);
+    }
+
+    view.reset();
+}
+
+void DoubleSliderContainer::attachToState (juce::AudioProcessorValueTreeState& state)
+{
+    view->firstStateParameter = state.getParameter (view->firstRange->identifier);
+    view->secondStateParameter = state.getParameter (view->secondRange->identifier);
+
+    state.addParameterListener (view->firstRange->identifier, this);
+    state.addParameterListener (view->secondRange->identifier, this);
+    view->state = &state;
+
+    if (view->firstStateParameter != nullptr)
+        parameterChanged (view->firstRange->identifier, HostParameter::getPlainValue (view->firstStateParameter));
+
+    if (view->secondStateParameter != nullptr)
+        parameterChanged (view->secondRange->identifier, HostParameter::getPlainValue (view->secondStateParameter));
+}
+
+void DoubleSliderContainer::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == juce::String (view->firstRange->identifier))
+        view->firstPosition = DoubleSliderView::positionOf (newValue, *view->firstRange);
+    else if (parameterID == juce::String (view->secondRange->identifier))
+        view->secondPosition = DoubleSliderView::positionOf (newValue, *view->secondRange);
+
+    view->dirty = true;
+}
+
+void DoubleSliderContainer::setViewFlags (const std::vector<bool>& newFlags)
+{
+    for (size_t i = 0; i < view->segmentDimmed.size(); ++i)
+        view->segmentDimmed[i] = i < newFlags.size() && newFlags[i];
+
+    view->dirty = true;
+}
+
+void DoubleSliderContainer::refresh()
+{
+    if (view->dirty.exchange (false))
+        view->repaint();
+}
+
+void DoubleSliderContainer::setInactive (bool shouldBeInactive)
+{
+    UIContainer::setInactive (shouldBeInactive);
+    view->inactive = shouldBeInactive;
+}
+
+void DoubleSliderContainer::resized()
+{
+    UIContainer::resized();
+    view->setBounds (getContentBounds().toType<int>());
+}
+
+void DoubleSliderContainer::mouseDown (const juce::MouseEvent& event)
+{
+    if (! takeRightClick (event))
+        return;
+
+    openControlEditor ({ ControlEditorEntry (juce::String (toDisplayName (view->firstRange->identifier)), view->firstParameter),
+                                   ControlEditorEntry (juce::String (toDisplayName (view->secondRange->identifier)), view->secondParameter) });
+}

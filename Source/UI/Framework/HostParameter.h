@@ -1,0 +1,95 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/**
+    Small helpers the controls use to read and write the host parameters of
+    the value-tree state in plain (display) units. Every helper accepts null
+    and then does nothing (or returns 0).
+
+    Message thread (the host is notified from there).
+*/
+namespace HostParameter
+{
+    /** The current plain value of a parameter, 0 for null. The standard parameter classes
+        give the value they hold (a value set in plain units, such as the default, reads back
+        exactly); others go through their normalised value. */
+    inline float getPlainValue (const juce::RangedAudioParameter* parameter)
+    {
+        if (parameter == nullptr)
+            return 0.0f;
+
+        if (auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*> (parameter))
+            return floatParameter->get();
+
+        if (auto* intParameter = dynamic_cast<const juce::AudioParameterInt*> (parameter))
+            return (float) intParameter->get();
+
+        if (auto* boolParameter = dynamic_cast<const juce::AudioParameterBool*> (parameter))
+            return boolParameter->get() ? 1.0f : 0.0f;
+
+        return parameter->convertFrom0to1 (parameter->getValue());
+    }
+
+    /** Assigns a plain value: nothing when it equals the current value, otherwise it is
+        limited to the parameter's range, converted to 0..1 and set with host notification. */
+    inline void assign (juce::RangedAudioParameter* parameter, float plainValue)
+    {
+        if (parameter == nullptr || std::isnan (plainValue))
+            return;
+
+        const auto& range = parameter->getNormalisableRange();
+        const float limited = juce::jlimit (range.start, range.end, plainValue);
+
+        if (limited == getPlainValue (parameter))
+            return;
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
+    }
+
+    /** Assigns a normalised (0..1) value, snapped to the parameter's legal values. */
+    inline void assignNormalised (juce::RangedAudioParameter* parameter, float normalised)
+    {
+        if (parameter == nullptr)
+            return;
+
+        const auto& range = parameter->getNormalisableRange();
+        assign (parameter, range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised))));
+    }
+
+    /** Starts a new undo step when the state has an undo manager. */
+    inline void beginUndoTransaction (juce::AudioProcessorValueTreeState* state)
+    {
+        if (state != nullptr && state->undoManager != nullptr)
+            state->undoManager->beginNewTransaction();
+    }
+
+    inline void beginGesture (juce::RangedAudioParameter* parameter)
+    {
+        if (parameter != nullptr)
+            parameter->beginChangeGesture();
+    }
+
+    inline void endGesture (juce::RangedAudioParameter* parameter)
+    {
+        if (parameter != nullptr)
+            parameter->endChangeGesture();
+    }
+}
+
+namespace HostParameter
+{
+    /** A click's change: one undo step and one host gesture around the assignment. */
+    inline void assignAsGesture (juce::AudioProcessorValueTreeState* state,
+                                 juce::RangedAudioParameter* parameter, float plainValue)
+    {
+        beginUndoTransaction (state);
+
+        if (parameter == nullptr)
+            return;
+
+        parameter->beginChangeGesture();
+        assign (parameter, plainValue);
+        parameter->endChangeGesture();
+    }
+}

@@ -1,0 +1,70 @@
+#include "LEDContainer.h"
+
+LEDContainer::LEDContainer (ParameterUI* parameterToUse, std::string containerName)
+    : UIContainer (parameterToUse, containerName),
+      view (std::make_unique<LEDView>())
+{
+    addAndMakeVisible (*view);
+    hasOutput = true;
+}
+
+LEDContainer::~LEDContainer() = default;
+
+void LEDContainer::attachToState (juce::AudioProcessorValueTreeState& state)
+{
+    view->source = parameter != nullptr ? OutputSlotSource::find (state, parameter->index).values : nullptr;
+}
+
+void LEDContainer::setAccentColour (juce::Colour colour)
+{
+    UIContainer::setAccentColour (colour);
+    view->colour = colour;
+    view->repaint();
+}
+
+float LEDContainer::decayed (float level) noexcept
+{
+    const auto squared = level * level;
+    return juce::jmax (0.0f, level - (1.2f - squared * squared) * 0.6f);
+}
+
+void LEDContainer::refresh()
+{
+    auto* source = view->source;
+
+    if (source == nullptr)
+        return;
+
+    if (! view->decayMode)
+    {
+        if (source[0] != view->level)
+        {
+            view->level = source[0];
+            view->repaint();
+        }
+
+        return;
+    }
+
+    if (! (view->level > 0.0f || source[0] > 0.0f))
+        return;
+
+    if (source[0] > 0.0f)
+    {
+        // Each pulse shows once: the slot is cleared for the next one.
+        view->level = source[0];
+        source[0] = 0.0f;
+    }
+    else
+    {
+        view->level = decayed (view->level);
+    }
+
+    view->repaint();
+}
+
+void LEDContainer::resized()
+{
+    UIContainer::resized();
+    view->setBounds (getContentBounds().toType<int>());
+}

@@ -1,0 +1,120 @@
+#include "TableWaveshaperViewContainer.h"
+
+#include "DisplayName.h"
+#include "Parameter.h"
+#include "WavetableViewContainer.h"
+
+namespace
+{
+    void hideChildTitle (UIContainer& child)
+    {
+        child.titleShown = false;
+        child.titleHeight = 0.0f;
+        child.getTitleLabel().setVisible (false);
+        child.resized();
+    }
+}
+
+TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* first, Parameter* second, Parameter* third,
+                                                            std::string containerName)
+    : UIContainer (first, containerName),
+      toggle3D (std::make_unique<juce::ToggleButton>()),
+      window (std::make_unique<TableWaveshaperWindow>()),
+      verticalSlider (std::make_unique<SliderContainer> (first, containerName, std::vector<std::string>())),
+      horizontalSlider (std::make_unique<SliderContainer> (second, containerName, std::vector<std::string>())),
+      symmetrySwitch (std::make_unique<OnOffContainer> (third, "jouj", std::vector<std::string> { "Asym", "Sym" })),
+      firstParameter (first),
+      secondParameter (second)
+{
+    hasOutput = true;
+    hideTitle();
+    hideChildTitle (*verticalSlider);
+    hideChildTitle (*horizontalSlider);
+    hideChildTitle (*symmetrySwitch);
+
+    buttonLookAndFeel.onText = "3D";
+    buttonLookAndFeel.offText = "2D";
+    buttonLookAndFeel.accentColour = accentColour;
+    buttonLookAndFeel.inactive = inactive;
+
+    toggle3D->setToggleState (false, juce::dontSendNotification);
+    toggle3D->onClick = [this] { toggleClicked(); };
+    toggle3D->setLookAndFeel (&buttonLookAndFeel);
+
+    addAndMakeVisible (*window);
+    addAndMakeVisible (*verticalSlider);
+    addAndMakeVisible (*horizontalSlider);
+    addAndMakeVisible (*toggle3D);
+    addAndMakeVisible (*symmetrySwitch);
+
+    horizontalSlider->leftMargin = false;
+    horizontalSlider->getSlider().setSliderStyle (juce::Slider::LinearHorizontal);
+    verticalSlider->resized();
+    horizontalSlider->resized();
+}
+
+TableWaveshaperViewContainer::~TableWaveshaperViewContainer()
+{
+    toggle3D->setLookAndFeel (nullptr);
+}
+
+void TableWaveshaperViewContainer::attachToState (juce::AudioProcessorValueTreeState& state)
+{
+    verticalSlider->attachToState (state);
+    horizontalSlider->attachToState (state);
+    symmetrySwitch->attachToState (state);
+    WavetableViewContainer::attachWindow (*window, state, firstParameter, secondParameter);
+}
+
+void TableWaveshaperViewContainer::setAccentColour (juce::Colour colour)
+{
+    UIContainer::setAccentColour (colour);
+    buttonLookAndFeel.accentColour = colour;
+    symmetrySwitch->setAccentColour (colour);
+    window->colour = colour;
+    verticalSlider->setAccentColour (colour);
+    horizontalSlider->setAccentColour (colour);
+
+    if (&toggle3D->getLookAndFeel() != &buttonLookAndFeel)
+        toggle3D->setLookAndFeel (&buttonLookAndFeel);
+
+    toggle3D->repaint();
+}
+
+void TableWaveshaperViewContainer::refresh()
+{
+    window->updateFromSources();
+    verticalSlider->refresh();
+    horizontalSlider->refresh();
+    symmetrySwitch->refresh();
+}
+
+void TableWaveshaperViewContainer::toggleClicked()
+{
+    const auto on = toggle3D->getToggleState();
+
+    if (modeSink != nullptr)
+        *modeSink = on;
+
+    window->setMode3D (on);
+}
+
+void TableWaveshaperViewContainer::resized()
+{
+    UIContainer::resized();
+    WavetableViewContainer::layOut (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D, 0.06f, 0.05f);
+
+    const auto w = (float) getWidth() - getLeftMargin() - getRightMargin();
+    const auto h = (float) getHeight() - getTopMargin() - getBottomMargin();
+    symmetrySwitch->setBounds ((int) (0.04f * h), (int) (0.05f * h), (int) (0.08f * w), (int) (0.12f * h));
+}
+
+void TableWaveshaperViewContainer::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.originalComponent != this || ! takeRightClick (event))
+        return;
+
+    const auto label = [] (Parameter* p) { return juce::String (toDisplayName (p != nullptr ? p->identifier : std::string())); };
+    openControlEditor ({ ControlEditorEntry (label (firstParameter), firstParameter),
+                         ControlEditorEntry (label (secondParameter), secondParameter) });
+}

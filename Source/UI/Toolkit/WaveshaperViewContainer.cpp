@@ -1,0 +1,51 @@
+#include "WaveshaperViewContainer.h"
+
+#include "Parameter.h"
+
+WaveshaperViewContainer::WaveshaperViewContainer (Parameter* ownParameter, std::string containerName)
+    : UIContainer (ownParameter, containerName),
+      window (std::make_unique<WaveshaperWindow>())
+{
+    addAndMakeVisible (*window);
+}
+
+WaveshaperViewContainer::~WaveshaperViewContainer() = default;
+
+void WaveshaperViewContainer::attachToState (juce::AudioProcessorValueTreeState& state)
+{
+    window->state = &state;
+
+    if (window->firstParameter != nullptr && window->secondParameter != nullptr)
+    {
+        window->firstRangedParameter = findHostParameter (state, window->firstParameter);
+        window->secondRangedParameter = findHostParameter (state, window->secondParameter);
+    }
+}
+
+void WaveshaperViewContainer::setAccentColour (juce::Colour colour)
+{
+    UIContainer::setAccentColour (colour);
+    window->curveColour = colour;
+}
+
+void WaveshaperViewContainer::setInactive (bool shouldBeInactive)
+{
+    UIContainer::setInactive (shouldBeInactive);
+    window->curveInactive = shouldBeInactive;
+    window->repaint();
+}
+
+void WaveshaperViewContainer::resized()
+{
+    UIContainer::resized();
+    window->setBounds ((int) getLeftMargin(), (int) getTopMargin(),
+                       (int) ((float) getWidth() - getLeftMargin() - getRightMargin()),
+                       (int) ((float) getHeight() - getTopMargin() - getBottomMargin()));
+}
+
+void WaveshaperViewContainer::mouseDown (const juce::MouseEvent& event)
+{
+    // A right click on the window itself does nothing; only the container's own area opens the editor.
+    if (event.originalComponent == this)
+        UIContainer::mouseDown (event);
+}

@@ -1,0 +1,150 @@
+#include "WavetableViewContainer.h"
+
+#include "DisplayName.h"
+#include "Parameter.h"
+
+namespace
+{
+    void hideSliderTitle (UIContainer& slider)
+    {
+        slider.titleShown = false;
+        slider.titleHeight = 0.0f;
+        slider.getTitleLabel().setVisible (false);
+        slider.resized();
+    }
+}
+
+WavetableViewContainer::WavetableViewContainer (Parameter* first, Parameter* second, std::string containerName)
+    : UIContainer (first, containerName),
+      toggle3D (std::make_unique<juce::ToggleButton>()),
+      window (std::make_unique<WavetableWindow>()),
+      verticalSlider (std::make_unique<SliderContainer> (first, containerName, std::vector<std::string>())),
+      horizontalSlider (std::make_unique<SliderContainer> (second, containerName, std::vector<std::string>())),
+      firstParameter (first),
+      secondParameter (second)
+{
+    hasOutput = true;
+    hideTitle();
+    hideSliderTitle (*verticalSlider);
+    hideSliderTitle (*horizontalSlider);
+
+    buttonLookAndFeel.onText = "3D";
+    buttonLookAndFeel.offText = "2D";
+    buttonLookAndFeel.accentColour = accentColour;
+    buttonLookAndFeel.inactive = inactive;
+
+    toggle3D->setToggleState (true, juce::dontSendNotification);
+    toggle3D->onClick = [this] { toggleClicked(); };
+    toggle3D->setLookAndFeel (&buttonLookAndFeel);
+
+    addAndMakeVisible (*window);
+    addAndMakeVisible (*verticalSlider);
+    addAndMakeVisible (*horizontalSlider);
+    addAndMakeVisible (*toggle3D);
+
+    horizontalSlider->leftMargin = false;
+    horizontalSlider->getSlider().setSliderStyle (juce::Slider::LinearHorizontal);
+    verticalSlider->resized();
+    horizontalSlider->resized();
+}
+
+WavetableViewContainer::~WavetableViewContainer()
+{
+    toggle3D->setLookAndFeel (nullptr);
+}
+
+void WavetableViewContainer::attachWindow (WavetableWindow& window, juce::AudioProcessorValueTreeState& state,
+                                           Parameter* first, Parameter* second)
+{
+    window.state = &state;
+    window.firstRangedParameter = findHostParameter (state, first);
+    window.secondRangedParameter = findHostParameter (state, second);
+
+    const auto output = [&state] (Parameter* p) -> const float*
+    {
+        if (p == nullptr)
+            return nullptr;
+
+        return OutputSlotSource::find (state, p->index).values;
+    };
+
+    window.firstOutput = output (first);
+    window.secondOutput = output (second);
+}
+
+void WavetableViewContainer::attachToState (juce::AudioProcessorValueTreeState& state)
+{
+    verticalSlider->attachToState (state);
+    horizontalSlider->attachToState (state);
+    attachWindow (*window, state, firstParameter, secondParameter);
+}
+
+void WavetableViewContainer::setAccentColour (juce::Colour colour)
+{
+    UIContainer::setAccentColour (colour);
+    buttonLookAndFeel.accentColour = colour;
+    window->colour = colour;
+    verticalSlider->setAccentColour (colour);
+    horizontalSlider->setAccentColour (colour);
+    toggle3D->repaint();
+}
+
+void WavetableViewContainer::setInactive (bool shouldBeInactive)
+{
+    UIContainer::setInactive (shouldBeInactive);
+    buttonLookAndFeel.inactive = shouldBeInactive;
+    window->inactive = shouldBeInactive;
+    verticalSlider->setInactive (shouldBeInactive);
+    horizontalSlider->setInactive (shouldBeInactive);
+    toggle3D->repaint();
+}
+
+void WavetableViewContainer::refresh()
+{
+    window->updateFromSources();
+    verticalSlider->refresh();
+    horizontalSlider->refresh();
+}
+
+void WavetableViewContainer::toggleClicked()
+{
+    const auto on = toggle3D->getToggleState();
+
+    if (modeSink != nullptr)
+        *modeSink = on;
+
+    window->setMode3D (on);
+}
+
+void WavetableViewContainer::layOut (UIContainer& container, juce::Component& window, juce::Component& vertical,
+                                     juce::Component& horizontal, juce::Component& toggle, float c1, float c2)
+{
+    const auto l = container.getLeftMargin();
+    const auto r = container.getRightMargin();
+    const auto t = container.getTopMargin();
+    const auto b = container.getBottomMargin();
+    const auto w = (float) container.getWidth() - l - r;
+    const auto h = (float) container.getHeight() - t - b;
+    const auto a = w * c1;
+    const auto bh = w * c2;
+
+    window.setBounds ((int) l, (int) t, (int) (w - a), (int) (h - bh));
+    vertical.setBounds ((int) (w + l - a), (int) t, (int) a, (int) (h - bh));
+    horizontal.setBounds ((int) l, (int) (t + h - bh + l), (int) (w - a), (int) bh);
+    toggle.setBounds ((int) ((w + l - a) + 0.5f * l), (int) (t + h - bh + l), (int) (a - l), (int) bh);
+}
+
+void WavetableViewContainer::resized()
+{
+    UIContainer::resized();
+    layOut (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D, 0.11f, 0.09f);
+}
+
+void WavetableViewContainer::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.originalComponent != this || ! takeRightClick (event))
+        return;
+
+    openControlEditor ({ ControlEditorEntry (juce::String (toDisplayName (firstParameter != nullptr ? firstParameter->identifier : std::string())), firstParameter),
+                         ControlEditorEntry (juce::String (toDisplayName (secondParameter != nullptr ? secondParameter->identifier : std::string())), secondParameter) });
+}

@@ -1,0 +1,116 @@
+#include "HeaderTestSupport.h"
+
+#include "ControlEditorParameter.h"
+#include "PluginProcessor.h"
+#include "PresetManager.h"
+#include "WebBrowserLauncher.h"
+
+namespace HeaderTest
+{
+    EditorStandIn::EditorStandIn (PluginProcessor& p) : processor (p) {}
+
+    void EditorStandIn::selectPreset (Preset* preset)
+    {
+        calls.add ("selectPreset");
+        processor.getPresetManager().loadPreset (preset);
+    }
+
+    void EditorStandIn::randomiseParameters()
+    {
+        calls.add ("randomiseParameters");
+        processor.randomiseParameters();
+    }
+
+    void EditorStandIn::undo()
+    {
+        calls.add ("undo");
+
+        if (processor.getUndoManager().canUndo())
+            processor.getUndoManager().undo();
+    }
+
+    void EditorStandIn::redo()
+    {
+        calls.add ("redo");
+
+        if (processor.getUndoManager().canRedo())
+            processor.getUndoManager().redo();
+    }
+
+    void EditorStandIn::tick (PluginHeader& header)
+    {
+        const auto version = processor.getLatestVersionText();
+        const auto message = processor.getMessageText();
+
+        if (header.latestVersionText != version)
+            header.latestVersionText = version;
+
+        if (header.messageText != message)
+            header.messageText = message;
+
+        header.update();
+        header.undoButton->setEnabled (processor.getUndoManager().canUndo());
+        header.redoButton->setEnabled (processor.getUndoManager().canRedo());
+    }
+
+    std::unique_ptr<PluginHeader> makeHeader (const juce::XmlElement* logoSvg)
+    {
+        return std::make_unique<PluginHeader> (logoSvg, juce::Image(), juce::Image(),
+                                               std::vector<juce::String> { "Light", "Hard", "Mix", "Sidechain",
+                                                                           "Distortion", "Creative", "Utils" },
+                                               false, "kalvmbcp");
+    }
+
+    LaunchRecorder::LaunchRecorder()
+    {
+        record.deleteFile();
+        WebBrowserLauncher::setOpenerCommandForTesting ({ "/bin/sh", KALVOR_RECORD_SCRIPT, record.getFullPathName() });
+    }
+
+    LaunchRecorder::~LaunchRecorder()
+    {
+        WebBrowserLauncher::setOpenerCommandForTesting ({});
+        record.deleteFile();
+    }
+
+    juce::StringArray LaunchRecorder::waitForAddresses()
+    {
+        for (int i = 0; i < 100 && ! record.existsAsFile(); ++i)
+            juce::Thread::sleep (10);
+
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString().trimEnd());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+
+    bool LaunchRecorder::nothingOpened()
+    {
+        juce::Thread::sleep (200);
+        return ! record.exists();
+    }
+
+    bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            if (condition())
+                return true;
+
+            UITest::pumpMessages (10);
+        }
+
+        return condition();
+    }
+
+    std::map<juce::String, float> captureValues (juce::AudioProcessorValueTreeState& state)
+    {
+        std::map<juce::String, float> values;
+
+        for (auto* p : state.processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                values[ranged->getParameterID()] = ControlEditorParameter::getPlainValue (*ranged);
+
+        return values;
+    }
+}

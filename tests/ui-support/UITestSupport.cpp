@@ -1,0 +1,34 @@
+#include "UITestSupport.h"
+
+#include "DesignScale.h"
+
+namespace juce
+{
+    // JUCE's own step of its message loop (what runDispatchLoopUntil repeats; that
+    // one is only compiled with modal loops, which the product switches off).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace UITest
+{
+    void setDesignScale (float designHeight, float editorHeight)
+    {
+        DesignScale::setDesignHeight (designHeight, false, false);
+        DesignScale::editorHeight = editorHeight;
+    }
+
+    void pumpMessages (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
+
+        do
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true))
+            {
+            }
+
+            juce::Thread::sleep (1);
+        }
+        while (juce::Time::getMillisecondCounter() < end);
+    }
+}

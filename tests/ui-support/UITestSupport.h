@@ -1,0 +1,19 @@
+#pragma once
+
+// Everything the editor tests share; include this one header.
+#include "EventDriver.h"
+#include "FakeOutputSource.h"
+#include "ProcessorFixture.h"
+#include "SnapshotProbe.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace UITest
+{
+    /** Sets the design-scale values as an editor opened at designHeight and now
+        designHeight * scale high does (one page, no footer). */
+    void setDesignScale (float designHeight, float editorHeight);
+
+    /** Runs the message loop for a while (lets async updates and repaints happen). */
+    void pumpMessages (int milliseconds = 20);
+}

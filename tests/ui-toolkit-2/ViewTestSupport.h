@@ -1,0 +1,70 @@
+#pragma once
+
+#include "UITestSupport.h"
+
+#include "Parameter.h"
+#include "UIContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ViewTest
+{
+    /** One parameter of a small test layout: identifier, range, default, kind. */
+    struct ParameterSpec
+    {
+        enum Kind { floating, integer, boolean };
+
+        std::string identifier;
+        float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
+        Kind kind = floating;
+        float skew = 1.0f;
+    };
+
+    /**
+        A stand-in processor whose value-tree state holds exactly the parameters
+        a test names (booleans as AudioParameterBool, integers as
+        AudioParameterInt), the engine Parameter objects that name them (index =
+        position in the list), and published values for the views.
+    */
+    class SmallLayout
+    {
+    public:
+        explicit SmallLayout (std::vector<ParameterSpec> specs);
+        ~SmallLayout();
+
+        Parameter* parameter (const std::string& identifier) const;
+        std::vector<Parameter*> parameters() const;
+        juce::RangedAudioParameter* host (const std::string& identifier) const;
+        juce::AudioProcessorValueTreeState& getState()  { return processor->getState(); }
+        UITest::FakeOutputProcessor& getProcessor()     { return *processor; }
+
+        float plain (const std::string& identifier) const;
+        /** Sets a plain value as the host would (listeners are told). */
+        void set (const std::string& identifier, float plainValue);
+
+    private:
+        std::vector<ParameterSpec> specs;
+        std::vector<std::unique_ptr<Parameter>> engineParameters;
+        std::unique_ptr<UITest::FakeOutputProcessor> processor;
+    };
+
+    /** Records what containers hand to the control editor. */
+    class RecordingDelegate : public UIContainerDelegate
+    {
+    public:
+        void openControlEditor (std::vector<ControlEditorEntry> entries) override  { requests.push_back (std::move (entries)); }
+        std::vector<std::vector<ControlEditorEntry>> requests;
+    };
+
+    /** Whether a pixel of the rectangle has the colour's hue at any alpha of at least
+        minimumAlpha (thin antialiased lines are drawn partly transparent). */
+    bool anyNearIgnoringAlpha (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                               int minimumAlpha = 40, int tolerance = 30);
+
+    /** The number of sub-paths of a path. */
+    int countSubPaths (const juce::Path& path);
+}
