@@ -56,7 +56,7 @@ namespace
         { 19, built,   "StepSequencerContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 20, built,   "CurveSequencerContainer",            "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 21, built,   "WaveshaperViewContainer",            "LimiterOnOff",            {}, {}, "LimiterOnOff" },
-        { 22, pending, "PhaserViewContainer",                "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
+        { 22, built,   "PhaserViewContainer",                "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
         { 23, built,   "MutableContainer",                   "SidechainMode",           {}, {}, "SidechainMode" },
         { 24, built,   "ADSRContainer",                      "LowBandAttack",           { "LowBandRelease" }, {}, "LowBandAttack" },
         { 25, pending, "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
