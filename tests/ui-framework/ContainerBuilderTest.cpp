@@ -52,7 +52,7 @@ namespace
         { 15, built,   "LEDContainer",                       "SidechainMeter",          {}, {}, "SidechainMeter" },
         { 16, built,   "DropdownListContainer",              "SidechainMode",           {}, {}, "SidechainMode" },
         { 17, built,   "MultiOscilloscopeContainer",         "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
-        { 18, pending, "GranulizerViewContainer",            "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 18, built,   "GranulizerViewContainer",            "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
         { 19, built,   "StepSequencerContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 20, built,   "CurveSequencerContainer",            "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 21, built,   "WaveshaperViewContainer",            "LimiterOnOff",            {}, {}, "LimiterOnOff" },
