@@ -59,7 +59,7 @@ namespace
         { 22, built,   "PhaserViewContainer",                "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
         { 23, built,   "MutableContainer",                   "SidechainMode",           {}, {}, "SidechainMode" },
         { 24, built,   "ADSRContainer",                      "LowBandAttack",           { "LowBandRelease" }, {}, "LowBandAttack" },
-        { 25, pending, "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 25, built,   "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
         { 26, built,   "WavetableViewContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
         { 27, built,   "TableWaveshaperViewContainer",       "LowBandInput",            { "MidBandInput", "HighBandInput" }, {}, "LowBandInput" },
         { 28, built,   "SimpleCurveContainer",               "LowBandInput",            {}, {}, "LowBandInput" },
