@@ -311,3 +311,25 @@ TEST_F (WavetableFixture, OneDragIsOneUndoStep)
     EXPECT_NEAR (layout.plain ("Position"), position, 1.0e-3f);
     EXPECT_NEAR (layout.plain ("Warp"), warp, 1.0e-3f);
 }
+
+TEST (WavetableWindow, NeverReadsPastTheFramesTheOwnerReports)
+{
+    // The owner's table holds one frame but has not raised its flag yet: the window's
+    // own count (2) is not trusted past the frame count the owner publishes.
+    Table one (1);
+    one.changed = false;
+    WavetableWindow window;
+    window.source = one.source();
+    window.setSize (400, 200);
+
+    juce::Path curve;
+    window.addFrameCurve (curve, 1.0f);
+    juce::Path::Iterator it (curve);
+    juce::Point<float> peak;
+    for (int j = 0; it.next(); ++j)
+        if (j == 100)
+            peak = { it.x1, it.y1 };
+
+    const auto d = 2.0f;   // drawnFrames is still 2 until the flag is seen
+    EXPECT_NEAR (peak.y, ((d * 0.5f + 1.0f) / (d + 2.0f) - 1.0f * 0.38f / d) * 200.0f, 1.0e-2f);
+}

@@ -155,3 +155,16 @@ TEST_F (ToolkitSnapshotTest, GroupsButtonsAndLampsDrawTheirStates)
     auto scope = buildAs<MultiOscilloscopeContainer> (multiOscilloscopeContainer, "MultibandCompressorView");
     UITest::writeSnapshot (*scope, "toolkit-multi-oscilloscope");
 }
+
+#include "CompressorViewContainer.h"
+
+TEST_F (ToolkitSnapshotTest, CompressorViewFrameHoldsItsWindow)
+{
+    auto compressor = buildAs<CompressorViewContainer> (compressorViewContainer, "LowBandCompressorView",
+                                                        { "LowBandAboveThreshold", "LowBandBelowThreshold" });
+    compressor->setAccentColour (juce::Colour (0xffff6759));
+    auto image = UITest::writeSnapshot (*compressor, "toolkit-compressor-view");
+    EXPECT_EQ (compressor->view->colour, juce::Colour (0xffff6759));
+    EXPECT_FALSE (compressor->view->getBounds().isEmpty());
+    EXPECT_EQ (image.getWidth(), compressor->getWidth());
+}

@@ -87,7 +87,10 @@ void WavetableWindow::addFrameCurve (juce::Path& path, float position) const
 
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto f = frameCount;
+
+    // Never read past the frames the owner says the table holds, even before it raises tableChanged.
+    const auto available = source.frameCountSource != nullptr ? (size_t) juce::jmax (*source.frameCountSource, 1) : frameCount;
+    const auto f = juce::jmin (frameCount, available);
     const auto n = frameLength;
     const auto d = (float) drawnFrames;
 
