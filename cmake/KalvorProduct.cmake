@@ -27,6 +27,10 @@ set (KALVOR_QUERY_PARAMETER "product" CACHE STRING
      "Name of the query parameter that carries the product code")
 set (KALVOR_PACK_DOWNLOAD_PREFIX "https://packs.kalvor.invalid/" CACHE STRING
      "Prefix put before a pack's package address (without https://) to download it")
+set (KALVOR_WEBSITE_ADDRESS "https://www.kalvor.invalid/multiband-compressor" CACHE STRING
+     "The product's web page, opened from the editor's header and about panel")
+set (KALVOR_UPDATE_ADDRESS "https://www.kalvor.invalid/update?product=" CACHE STRING
+     "Update page opened by the update indicator; the product code is appended")
 
 # The product library: the JUCE-based product code (processor, presets, user
 # interface) together with the JUCE modules it uses, compiled once and shared by
@@ -75,7 +79,9 @@ target_compile_definitions (kalvor_product
         KALVOR_VERSION_ADDRESS="${KALVOR_VERSION_ADDRESS}"
         KALVOR_MESSAGE_ADDRESS="${KALVOR_MESSAGE_ADDRESS}"
         KALVOR_QUERY_PARAMETER="${KALVOR_QUERY_PARAMETER}"
-        KALVOR_PACK_DOWNLOAD_PREFIX="${KALVOR_PACK_DOWNLOAD_PREFIX}")
+        KALVOR_PACK_DOWNLOAD_PREFIX="${KALVOR_PACK_DOWNLOAD_PREFIX}"
+        KALVOR_WEBSITE_ADDRESS="${KALVOR_WEBSITE_ADDRESS}"
+        KALVOR_UPDATE_ADDRESS="${KALVOR_UPDATE_ADDRESS}")
 
 # Consumers see the module headers and the modules' own definitions too.
 target_include_directories (kalvor_product INTERFACE

@@ -3,10 +3,8 @@
 #include "ContainerBuilder.h"
 
 /**
-    The creation table behind ContainerBuilder: one creator per container type
-    whose class is part of the product. A creator is compiled in as soon as its
-    container class's header exists; until then its type has no creator and
-    the builder builds nothing for it.
+    The creation table behind ContainerBuilder: one creator per container type,
+    each building that type's own container class from the builder's arguments.
 */
 namespace ContainerCreators
 {
