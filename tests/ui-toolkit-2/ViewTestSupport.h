@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UITestSupport.h"
+#include "ContainerTestSupport.h"
 
 #include "Parameter.h"
 #include "UIContainer.h"
@@ -53,12 +53,7 @@ namespace ViewTest
     };
 
     /** Records what containers hand to the control editor. */
-    class RecordingDelegate : public UIContainerDelegate
-    {
-    public:
-        void openControlEditor (std::vector<ControlEditorEntry> entries) override  { requests.push_back (std::move (entries)); }
-        std::vector<std::vector<ControlEditorEntry>> requests;
-    };
+    using UITest::RecordingDelegate;
 
     /** Whether a pixel of the rectangle has the colour's hue at any alpha of at least
         minimumAlpha (thin antialiased lines are drawn partly transparent). */

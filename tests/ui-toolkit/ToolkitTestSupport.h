@@ -1,11 +1,6 @@
 #pragma once
 
-#include "UITestSupport.h"
-
-#include "ContainerBuilder.h"
-#include "UIContainer.h"
-
-#include <gtest/gtest.h>
+#include "ContainerTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -13,44 +8,25 @@
 
 namespace ToolkitTest
 {
-    /** Counts the host-visible value changes and gestures of one host parameter. */
-    class HostChangeCounter : public juce::AudioProcessorParameter::Listener
-    {
-    public:
-        explicit HostChangeCounter (juce::RangedAudioParameter* parameter);
-        ~HostChangeCounter() override;
-
-        void parameterValueChanged (int, float) override           { ++valueChanges; }
-        void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-
-        int valueChanges = 0, begins = 0, ends = 0;
-
-    private:
-        juce::RangedAudioParameter* parameter;
-    };
-
-    /** Records what containers hand to the control editor. */
-    class RecordingDelegate : public UIContainerDelegate
-    {
-    public:
-        void openControlEditor (std::vector<ControlEditorEntry> entries) override  { requests.push_back (std::move (entries)); }
-        std::vector<std::vector<ControlEditorEntry>> requests;
-    };
+    using UITest::HostChangeCounter;
+    using UITest::RecordingDelegate;
+    using UITest::HeldMouse;
+    using UITest::tick;
+    using UITest::pointIn;
 
     /** The product's processor (its real parameter layout) and the builder: toolkit
-        containers are made the way an editor makes them. */
-    class ToolkitFixture : public testing::Test
+        containers are made the way an editor makes them, unnamed, at a view's size. */
+    class ToolkitFixture : public UITest::ContainerFixture
     {
     protected:
-        void SetUp() override;
-
-        /** Builds a container for an element (own identifier, further identifiers, labels,
-            colours), sets the delegate, attaches it, sizes it and runs one tick. */
         std::unique_ptr<UIContainer> build (int type, const std::string& identifier,
                                             const std::vector<std::string>& further = {},
                                             std::vector<std::string> labels = {},
                                             std::vector<juce::Colour> colours = {},
-                                            juce::Rectangle<int> size = { 0, 0, 240, 200 });
+                                            juce::Rectangle<int> size = { 0, 0, 240, 200 })
+        {
+            return buildContainer (type, identifier, further, std::move (labels), std::move (colours), "", size);
+        }
 
         template <typename T>
         std::unique_ptr<T> buildAs (int type, const std::string& identifier,
@@ -59,54 +35,11 @@ namespace ToolkitTest
                                     std::vector<juce::Colour> colours = {},
                                     juce::Rectangle<int> size = { 0, 0, 240, 200 })
         {
-            auto built = build (type, identifier, further, std::move (labels), std::move (colours), size);
-            auto* typed = dynamic_cast<T*> (built.get());
-            EXPECT_NE (typed, nullptr) << "type " << type << " built another class";
-
-            if (typed == nullptr)
-                return {};
-
-            built.release();
-            return std::unique_ptr<T> (typed);
+            return as<T> (build (type, identifier, further, std::move (labels), std::move (colours), size), type);
         }
-
-        std::vector<ParameterBase*> entries (const std::vector<std::string>& identifiers) const;
-
-        /** Lets the value-tree state write pending values into its tree (where the undo
-            manager records them). */
-        void settle();
-        void undo();
 
         float value (const std::string& identifier) const  { return processor.getPlainValue (identifier); }
         float minimumOf (const std::string& identifier) const;
         float maximumOf (const std::string& identifier) const;
-
-        UITest::ProcessorFixture processor;
-        ContainerBuilder builder;
-        RecordingDelegate delegate;
     };
-
-    /** The editor's tick for one container: title colour, then refresh when it has output. */
-    void tick (UIContainer& container, int times = 1);
-
-    /** A held left button driven through the peer of an EventDriver's component: press,
-        moves with the button down, release (positions in the component's coordinates). */
-    class HeldMouse
-    {
-    public:
-        explicit HeldMouse (UITest::EventDriver& driver);
-
-        void press (juce::Point<float> position);
-        void moveTo (juce::Point<float> position);
-        void release (juce::Point<float> position);
-
-    private:
-        void send (juce::Point<float> position, juce::ModifierKeys modifiers);
-
-        UITest::EventDriver& driver;
-        juce::int64 time;
-    };
-
-    /** A point of a child in the driven component's coordinates, at fractions of the child's size. */
-    juce::Point<float> pointIn (const juce::Component& root, const juce::Component& child, float fx, float fy);
 }
