@@ -17,7 +17,7 @@ namespace
 
 DoubleCompressorWindow::~DoubleCompressorWindow()
 {
-    endGestures();
+    thresholdDrag.end();
 }
 
 bool DoubleCompressorWindow::updateShownValues()
@@ -167,32 +167,16 @@ void DoubleCompressorWindow::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void DoubleCompressorWindow::endGestures()
-{
-    for (auto& drag : drags)
-        HostParameter::endGesture (drag.parameter);
-
-    drags.clear();
-}
-
 void DoubleCompressorWindow::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || getHeight() <= 0)
         return;
 
-    endGestures();
-    HostParameter::beginUndoTransaction (state);
-    dragStartY = 1.0f - (float) event.y / (float) getHeight();
+    thresholdDrag.begin (state, 1.0f - (float) event.y / (float) getHeight());
 
     for (auto* parameter : { aboveThresholdParameter, belowThresholdParameter })
-    {
-        if (parameter == nullptr)
-            continue;
-
-        const float start = juce::jlimit (0.0f, 1.0f, (levelRange + HostParameter::getPlainValue (parameter)) / levelRange);
-        drags.push_back ({ parameter, start });
-        parameter->beginChangeGesture();
-    }
+        if (parameter != nullptr)
+            thresholdDrag.add (parameter, juce::jlimit (0.0f, 1.0f, (levelRange + HostParameter::getPlainValue (parameter)) / levelRange));
 }
 
 void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& event)
@@ -200,24 +184,8 @@ void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || getHeight() <= 0)
         return;
 
-    const float y = 1.0f - (float) event.y / (float) getHeight();
-
-    for (const auto& drag : drags)
-    {
-        const float v = juce::jlimit (-levelRange, 0.0f, (y - dragStartY + drag.startNormalised) * levelRange - levelRange);
-        HostParameter::assign (drag.parameter, v);
-
-        if (aboveThresholdParameter == nullptr || belowThresholdParameter == nullptr)
-            continue;
-
-        const float above = HostParameter::getPlainValue (aboveThresholdParameter);
-        const float below = HostParameter::getPlainValue (belowThresholdParameter);
-
-        if (drag.parameter == aboveThresholdParameter && below > above)
-            HostParameter::assign (belowThresholdParameter, above);
-        else if (drag.parameter == belowThresholdParameter && below > above)
-            HostParameter::assign (aboveThresholdParameter, below);
-    }
+    thresholdDrag.moveTo (1.0f - (float) event.y / (float) getHeight(), levelRange,
+                          aboveThresholdParameter, belowThresholdParameter);
 }
 
 void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& event)
@@ -225,5 +193,5 @@ void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
         return;
 
-    endGestures();
+    thresholdDrag.end();
 }

@@ -6,8 +6,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <vector>
-
 /**
     The static transfer curve of one band's double compressor over input and
     output levels from -60 to 0 dB: identity between the thresholds, the upper
@@ -67,11 +65,8 @@ public:
     SharedValue<bool> belowEnabled { true };
     float shownMeter = 0.0f;
     float levelRange = 60.0f;
-    std::vector<ThresholdDrag> drags;
-    float dragStartY = 0.0f;
+    ThresholdDrag thresholdDrag;
 
 private:
-    void endGestures();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleCompressorWindow)
 };

@@ -22,7 +22,7 @@ MultibandCompressorBandView::MultibandCompressorBandView()
 
 MultibandCompressorBandView::~MultibandCompressorBandView()
 {
-    endGestures();
+    thresholdDrag.end();
 }
 
 float MultibandCompressorBandView::levelToProportion (float db) const noexcept
@@ -217,22 +217,12 @@ void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&)
     }
 }
 
-void MultibandCompressorBandView::endGestures()
-{
-    for (auto& drag : drags)
-        HostParameter::endGesture (drag.parameter);
-
-    drags.clear();
-}
-
 void MultibandCompressorBandView::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || getHeight() <= 0)
         return;
 
-    endGestures();
-    HostParameter::beginUndoTransaction (state);
-    dragStartY = 1.0f - (float) event.y / (float) getHeight();
+    thresholdDrag.begin (state, 1.0f - (float) event.y / (float) getHeight());
 
     std::vector<juce::RangedAudioParameter*> dragged;
 
@@ -244,13 +234,8 @@ void MultibandCompressorBandView::mouseDown (const juce::MouseEvent& event)
     }
 
     for (auto* parameter : dragged)
-    {
-        if (parameter == nullptr)
-            continue;
-
-        drags.push_back ({ parameter, levelToProportion (HostParameter::getPlainValue (parameter)) });
-        parameter->beginChangeGesture();
-    }
+        if (parameter != nullptr)
+            thresholdDrag.add (parameter, levelToProportion (HostParameter::getPlainValue (parameter)));
 }
 
 void MultibandCompressorBandView::mouseDrag (const juce::MouseEvent& event)
@@ -258,24 +243,8 @@ void MultibandCompressorBandView::mouseDrag (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || getHeight() <= 0)
         return;
 
-    const float y = 1.0f - (float) event.y / (float) getHeight();
-
-    for (const auto& drag : drags)
-    {
-        const float v = juce::jlimit (-levelRange, 0.0f, (y - dragStartY + drag.startNormalised) * levelRange - levelRange);
-        HostParameter::assign (drag.parameter, v);
-
-        if (aboveThresholdParameter == nullptr || belowThresholdParameter == nullptr)
-            continue;
-
-        const float above = HostParameter::getPlainValue (aboveThresholdParameter);
-        const float below = HostParameter::getPlainValue (belowThresholdParameter);
-
-        if (drag.parameter == aboveThresholdParameter && below > above)
-            HostParameter::assign (belowThresholdParameter, above);
-        else if (drag.parameter == belowThresholdParameter && below > above)
-            HostParameter::assign (aboveThresholdParameter, below);
-    }
+    thresholdDrag.moveTo (1.0f - (float) event.y / (float) getHeight(), levelRange,
+                          aboveThresholdParameter, belowThresholdParameter);
 }
 
 void MultibandCompressorBandView::mouseUp (const juce::MouseEvent& event)
@@ -283,5 +252,5 @@ void MultibandCompressorBandView::mouseUp (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
         return;
 
-    endGestures();
+    thresholdDrag.end();
 }

@@ -75,8 +75,7 @@ public:
     const SharedValue<bool>* ratioLinesShown = nullptr;
     float ratioLineCount = 8.0f;
     float levelRange = 60.0f;
-    std::vector<ThresholdDrag> drags;
-    float dragStartY = 0.0f;
+    ThresholdDrag thresholdDrag;
     bool aboveHovered = false;
     bool belowHovered = false;
 
@@ -87,7 +86,6 @@ private:
     }
 
     juce::Colour zoneColour (juce::Colour base) const;
-    void endGestures();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultibandCompressorBandView)
 };

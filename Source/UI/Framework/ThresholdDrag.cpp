@@ -1,0 +1,54 @@
+#include "ThresholdDrag.h"
+
+#include "HostParameter.h"
+
+ThresholdDrag::~ThresholdDrag()
+{
+    end();
+}
+
+void ThresholdDrag::begin (juce::AudioProcessorValueTreeState* state, float pressedProportion)
+{
+    end();
+    HostParameter::beginUndoTransaction (state);
+    startProportion = pressedProportion;
+}
+
+void ThresholdDrag::add (juce::RangedAudioParameter* parameter, float startNormalised)
+{
+    if (parameter == nullptr)
+        return;
+
+    entries.push_back ({ parameter, startNormalised });
+    parameter->beginChangeGesture();
+}
+
+void ThresholdDrag::moveTo (float proportion, float levelRange,
+                            juce::RangedAudioParameter* aboveThreshold,
+                            juce::RangedAudioParameter* belowThreshold)
+{
+    for (const auto& entry : entries)
+    {
+        const float v = juce::jlimit (-levelRange, 0.0f, (proportion - startProportion + entry.startNormalised) * levelRange - levelRange);
+        HostParameter::assign (entry.parameter, v);
+
+        if (aboveThreshold == nullptr || belowThreshold == nullptr)
+            continue;
+
+        const float above = HostParameter::getPlainValue (aboveThreshold);
+        const float below = HostParameter::getPlainValue (belowThreshold);
+
+        if (entry.parameter == aboveThreshold && below > above)
+            HostParameter::assign (belowThreshold, above);
+        else if (entry.parameter == belowThreshold && below > above)
+            HostParameter::assign (aboveThreshold, below);
+    }
+}
+
+void ThresholdDrag::end()
+{
+    for (auto& entry : entries)
+        HostParameter::endGesture (entry.parameter);
+
+    entries.clear();
+}
