@@ -22,10 +22,7 @@ ADSRContainer::ADSRContainer (Parameter* ownParameter, std::vector<Parameter*> f
 
         if (i <= 3)
         {
-            slider->titleShown = false;
-            slider->titleHeight = 0.0f;
-            slider->getTitleLabel().setVisible (false);
-            slider->resized();
+            slider->hideTitle();
             slider->getSlider().onValueChange = [this] { updateShape(); };
         }
         else if (parameters[i] != nullptr && parameters[i]->identifier.find ("Velocity") != std::string::npos)

@@ -1,19 +1,7 @@
 #include "TableWaveshaperViewContainer.h"
 
-#include "DisplayName.h"
 #include "Parameter.h"
 #include "WavetableViewContainer.h"
-
-namespace
-{
-    void hideChildTitle (UIContainer& child)
-    {
-        child.titleShown = false;
-        child.titleHeight = 0.0f;
-        child.getTitleLabel().setVisible (false);
-        child.resized();
-    }
-}
 
 TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* first, Parameter* second, Parameter* third,
                                                             std::string containerName)
@@ -28,29 +16,10 @@ TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* first, Pa
 {
     hasOutput = true;
     hideTitle();
-    hideChildTitle (*verticalSlider);
-    hideChildTitle (*horizontalSlider);
-    hideChildTitle (*symmetrySwitch);
-
-    buttonLookAndFeel.onText = "3D";
-    buttonLookAndFeel.offText = "2D";
-    buttonLookAndFeel.accentColour = accentColour;
-    buttonLookAndFeel.inactive = inactive;
-
-    toggle3D->setToggleState (false, juce::dontSendNotification);
-    toggle3D->onClick = [this] { toggleClicked(); };
-    toggle3D->setLookAndFeel (&buttonLookAndFeel);
-
-    addAndMakeVisible (*window);
-    addAndMakeVisible (*verticalSlider);
-    addAndMakeVisible (*horizontalSlider);
-    addAndMakeVisible (*toggle3D);
+    symmetrySwitch->hideTitle();
+    WavetableViewContainer::setUpChildren (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D,
+                                           buttonLookAndFeel, false, [this] { toggleClicked(); });
     addAndMakeVisible (*symmetrySwitch);
-
-    horizontalSlider->leftMargin = false;
-    horizontalSlider->getSlider().setSliderStyle (juce::Slider::LinearHorizontal);
-    verticalSlider->resized();
-    horizontalSlider->resized();
 }
 
 TableWaveshaperViewContainer::~TableWaveshaperViewContainer()
@@ -91,12 +60,7 @@ void TableWaveshaperViewContainer::refresh()
 
 void TableWaveshaperViewContainer::toggleClicked()
 {
-    const auto on = toggle3D->getToggleState();
-
-    if (modeSink != nullptr)
-        *modeSink = on;
-
-    window->setMode3D (on);
+    WavetableViewContainer::applyToggle (*toggle3D, modeSink, *window);
 }
 
 void TableWaveshaperViewContainer::resized()
@@ -114,7 +78,5 @@ void TableWaveshaperViewContainer::mouseDown (const juce::MouseEvent& event)
     if (event.originalComponent != this || ! takeRightClick (event))
         return;
 
-    const auto label = [] (Parameter* p) { return juce::String (toDisplayName (p != nullptr ? p->identifier : std::string())); };
-    openControlEditor ({ ControlEditorEntry (label (firstParameter), firstParameter),
-                         ControlEditorEntry (label (secondParameter), secondParameter) });
+    openControlEditor (WavetableViewContainer::editorEntries (firstParameter, secondParameter));
 }

@@ -3,17 +3,6 @@
 #include "DisplayName.h"
 #include "Parameter.h"
 
-namespace
-{
-    void hideSliderTitle (UIContainer& slider)
-    {
-        slider.titleShown = false;
-        slider.titleHeight = 0.0f;
-        slider.getTitleLabel().setVisible (false);
-        slider.resized();
-    }
-}
-
 WavetableViewContainer::WavetableViewContainer (Parameter* first, Parameter* second, std::string containerName)
     : UIContainer (first, containerName),
       toggle3D (std::make_unique<juce::ToggleButton>()),
@@ -25,32 +14,57 @@ WavetableViewContainer::WavetableViewContainer (Parameter* first, Parameter* sec
 {
     hasOutput = true;
     hideTitle();
-    hideSliderTitle (*verticalSlider);
-    hideSliderTitle (*horizontalSlider);
-
-    buttonLookAndFeel.onText = "3D";
-    buttonLookAndFeel.offText = "2D";
-    buttonLookAndFeel.accentColour = accentColour;
-    buttonLookAndFeel.inactive = inactive;
-
-    toggle3D->setToggleState (true, juce::dontSendNotification);
-    toggle3D->onClick = [this] { toggleClicked(); };
-    toggle3D->setLookAndFeel (&buttonLookAndFeel);
-
-    addAndMakeVisible (*window);
-    addAndMakeVisible (*verticalSlider);
-    addAndMakeVisible (*horizontalSlider);
-    addAndMakeVisible (*toggle3D);
-
-    horizontalSlider->leftMargin = false;
-    horizontalSlider->getSlider().setSliderStyle (juce::Slider::LinearHorizontal);
-    verticalSlider->resized();
-    horizontalSlider->resized();
+    setUpChildren (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D, buttonLookAndFeel,
+                   true, [this] { toggleClicked(); });
 }
 
 WavetableViewContainer::~WavetableViewContainer()
 {
     toggle3D->setLookAndFeel (nullptr);
+}
+
+void WavetableViewContainer::setUpChildren (UIContainer& container, juce::Component& window,
+                                            SliderContainer& vertical, SliderContainer& horizontal,
+                                            juce::ToggleButton& toggle, ButtonLookAndFeel& lookAndFeel,
+                                            bool startIn3D, std::function<void()> onToggle)
+{
+    vertical.hideTitle();
+    horizontal.hideTitle();
+
+    lookAndFeel.onText = "3D";
+    lookAndFeel.offText = "2D";
+    lookAndFeel.accentColour = container.accentColour;
+    lookAndFeel.inactive = container.inactive;
+
+    toggle.setToggleState (startIn3D, juce::dontSendNotification);
+    toggle.onClick = std::move (onToggle);
+    toggle.setLookAndFeel (&lookAndFeel);
+
+    container.addAndMakeVisible (window);
+    container.addAndMakeVisible (vertical);
+    container.addAndMakeVisible (horizontal);
+    container.addAndMakeVisible (toggle);
+
+    horizontal.leftMargin = false;
+    horizontal.getSlider().setSliderStyle (juce::Slider::LinearHorizontal);
+    vertical.resized();
+    horizontal.resized();
+}
+
+void WavetableViewContainer::applyToggle (const juce::ToggleButton& toggle, bool* modeSink, WavetableWindow& window)
+{
+    const auto on = toggle.getToggleState();
+
+    if (modeSink != nullptr)
+        *modeSink = on;
+
+    window.setMode3D (on);
+}
+
+std::vector<ControlEditorEntry> WavetableViewContainer::editorEntries (Parameter* first, Parameter* second)
+{
+    const auto label = [] (Parameter* p) { return juce::String (toDisplayName (p != nullptr ? p->identifier : std::string())); };
+    return { ControlEditorEntry (label (first), first), ControlEditorEntry (label (second), second) };
 }
 
 void WavetableViewContainer::attachWindow (WavetableWindow& window, juce::AudioProcessorValueTreeState& state,
@@ -108,12 +122,7 @@ void WavetableViewContainer::refresh()
 
 void WavetableViewContainer::toggleClicked()
 {
-    const auto on = toggle3D->getToggleState();
-
-    if (modeSink != nullptr)
-        *modeSink = on;
-
-    window->setMode3D (on);
+    applyToggle (*toggle3D, modeSink, *window);
 }
 
 void WavetableViewContainer::layOut (UIContainer& container, juce::Component& window, juce::Component& vertical,
@@ -145,6 +154,5 @@ void WavetableViewContainer::mouseDown (const juce::MouseEvent& event)
     if (event.originalComponent != this || ! takeRightClick (event))
         return;
 
-    openControlEditor ({ ControlEditorEntry (juce::String (toDisplayName (firstParameter != nullptr ? firstParameter->identifier : std::string())), firstParameter),
-                         ControlEditorEntry (juce::String (toDisplayName (secondParameter != nullptr ? secondParameter->identifier : std::string())), secondParameter) });
+    openControlEditor (editorEntries (firstParameter, secondParameter));
 }

@@ -5,8 +5,10 @@
 #include "UIContainer.h"
 #include "WavetableWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 /**
     A table of waveforms with the frame the first parameter selects: the
@@ -37,6 +39,21 @@ public:
     /** Connects a window to the state: ranged parameters and published values (both checked). */
     static void attachWindow (WavetableWindow& window, juce::AudioProcessorValueTreeState& state,
                               Parameter* first, Parameter* second);
+
+    /** Sets up the children every wavetable-style view shares: the sliders' titles
+        hidden, the "3D"/"2D" toggle in the container's colours starting in the given
+        mode and calling onToggle, window, sliders and toggle added in that order and
+        the horizontal slider laid flat. */
+    static void setUpChildren (UIContainer& container, juce::Component& window,
+                               SliderContainer& vertical, SliderContainer& horizontal,
+                               juce::ToggleButton& toggle, ButtonLookAndFeel& lookAndFeel,
+                               bool startIn3D, std::function<void()> onToggle);
+
+    /** A toggle click: writes the mode to the sink (if any) and switches the window. */
+    static void applyToggle (const juce::ToggleButton& toggle, bool* modeSink, WavetableWindow& window);
+
+    /** The control editor's entries for the two parameters, named after them. */
+    static std::vector<ControlEditorEntry> editorEntries (Parameter* first, Parameter* second);
 
     /** Lays out window, sliders and toggle with the inner-width proportions c1, c2. */
     static void layOut (UIContainer& container, juce::Component& window, juce::Component& vertical,
