@@ -79,6 +79,23 @@ namespace HostParameter
 
 namespace HostParameter
 {
+    /** Connects a control that listens to its parameter: registers the listener for the
+        parameter's changes and hands it the current plain value at once. Returns the host
+        parameter, or null (and registers nothing) when the state does not hold it. */
+    inline juce::RangedAudioParameter* attachListener (juce::AudioProcessorValueTreeState& state,
+                                                       const juce::String& parameterID,
+                                                       juce::AudioProcessorValueTreeState::Listener& listener)
+    {
+        auto* hostParameter = state.getParameter (parameterID);
+
+        if (hostParameter == nullptr)
+            return nullptr;
+
+        state.addParameterListener (parameterID, &listener);
+        listener.parameterChanged (parameterID, getPlainValue (hostParameter));
+        return hostParameter;
+    }
+
     /** A click's change: one undo step and one host gesture around the assignment. */
     inline void assignAsGesture (juce::AudioProcessorValueTreeState* state,
                                  juce::RangedAudioParameter* parameter, float plainValue)

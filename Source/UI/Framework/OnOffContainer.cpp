@@ -51,14 +51,10 @@ void OnOffContainer::attachToState (juce::AudioProcessorValueTreeState& newState
     if (parameter == nullptr)
         return;
 
-    stateParameter = findHostParameter (newState, parameter);
+    stateParameter = HostParameter::attachListener (newState, parameter->identifier, *this);
 
-    if (stateParameter == nullptr)
-        return;
-
-    newState.addParameterListener (parameter->identifier, this);
-    parameterChanged (parameter->identifier, HostParameter::getPlainValue (stateParameter));
-    state = &newState;
+    if (stateParameter != nullptr)
+        state = &newState;
 }
 
 void OnOffContainer::parameterChanged (const juce::String&, float newValue)
