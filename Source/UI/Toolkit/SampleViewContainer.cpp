@@ -78,20 +78,7 @@ void SampleViewContainer::attachToState (juce::AudioProcessorValueTreeState& new
         if (host == nullptr)
             continue;
 
-        const auto value = convertForSlot (slot, host->convertFrom0to1 (host->getValue()));
-
-        switch (slot)
-        {
-            case reverseSlot:   sampleView->setReversed (value != 0.0f); break;
-            case gainSlot:      applyGain (value); break;
-            case startSlot:     sampleView->setSampleStart (value); break;
-            case endSlot:       sampleView->setSampleEnd (value); break;
-            case loopStartSlot: sampleView->setLoopStart (value); break;
-            case loopModeSlot:  loopMode = (int) value; break;
-            case loopOnSlot:    loopOn = (int) value; break;
-            case crossfadeSlot: crossfade = value; break;
-            default: break;
-        }
+        apply (slot, convertForSlot (slot, host->convertFrom0to1 (host->getValue())));
     }
 
     updateLoopRegion();
