@@ -7,37 +7,28 @@
 // registers a ::testing::Environment of its own.
 
 #include "PresetFolders.h"
+#include "TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 int main (int argc, char** argv)
 {
-    char home[] = "/tmp/kalvor-tests-XXXXXX";
+    const TemporaryHome home ("/tmp/kalvor-tests");
 
-    if (::mkdtemp (home) == nullptr)
+    if (! home.isValid())
         return 2;
 
-    ::setenv ("HOME", home, 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
-    ::unsetenv ("XDG_DOCUMENTS_DIR");
-
-    // Tests only ever talk to their own servers on 127.0.0.1: never through a proxy.
-    ::setenv ("no_proxy", "127.0.0.1,localhost", 1);
-    ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
+    TemporaryHome::bypassProxies();
 
     testing::InitGoogleTest (&argc, argv);
     int result = 0;
 
     {
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        PresetFolders::setSharedDataBase (juce::File (home).getChildFile ("machine-data"));
+        PresetFolders::setSharedDataBase (home.getFolder().getChildFile ("machine-data"));
         result = RUN_ALL_TESTS();
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }

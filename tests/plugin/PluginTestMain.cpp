@@ -1,21 +1,17 @@
 // The plug-in tests run on a JUCE message thread of their own, as a DAW's main thread would,
 // with HOME in a fresh temporary folder: the plug-in's settings and preset folders lie there.
 
+#include "TemporaryHome.h"
+
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 int main (int argc, char** argv)
 {
-    char home[] = "/tmp/kalvor-plugin-tests-XXXXXX";
+    const TemporaryHome home ("/tmp/kalvor-plugin-tests");
 
-    if (::mkdtemp (home) == nullptr)
+    if (! home.isValid())
         return 2;
-
-    ::setenv ("HOME", home, 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
 
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
@@ -26,6 +22,5 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }

@@ -2,22 +2,18 @@
 // thread would, with HOME in a fresh temporary folder.
 
 #include "EditorScreenshot.h"
+#include "TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 int main (int argc, char** argv)
 {
-    char home[] = "/tmp/kalvor-hosted-editor-tests-XXXXXX";
+    const TemporaryHome home ("/tmp/kalvor-hosted-editor-tests");
 
-    if (::mkdtemp (home) == nullptr)
+    if (! home.isValid())
         return 2;
 
-    ::setenv ("HOME", home, 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
     EditorScreenshot::prepareDisplay();
 
     ::testing::InitGoogleTest (&argc, argv);
@@ -29,6 +25,5 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }

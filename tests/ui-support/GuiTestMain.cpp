@@ -5,13 +5,11 @@
 
 #include "DesignScale.h"
 #include "PresetFolders.h"
+#include "TemporaryHome.h"
 #include "XServerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -24,16 +22,12 @@ namespace
 
 int main (int argc, char** argv)
 {
-    char home[] = "/tmp/kalvor-ui-tests-XXXXXX";
+    const TemporaryHome home ("/tmp/kalvor-ui-tests");
 
-    if (::mkdtemp (home) == nullptr)
+    if (! home.isValid())
         return 2;
 
-    ::setenv ("HOME", home, 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
-    ::unsetenv ("XDG_DOCUMENTS_DIR");
-    ::setenv ("no_proxy", "127.0.0.1,localhost", 1);
-    ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
+    TemporaryHome::bypassProxies();
 
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new DesignScaleReset());
@@ -42,10 +36,9 @@ int main (int argc, char** argv)
     {
         const UITest::XServerAtoms atoms;
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        PresetFolders::setSharedDataBase (juce::File (home).getChildFile ("machine-data"));
+        PresetFolders::setSharedDataBase (home.getFolder().getChildFile ("machine-data"));
         result = RUN_ALL_TESTS();
     }
 
-    juce::File (home).deleteRecursively();
     return result;
 }
