@@ -1,23 +1,13 @@
 // Hostile project state and hostile files in the user's folders, against the built bundle.
 
 #include "PluginFixture.h"
+#include "RepeatedText.h"
 
-#include <cstring>
 #include <string>
 
 namespace
 {
-juce::String repeat (const char* text, int times)
-{
-    // Built as a std::string: appending to a juce::String measures it again each time.
-    std::string result;
-    result.reserve ((size_t) times * std::strlen (text));
-
-    for (int i = 0; i < times; ++i)
-        result += text;
-
-    return juce::String::fromUTF8 (result.data(), (int) result.size());
-}
+using TestText::repeat;
 
 const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> ");
 const juce::String oneParameter ("<PARAM id=\"LowBandAboveThreshold\" value=\"-3\"/>");

@@ -2,24 +2,14 @@
 // stack), preset files at start-up and on load, pack descriptions and the settings file.
 
 #include "PresetTestSupport.h"
+#include "RepeatedText.h"
 #include "SafeXmlReader.h"
 
-#include <cstring>
 #include <string>
 
 namespace
 {
-    juce::String repeat (const char* text, int times)
-    {
-        // Built as a std::string: appending to a juce::String measures it again each time.
-        std::string result;
-        result.reserve ((size_t) times * std::strlen (text));
-
-        for (int i = 0; i < times; ++i)
-            result += text;
-
-        return juce::String::fromUTF8 (result.data(), (int) result.size());
-    }
+    using TestText::repeat;
 
     const juce::String presetHead ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                                    "<key>Knee</key><real>3</real>");
@@ -81,12 +71,6 @@ namespace
         ASSERT_TRUE (thread.startThread());
         ASSERT_TRUE (thread.waitForThreadToExit (60000));
     }
-
-    juce::File sharedPresets()
-    {
-        return PresetFolders::getSharedDataBase().getChildFile ("KALVOR").getChildFile ("KALVOR Multiband Compressor")
-                                                 .getChildFile ("Presets");
-    }
 }
 
 //==============================================================================
@@ -147,7 +131,7 @@ class HostileFileTest : public PresetFilesTest
 protected:
     void TearDown() override
     {
-        sharedPresets().deleteRecursively();
+        sharedPresetFolder().deleteRecursively();
     }
 };
 
@@ -188,7 +172,7 @@ TEST_F (HostileFileTest, APackDescriptionIsReadAsAbsent)
 
     for (size_t i = 0; i < cases.size(); ++i)
     {
-        const auto folder = sharedPresets().getChildFile ("Pack " + juce::String ((int) i));
+        const auto folder = sharedPresetFolder().getChildFile ("Pack " + juce::String ((int) i));
         ASSERT_TRUE (folder.createDirectory());
         writeFile (folder.getChildFile ("packInfo.plist"), cases[i].text);
     }
