@@ -97,6 +97,13 @@ inline juce::File documentsProductFolder()
 
 inline juce::File userPresetFolder()   { return documentsProductFolder().getChildFile ("Presets"); }
 
+/** The machine-wide preset folder: the shared packs lie in it. */
+inline juce::File sharedPresetFolder()
+{
+    return PresetFolders::getSharedDataBase().getChildFile ("KALVOR").getChildFile ("KALVOR Multiband Compressor")
+                                             .getChildFile ("Presets");
+}
+
 /** Clears everything earlier tests left in HOME. */
 class PresetFilesTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "PresetDownloadQueue.h"
 #include "PresetFolders.h"
 #include "PresetManager.h"
+#include "PresetTestSupport.h"
 #include "WebServiceConfig.h"
 
 namespace
@@ -22,21 +23,6 @@ namespace
         juce::ValueTree state;
         PresetManager* manager = nullptr;
     };
-
-    juce::ValueTree makeDefaultState (const ParameterList& list)
-    {
-        juce::ValueTree state ("Parameters");
-
-        for (auto* parameter : list.ownParameters)
-        {
-            juce::ValueTree child ("PARAM");
-            child.setProperty ("id", juce::String (parameter->identifier), nullptr);
-            child.setProperty ("value", (double) parameter->defaultValue, nullptr);
-            state.appendChild (child, nullptr);
-        }
-
-        return state;
-    }
 
     juce::String packInfoText (const juce::String& packageAddress, const juce::StringArray& presets)
     {
@@ -57,7 +43,7 @@ namespace
         void SetUp() override
         {
             juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).deleteRecursively();
-            sharedPresets().deleteRecursively();
+            sharedPresetFolder().deleteRecursively();
 
             addSharedPack ("Bass Pack", "https://packs.example.com/bass/good.zip", { "GOOD", "SECOND" });
             addSharedPack ("Drum Pack", "https://packs.example.com/drums/second.zip?edition=2#notes", { "OTHER" });
@@ -89,12 +75,6 @@ namespace
 
         static LocalTestServer& server()   { return NetTestEnvironment::server(); }
 
-        static juce::File sharedPresets()
-        {
-            return PresetFolders::getSharedDataBase().getChildFile ("KALVOR").getChildFile ("KALVOR Multiband Compressor")
-                                                     .getChildFile ("Presets");
-        }
-
         static juce::File packsFolder()
         {
             return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR")
@@ -104,7 +84,7 @@ namespace
         static void addSharedPack (const juce::String& folderName, const juce::String& packageAddress,
                                    const juce::StringArray& presets)
         {
-            const auto folder = sharedPresets().getChildFile (folderName);
+            const auto folder = sharedPresetFolder().getChildFile (folderName);
             ASSERT_TRUE (folder.createDirectory());
             ASSERT_TRUE (folder.getChildFile ("packInfo.plist").replaceWithText (packInfoText (packageAddress, presets)));
         }
@@ -322,7 +302,7 @@ TEST_F (PackDownloadTest, ARequestThatCannotStartADownloadNeverStaysDownloading)
     addSharedPack ("Dotted Pack", "https://packs.example.com/v/good.zip", { "GOOD", "../ESCAPE" });
     startManager();
 
-    sharedPresets().getChildFile ("Gone Pack").deleteRecursively();
+    sharedPresetFolder().getChildFile ("Gone Pack").deleteRecursively();
 
     auto* broken = directory ("BROKEN PACK");
     ASSERT_NE (broken, nullptr);

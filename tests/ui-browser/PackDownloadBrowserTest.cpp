@@ -12,6 +12,7 @@
 #include "PresetDownloadQueue.h"
 #include "PresetFolders.h"
 #include "PresetManager.h"
+#include "PresetTestSupport.h"
 #include "UITestSupport.h"
 #include "WebServiceConfig.h"
 
@@ -35,21 +36,6 @@ namespace
         juce::String favourites;
         PresetManager* manager = nullptr;
     };
-
-    juce::ValueTree makeDefaultState (const ParameterList& list)
-    {
-        juce::ValueTree state ("Parameters");
-
-        for (auto* parameter : list.ownParameters)
-        {
-            juce::ValueTree child ("PARAM");
-            child.setProperty ("id", juce::String (parameter->identifier), nullptr);
-            child.setProperty ("value", (double) parameter->defaultValue, nullptr);
-            state.appendChild (child, nullptr);
-        }
-
-        return state;
-    }
 
     /** Does for the browser what the editor and the header do with the manager. */
     struct EditorStandIn : public RecordingBrowserDelegate
@@ -99,7 +85,7 @@ namespace
         void SetUp() override
         {
             juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR").deleteRecursively();
-            sharedPresets().deleteRecursively();
+            sharedPresetFolder().deleteRecursively();
 
             addSharedPack ("Bass Pack", "https://packs.example.com/bass/good.zip", { "GOOD", "SECOND" });
             addSharedPack ("Broken Pack", "https://packs.example.com/gone/missing.zip", { "LOST" });
@@ -135,16 +121,10 @@ namespace
             WebServiceConfig::clearTestOverride();
         }
 
-        static juce::File sharedPresets()
-        {
-            return PresetFolders::getSharedDataBase().getChildFile ("KALVOR").getChildFile ("KALVOR Multiband Compressor")
-                                                     .getChildFile ("Presets");
-        }
-
         static void addSharedPack (const juce::String& folderName, const juce::String& packageAddress,
                                    const juce::StringArray& presets)
         {
-            const auto folder = sharedPresets().getChildFile (folderName);
+            const auto folder = sharedPresetFolder().getChildFile (folderName);
             ASSERT_TRUE (folder.createDirectory());
             ASSERT_TRUE (folder.getChildFile ("packInfo.plist").replaceWithText (packInfoText (folderName, packageAddress, presets)));
         }
