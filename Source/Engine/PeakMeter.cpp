@@ -43,22 +43,44 @@ namespace
         }
     }
 
-    float peakOfFour (const float* values, uint64_t n) noexcept                                  { return peakBody<4> (values, n); }
-    KALVOR_EIGHT_LANE_BUILD float peakOfEight (const float* values, uint64_t n) noexcept         { return peakBody<widestLanes> (values, n); }
-    void magnitudesFour (const float* samples, float* out, uint64_t n) noexcept                    { magnitudesBody<4> (samples, out, n); }
-    KALVOR_EIGHT_LANE_BUILD void magnitudesEight (const float* samples, float* out, uint64_t n) noexcept { magnitudesBody<widestLanes> (samples, out, n); }
-
-    float peakOf (const float* values, uint64_t n) noexcept
+    /** Takes n magnitudes (n <= window) into a ring, refreshes the maxima of the segments written
+        into and returns the largest magnitude of the whole ring. One body per lane width, so a
+        block makes a single dispatch. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE float takeInBody (const float* samples, uint64_t n, float* magnitudes, float* segmentPeaks,
+                                           uint64_t& writePosition) noexcept
     {
-        return eightLanesAvailable() ? peakOfEight (values, n) : peakOfFour (values, n);
+        constexpr uint64_t window = PeakMeter::window, segmentLength = PeakMeter::segmentLength,
+                           segmentCount = PeakMeter::segmentCount;
+
+        const uint64_t firstSegment = writePosition / segmentLength;
+        for (uint64_t done = 0; done < n;)
+        {
+            const uint64_t run = std::min (n - done, window - writePosition);
+            magnitudesBody<N> (samples + done, magnitudes + writePosition, run);     // NaN counts as silence
+            writePosition = (writePosition + run) % window;
+            done += run;
+        }
+
+        const uint64_t lastSegment = ((writePosition + window - 1) % window) / segmentLength;
+        const uint64_t count = n + segmentLength > window ? segmentCount
+                                                          : (lastSegment + segmentCount - firstSegment) % segmentCount + 1;
+
+        for (uint64_t s = 0, segment = firstSegment; s < count; ++s, segment = (segment + 1) % segmentCount)
+            segmentPeaks[segment] = peakBody<N> (magnitudes + segment * segmentLength, segmentLength);
+
+        return peakBody<N> (segmentPeaks, segmentCount);
     }
 
-    void storeMagnitudes (const float* samples, float* out, uint64_t n) noexcept
+    float takeInFour (const float* samples, uint64_t n, float* magnitudes, float* segmentPeaks, uint64_t& writePosition) noexcept
     {
-        if (eightLanesAvailable())
-            magnitudesEight (samples, out, n);
-        else
-            magnitudesFour (samples, out, n);
+        return takeInBody<4> (samples, n, magnitudes, segmentPeaks, writePosition);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD float takeInEight (const float* samples, uint64_t n, float* magnitudes, float* segmentPeaks,
+                                               uint64_t& writePosition) noexcept
+    {
+        return takeInBody<widestLanes> (samples, n, magnitudes, segmentPeaks, writePosition);
     }
 
     inline float decibelsOf (float linear) noexcept
@@ -105,24 +127,10 @@ void PeakMeter::measure (const float* samples, uint64_t n, uint64_t channel) noe
         n = window;
     }
 
-    const uint64_t firstSegment = h.writePosition / segmentLength;
-    for (uint64_t done = 0; done < n;)
-    {
-        const uint64_t run = std::min (n - done, window - h.writePosition);
-        storeMagnitudes (samples + done, h.magnitudes.data() + h.writePosition, run);     // NaN counts as silence
-        h.writePosition = (h.writePosition + run) % window;
-        done += run;
-    }
-
-    // Refresh the maxima of the segments this block wrote into.
-    const uint64_t lastSegment = ((h.writePosition + window - 1) % window) / segmentLength;
-    const uint64_t count = n + segmentLength > window ? segmentCount
-                                                      : (lastSegment + segmentCount - firstSegment) % segmentCount + 1;
-
-    for (uint64_t s = 0, segment = firstSegment; s < count; ++s, segment = (segment + 1) % segmentCount)
-        h.segmentPeaks[segment] = peakOf (h.magnitudes.data() + segment * segmentLength, segmentLength);
-
-    const float peak = peakOf (h.segmentPeaks.data(), segmentCount);
+    // Only the segments this block wrote into are scanned again.
+    const float peak = eightLanesAvailable()
+                         ? takeInEight (samples, n, h.magnitudes.data(), h.segmentPeaks.data(), h.writePosition)
+                         : takeInFour (samples, n, h.magnitudes.data(), h.segmentPeaks.data(), h.writePosition);
     if (peak == h.lastPeak)
         return;     // the level is unchanged
 
