@@ -160,6 +160,9 @@ struct FastMath
         if (perSampleDb == nullptr || isConstant (perSampleDb, n))
         {
             const float db = perSampleDb != nullptr ? perSampleDb[0] : constantDb;
+            if (bitsOf (db) == 0)
+                return;     // +0 dB, the usual case: a factor of exactly 1
+
             gainFromDecibels (&db, scratch, 1);
             const float factor = scratch[0];
             if (factor != 1.0f)
