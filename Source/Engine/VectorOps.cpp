@@ -22,6 +22,8 @@
 #endif
 
 KALVOR_VECTOR_CLONES void VectorOps::set (float value, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = value; }
+void VectorOps::zero (float* dst, size_t n) noexcept                       { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
+void VectorOps::copy (const float* src, float* dst, size_t n) noexcept     { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
 
 void VectorOps::slope (float* dst, size_t n, float offset, float slopeValue) noexcept
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 /**
     The engine's single-precision vector layer.
@@ -19,8 +18,8 @@ struct VectorOps
 {
     // Filling
     static void set (float value, float* dst, size_t n) noexcept;
-    static void zero (float* dst, size_t n) noexcept                       { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
-    static void copy (const float* src, float* dst, size_t n) noexcept     { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
+    static void zero (float* dst, size_t n) noexcept;
+    static void copy (const float* src, float* dst, size_t n) noexcept;
     /** dst[i] = offset + slope * i, computed as in a linear ramp generator. */
     static void slope (float* dst, size_t n, float offset, float slope) noexcept;
 
