@@ -62,14 +62,16 @@ void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleD
         // write the new samples behind the newest ones held
         const uint64_t firstPart = std::min (count, capacity - writePos);
         VectorOps::copy (chunk, line + writePos, firstPart);
-        VectorOps::copy (chunk + firstPart, line, count - firstPart);
+        if (count > firstPart)              // only when the span wraps round the line's end
+            VectorOps::copy (chunk + firstPart, line, count - firstPart);
 
         // read the same span d samples earlier (capacity >= d + count, so nothing read was overwritten)
         // (writePos < capacity and d < capacity: one comparison instead of a division)
         const uint64_t readPos = writePos >= d ? writePos - d : writePos + capacity - d;
         const uint64_t readFirst = std::min (count, capacity - readPos);
         VectorOps::copy (line + readPos, chunk, readFirst);
-        VectorOps::copy (line, chunk + readFirst, count - readFirst);
+        if (count > readFirst)
+            VectorOps::copy (line, chunk + readFirst, count - readFirst);
 
         writePos += count;                  // count <= capacity
         if (writePos >= capacity)
