@@ -15,7 +15,7 @@
     over the widest row's weight sum; its height is the page height times its
     heightWeight over the sum of the row heights, a row's height being the
     smallest heightWeight among its entries. A new row starts at the left edge of
-    the entry named by its rowStart (the other piece calls it `anchor`), directly
+    the entry named by its rowStart (also called `anchor`), directly
     below it. The sections belong to the design, not to the page.
 */
 class Page : public juce::Component
