@@ -1,4 +1,5 @@
 #include "HeaderTestSupport.h"
+#include "HostParameter.h"
 
 #include "ControlEditorOverlay.h"
 #include "Parameter.h"
@@ -39,7 +40,7 @@ namespace
 
         float plain (const std::string& id)
         {
-            return ControlEditorParameter::getPlainValue (*fixture.hostParameter (id));
+            return HostParameter::getPlainValue (fixture.hostParameter (id));
         }
 
         /** Opens the editor for the entries, replaces the first row's text and presses Return. */

@@ -3,6 +3,7 @@
 // the editor's timer drives them.
 
 #include "HeaderTestSupport.h"
+#include "HostParameter.h"
 
 #include "ControlEditorOverlay.h"
 #include "MultibandCompressorEditor.h"
@@ -36,7 +37,7 @@ namespace
             window.reset();
         }
 
-        float plain (const char* id)    { return ControlEditorParameter::getPlainValue (*fixture.hostParameter (id)); }
+        float plain (const char* id)    { return HostParameter::getPlainValue (fixture.hostParameter (id)); }
         juce::UndoManager& undo()       { return fixture.getProcessor().getUndoManager(); }
         ControlEditorOverlay& overlay() { return editor->getControlEditorOverlay(); }
 

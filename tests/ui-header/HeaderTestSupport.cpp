@@ -1,4 +1,5 @@
 #include "HeaderTestSupport.h"
+#include "HostParameter.h"
 
 #include "ControlEditorParameter.h"
 #include "PluginProcessor.h"
@@ -109,7 +110,7 @@ namespace HeaderTest
 
         for (auto* p : state.processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                values[ranged->getParameterID()] = ControlEditorParameter::getPlainValue (*ranged);
+                values[ranged->getParameterID()] = HostParameter::getPlainValue (ranged);
 
         return values;
     }

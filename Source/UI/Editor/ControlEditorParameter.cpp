@@ -1,6 +1,7 @@
 #include "ControlEditorParameter.h"
 
 #include "DesignFonts.h"
+#include "HostParameter.h"
 #include "Parameter.h"
 
 #include <cmath>
@@ -158,20 +159,6 @@ juce::String ControlEditorParameter::getUnitForType (int32_t typeCode, int32_t f
     }
 }
 
-float ControlEditorParameter::getPlainValue (const juce::RangedAudioParameter& p)
-{
-    if (auto* f = dynamic_cast<const juce::AudioParameterFloat*> (&p))
-        return f->get();
-
-    if (auto* i = dynamic_cast<const juce::AudioParameterInt*> (&p))
-        return (float) i->get();
-
-    if (auto* b = dynamic_cast<const juce::AudioParameterBool*> (&p))
-        return b->get() ? 1.0f : 0.0f;
-
-    return p.convertFrom0to1 (p.getValue());
-}
-
 bool ControlEditorParameter::isShownAsPeriod() const noexcept
 {
     return parameter != nullptr && parameter->type == ParameterType::rate
@@ -186,7 +173,7 @@ void ControlEditorParameter::setEntry (const Entry& pair, juce::UndoManager* und
     parameter = entry.parameter;
     undoManager = undo;
 
-    auto v = hostParameter != nullptr ? getPlainValue (*hostParameter) : 0.0f;
+    auto v = hostParameter != nullptr ? HostParameter::getPlainValue (hostParameter) : 0.0f;
 
     if (isShownAsPeriod())
         v = 1000.0f / v;
@@ -273,7 +260,7 @@ void ControlEditorParameter::assignPlainValue (float value)
 
     const auto& range = hostParameter->getNormalisableRange();
     const auto snapped = range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
-    const auto current = getPlainValue (*hostParameter);
+    const auto current = HostParameter::getPlainValue (hostParameter);
 
     if (juce::approximatelyEqual (snapped, current))
         return;

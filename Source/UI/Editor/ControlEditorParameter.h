@@ -52,9 +52,6 @@ public:
         the text does not start with a number. */
     static std::optional<double> parseNumber (const juce::String& text);
 
-    /** A host parameter's current plain value, read without a round trip through 0..1. */
-    static float getPlainValue (const juce::RangedAudioParameter& parameter);
-
     /** The unit shown for a parameter's type code and flags. */
     static juce::String getUnitForType (int32_t typeCode, int32_t flags);
 

@@ -47,6 +47,22 @@ namespace HostParameter
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (limited));
     }
 
+    /** Assigns a plain value snapped to the parameter's range and interval, as the views do
+        outside a slider: the host is told unless the normalised value is approximately
+        unchanged. No gesture is begun or ended; the caller decides about undo steps. */
+    inline void assignSnapped (juce::RangedAudioParameter* parameter, float plainValue)
+    {
+        if (parameter == nullptr)
+            return;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto snapped = range.snapToLegalValue (juce::jlimit (range.start, range.end, plainValue));
+        const auto normalised = parameter->convertTo0to1 (snapped);
+
+        if (! juce::approximatelyEqual (parameter->getValue(), normalised))
+            parameter->setValueNotifyingHost (normalised);
+    }
+
     /** Assigns a normalised (0..1) value, snapped to the parameter's legal values. */
     inline void assignNormalised (juce::RangedAudioParameter* parameter, float normalised)
     {

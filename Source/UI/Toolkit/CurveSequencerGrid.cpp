@@ -1,7 +1,7 @@
 #include "CurveSequencerGrid.h"
 
 #include "DesignScale.h"
-#include "PlainValueAssignment.h"
+#include "HostParameter.h"
 
 #include <cmath>
 
@@ -159,7 +159,7 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& event)
         {
             const auto copied = steps[(size_t) pressedStep]->shape.load();
             step.setShape (copied);
-            assignPlainValue (step.shapeStateParameter, (float) copied);
+            HostParameter::assignSnapped (step.shapeStateParameter, (float) copied);
         }
 
         return;
@@ -176,7 +176,7 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& event)
         v = snapLevel (v);
 
     step.value.store (v);
-    assignPlainValue (step.levelStateParameter, v);
+    HostParameter::assignSnapped (step.levelStateParameter, v);
 }
 
 void CurveSequencerGrid::mouseUp (const juce::MouseEvent& event)
@@ -189,7 +189,7 @@ void CurveSequencerGrid::mouseUp (const juce::MouseEvent& event)
         auto& step = *steps[(size_t) pressedStep];
         const auto next = (step.shape.load() + 1) % curveShapeCount;
         step.setShape (next);
-        assignPlainValue (step.shapeStateParameter, (float) next);
+        HostParameter::assignSnapped (step.shapeStateParameter, (float) next);
     }
 
     editingShape = false;

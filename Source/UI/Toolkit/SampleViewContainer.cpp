@@ -2,7 +2,7 @@
 
 #include "Parameter.h"
 #include "ParameterUI.h"
-#include "PlainValueAssignment.h"
+#include "HostParameter.h"
 
 #include <cmath>
 
@@ -184,17 +184,17 @@ void SampleViewContainer::resized()
 
 void SampleViewContainer::sampleStartChanged (float position)
 {
-    assignPlainValue (startParameter, position * 100.0f);
+    HostParameter::assignSnapped (startParameter, position * 100.0f);
 }
 
 void SampleViewContainer::sampleEndChanged (float position)
 {
-    assignPlainValue (endParameter, position * 100.0f);
+    HostParameter::assignSnapped (endParameter, position * 100.0f);
 }
 
 void SampleViewContainer::loopStartChanged (float position)
 {
-    assignPlainValue (loopStartParameter, position * 100.0f);
+    HostParameter::assignSnapped (loopStartParameter, position * 100.0f);
 }
 
 void SampleViewContainer::mouseDown (const juce::MouseEvent& event)

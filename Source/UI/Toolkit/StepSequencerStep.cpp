@@ -2,7 +2,7 @@
 
 #include "DesignScale.h"
 #include "Parameter.h"
-#include "PlainValueAssignment.h"
+#include "HostParameter.h"
 
 #include <cmath>
 
@@ -123,8 +123,8 @@ void StepSequencerStep::mouseDrag (const juce::MouseEvent& event)
     if (moved / h > 0.005f)
     {
         dragged = true;
-        assignPlainValue (stateParameter,
-                          stateParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, 1.0f - event.position.y / h)));
+        HostParameter::assignSnapped (stateParameter,
+                                      stateParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, 1.0f - event.position.y / h)));
     }
 }
 
@@ -135,5 +135,5 @@ void StepSequencerStep::mouseUp (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || event.eventComponent != this || dragged || stateParameter == nullptr)
         return;
 
-    assignPlainValue (stateParameter, stateParameter->convertFrom0to1 (wasAboveMinimum ? 0.0f : 1.0f));
+    HostParameter::assignSnapped (stateParameter, stateParameter->convertFrom0to1 (wasAboveMinimum ? 0.0f : 1.0f));
 }

@@ -1,7 +1,7 @@
 #include "WaveshaperWindow.h"
 
 #include "DesignScale.h"
-#include "PlainValueAssignment.h"
+#include "HostParameter.h"
 
 #include <cmath>
 
@@ -174,7 +174,7 @@ void WaveshaperWindow::mouseDrag (const juce::MouseEvent& event)
         return;
 
     const auto position = event.getPosition();
-    assignPlainValue (firstRangedParameter,
-                      pressFirstValue - ((float) (position.y - pressPosition.y) / (h / (2.0f * r))) * 100.0f);
-    assignPlainValue (secondRangedParameter, pressSecondValue + (float) (position.x - pressPosition.x) / (w / r));
+    HostParameter::assignSnapped (firstRangedParameter,
+                                  pressFirstValue - ((float) (position.y - pressPosition.y) / (h / (2.0f * r))) * 100.0f);
+    HostParameter::assignSnapped (secondRangedParameter, pressSecondValue + (float) (position.x - pressPosition.x) / (w / r));
 }

@@ -1,7 +1,7 @@
 #include "WavetableWindow.h"
 
 #include "DesignScale.h"
-#include "PlainValueAssignment.h"
+#include "HostParameter.h"
 
 #include <cmath>
 
@@ -162,6 +162,6 @@ void WavetableWindow::mouseDrag (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    assignPlainValue (firstRangedParameter, (1.0f - event.position.y / (float) getHeight()) * 100.0f);
-    assignPlainValue (secondRangedParameter, event.position.x * 200.0f / (float) getWidth() - 100.0f);
+    HostParameter::assignSnapped (firstRangedParameter, (1.0f - event.position.y / (float) getHeight()) * 100.0f);
+    HostParameter::assignSnapped (secondRangedParameter, event.position.x * 200.0f / (float) getWidth() - 100.0f);
 }
