@@ -11,19 +11,11 @@
 
 namespace
 {
-    enum class Status { built, pending };
-    constexpr auto built = Status::built;
-    constexpr auto pending = Status::pending;
-
-    // One row per container type: what the builder makes today, the class it must
-    // be, and the product's parameters it is given (its own first, then the further
-    // ones). A pending type's class is not part of the product yet: the builder
-    // returns nothing for it. When a class arrives the row must be switched to
-    // built, or this test fails.
+    // One row per container type: the class it must be, and the product's parameters
+    // it is given (its own first, then the further ones).
     struct BuilderRow
     {
         int type;
-        Status status;
         const char* className;
         const char* parameter;
         std::vector<const char*> further;
@@ -32,45 +24,45 @@ namespace
     };
 
     const BuilderRow builderTable[] = {
-        {  0, built,   "SliderContainer",                    "InputGain",               {}, {}, "InputGain" },
-        {  1, built,   "DoubleSliderContainer",              "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
-        {  2, built,   "KnobContainer",                      "Knee",                    {}, {}, "Knee" },
-        {  3, built,   "WaveformKnobContainer",              "Knee",                    {}, { "waveform" }, "Knee" },
-        {  4, built,   "OnOffContainer",                     "LimiterOnOff",            {}, {}, "LimiterOnOff" },
-        {  5, built,   "OnOffGroupContainer",                "LowBandMute",             { "MidBandMute" }, {}, "LowBandMute" },
-        {  6, built,   "BitFlagsGroupContainer",             "SidechainMode",           {}, {}, "SidechainMode" },
-        {  7, built,   "SimpleButtonContainer",              "SidechainListen",         {}, {}, "SidechainListen" },
-        {  8, built,   "XYControlContainer<XYControlView>",  "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
-        {  9, built,   "StasisXYControlContainer",           "LowBandFrequency",        { "HighBandFrequency", "Knee" }, {}, "LowBandFrequency" },
-        { 10, built,   "XYMidiContainer",                    "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
-        { 11, built,   "FilterContainer",                    "SidechainLowPassFrequency", { "SidechainLowPassResonance" }, {}, "SidechainLowPassFrequency" },
-        { 12, built,   "DoubleFilterContainer",              "SidechainLowPassFrequency",
+        {  0, "SliderContainer",                    "InputGain",               {}, {}, "InputGain" },
+        {  1, "DoubleSliderContainer",              "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
+        {  2, "KnobContainer",                      "Knee",                    {}, {}, "Knee" },
+        {  3, "WaveformKnobContainer",              "Knee",                    {}, { "waveform" }, "Knee" },
+        {  4, "OnOffContainer",                     "LimiterOnOff",            {}, {}, "LimiterOnOff" },
+        {  5, "OnOffGroupContainer",                "LowBandMute",             { "MidBandMute" }, {}, "LowBandMute" },
+        {  6, "BitFlagsGroupContainer",             "SidechainMode",           {}, {}, "SidechainMode" },
+        {  7, "SimpleButtonContainer",              "SidechainListen",         {}, {}, "SidechainListen" },
+        {  8, "XYControlContainer<XYControlView>",  "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
+        {  9, "StasisXYControlContainer",           "LowBandFrequency",        { "HighBandFrequency", "Knee" }, {}, "LowBandFrequency" },
+        { 10, "XYMidiContainer",                    "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
+        { 11, "FilterContainer",                    "SidechainLowPassFrequency", { "SidechainLowPassResonance" }, {}, "SidechainLowPassFrequency" },
+        { 12, "DoubleFilterContainer",              "SidechainLowPassFrequency",
                        { "SidechainLowPassResonance", "SidechainLowPassState", "SidechainHighPassFrequency",
                          "SidechainHighPassResonance", "SidechainHighPassState" }, {}, "SidechainLowPassFrequency" },
-        { 13, built,   "RadioContainer",                     "SidechainMode",           {}, {}, "SidechainMode" },
-        { 14, built,   "PeakMeterContainer",                 "SidechainMeter",          {}, {}, "SidechainMeter" },
-        { 15, built,   "LEDContainer",                       "SidechainMeter",          {}, {}, "SidechainMeter" },
-        { 16, built,   "DropdownListContainer",              "SidechainMode",           {}, {}, "SidechainMode" },
-        { 17, built,   "MultiOscilloscopeContainer",         "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
-        { 18, built,   "GranulizerViewContainer",            "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
-        { 19, built,   "StepSequencerContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
-        { 20, built,   "CurveSequencerContainer",            "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
-        { 21, built,   "WaveshaperViewContainer",            "LimiterOnOff",            {}, {}, "LimiterOnOff" },
-        { 22, built,   "PhaserViewContainer",                "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
-        { 23, built,   "MutableContainer",                   "SidechainMode",           {}, {}, "SidechainMode" },
-        { 24, built,   "ADSRContainer",                      "LowBandAttack",           { "LowBandRelease" }, {}, "LowBandAttack" },
-        { 25, built,   "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
-        { 26, built,   "WavetableViewContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
-        { 27, built,   "TableWaveshaperViewContainer",       "LowBandInput",            { "MidBandInput", "HighBandInput" }, {}, "LowBandInput" },
-        { 28, built,   "SimpleCurveContainer",               "LowBandInput",            {}, {}, "LowBandInput" },
-        { 29, built,   "CompressorViewContainer",            "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
-        { 30, built,   "MultibandCompressorContainer",       "MultibandCompressorView",
+        { 13, "RadioContainer",                     "SidechainMode",           {}, {}, "SidechainMode" },
+        { 14, "PeakMeterContainer",                 "SidechainMeter",          {}, {}, "SidechainMeter" },
+        { 15, "LEDContainer",                       "SidechainMeter",          {}, {}, "SidechainMeter" },
+        { 16, "DropdownListContainer",              "SidechainMode",           {}, {}, "SidechainMode" },
+        { 17, "MultiOscilloscopeContainer",         "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 18, "GranulizerViewContainer",            "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 19, "StepSequencerContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
+        { 20, "CurveSequencerContainer",            "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
+        { 21, "WaveshaperViewContainer",            "LimiterOnOff",            {}, {}, "LimiterOnOff" },
+        { 22, "PhaserViewContainer",                "LowBandFrequency",        { "HighBandFrequency" }, {}, "LowBandFrequency" },
+        { 23, "MutableContainer",                   "SidechainMode",           {}, {}, "SidechainMode" },
+        { 24, "ADSRContainer",                      "LowBandAttack",           { "LowBandRelease" }, {}, "LowBandAttack" },
+        { 25, "GlimmerViewContainer",               "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 26, "WavetableViewContainer",             "LowBandInput",            { "MidBandInput" }, {}, "LowBandInput" },
+        { 27, "TableWaveshaperViewContainer",       "LowBandInput",            { "MidBandInput", "HighBandInput" }, {}, "LowBandInput" },
+        { 28, "SimpleCurveContainer",               "LowBandInput",            {}, {}, "LowBandInput" },
+        { 29, "CompressorViewContainer",            "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
+        { 30, "MultibandCompressorContainer",       "MultibandCompressorView",
                        { "LowBandBelowThreshold", "LowBandAboveThreshold", "LowBandBelowRatio", "LowBandAboveRatio",
                          "MidBandBelowThreshold", "MidBandAboveThreshold", "MidBandBelowRatio", "MidBandAboveRatio",
                          "HighBandBelowThreshold", "HighBandAboveThreshold", "HighBandBelowRatio", "HighBandAboveRatio" },
                        {}, "MultibandCompressorView" },
-        { 31, built,   "DoubleCompressorViewContainer",      "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
-        { 32, built,   "SampleViewContainer",                "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
+        { 31, "DoubleCompressorViewContainer",      "LowBandCompressorView",   { "LowBandAboveThreshold", "LowBandBelowThreshold" }, {}, "LowBandCompressorView" },
+        { 32, "SampleViewContainer",                "MultibandCompressorView", {}, {}, "MultibandCompressorView" },
     };
 
     std::string demangledClassOf (const UIContainer& container)
@@ -107,7 +99,7 @@ namespace
     };
 }
 
-TEST_F (ContainerBuilderFixture, EveryTypeBuildsItsOwnClassOrIsMarkedPending)
+TEST_F (ContainerBuilderFixture, EveryTypeBuildsItsOwnClass)
 {
     ASSERT_EQ (std::size (builderTable), (size_t) containerTypeCount);
 
@@ -116,18 +108,9 @@ TEST_F (ContainerBuilderFixture, EveryTypeBuildsItsOwnClassOrIsMarkedPending)
         SCOPED_TRACE (std::string ("type ") + std::to_string (row.type) + " " + row.className);
         ASSERT_EQ (row.type, (int) (&row - builderTable));
         EXPECT_STREQ (ContainerBuilder::getClassName (row.type), row.className);
-        EXPECT_EQ (ContainerBuilder::isAvailable (row.type), row.status == built)
-            << (row.status == built ? "marked built but the builder has no creator"
-                                    : "the class is available now: mark the row built");
+        EXPECT_TRUE (ContainerBuilder::isAvailable (row.type));
 
         auto container = build (row.type, row.parameter, row.further, row.labels);
-
-        if (row.status == pending)
-        {
-            EXPECT_EQ (container, nullptr);
-            continue;
-        }
-
         ASSERT_NE (container, nullptr);
         EXPECT_EQ (demangledClassOf (*container), row.className);
         EXPECT_EQ (container->parameter, processor.entry (row.boundParameter));

@@ -24,10 +24,9 @@ using ContainerMap = std::map<int, UIContainer*>;
 
     build() first checks the arguments the type reads (a further-parameter
     list too short raises std::out_of_range and builds nothing), then hands
-    them to the type's creator. Creators live in a table, one per type; a type
-    whose container class is not part of the product yet has no creator and
-    builds nothing (isAvailable tells which), so a type never yields a
-    container of another class. Types outside 0 .. 32 build nothing.
+    them to the type's creator. Creators live in a table, one per type, each
+    building that type's own class. Types outside 0 .. 32 have no creator
+    (isAvailable is false) and build nothing.
 */
 class ContainerBuilder
 {
@@ -77,7 +76,7 @@ public:
     /** The class a type builds ("SliderContainer", ...); empty outside 0 .. 32. */
     static const char* getClassName (int containerType) noexcept;
 
-    /** Whether the type's container class is part of the product (a creator exists). */
+    /** Whether the type has a creator (every type of the vocabulary, 0 .. 32). */
     static bool isAvailable (int containerType) noexcept;
 
     /** The creator of a type, or null. */
