@@ -72,6 +72,10 @@ public:
     void setLookAheadSeconds (float seconds) noexcept;
 
     float* meterOutput = nullptr;
+
+    /** Writes each band's input and output level (dB) into meterOutput, when it is set. */
+    void publishMeters() noexcept;
+
     bool anySolo = false;
 
     struct SoloFlags
@@ -95,7 +99,6 @@ public:
 private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
-    void publishMeters() noexcept;
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };

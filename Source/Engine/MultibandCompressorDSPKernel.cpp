@@ -77,6 +77,7 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
     }
 
     compressor->meterOutput = getOutputSlot (Index::MultibandCompressorView);
+    compressor->publishMeters();   // the band meters read silence, not 0 dBFS, until the first block
 
     applyDefaults();
 

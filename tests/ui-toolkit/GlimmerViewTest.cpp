@@ -27,6 +27,8 @@ TEST_F (GlimmerViewTest, ReadoutsShowNoteDeviationAndFrequency)
                            TextCase { 430.0f, "A4\n-0.40\n430.0Hz" }, TextCase { 8.175799f, "C-1\n0.00\n8.2Hz" } })
         EXPECT_EQ (GlimmerViewContainer::frequencyText (c.frequency), c.text) << c.frequency;
 
+    // The borrowed slot holds the band meters' silence (-120 dB) until a block runs: start from zeros.
+    processor.publish (index(), { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f });
     auto glimmer = makeGlimmer();
     EXPECT_EQ (glimmer->leftLabel->getText(), "");
     processor.publish (index(), { 0.0f, 0.0f, 440.0f, 261.63f });
