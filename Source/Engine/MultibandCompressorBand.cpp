@@ -87,8 +87,7 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
     applyGain (samples, n, params.inputGain);
 
     meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
-    for (int32_t c = 0; c < meteredChannels; ++c)
-        inputMeter.measure (samples[c], n, (uint64_t) c);
+    inputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
 
     compressorActive = on;
     compressorParams = { params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
@@ -106,8 +105,7 @@ void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const
     else
         compressor->delayOnly (samples, n, lookAheadSamples);
 
-    for (int32_t c = 0; c < meteredChannels; ++c)
-        outputMeter.measure (samples[c], n, (uint64_t) c);
+    outputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
 
     applyGain (samples, n, params.outputGain);
 

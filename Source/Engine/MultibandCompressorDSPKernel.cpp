@@ -503,9 +503,12 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
             sidechainLowPass->processChannels (keys, (uint64_t) channels, n, lowPass);
     }
 
-    for (int32_t c = 0; c < channels; ++c)
-        if (! ((keyResting || ! keyOn) && sidechainMeter->holdsOnlySilence ((uint64_t) c)))
-            sidechainMeter->measure (keys[c], n, (uint64_t) c);
+    if (keyActive)
+        sidechainMeter->measureChannels (keys, (uint64_t) channels, n);
+    else
+        for (int32_t c = 0; c < channels; ++c)
+            if (! sidechainMeter->holdsOnlySilence ((uint64_t) c))
+                sidechainMeter->measure (keys[c], n, (uint64_t) c);
 
     // Effective band times.
     applyReleaseFactor (n);

@@ -12,75 +12,223 @@
 
 namespace
 {
-    /** The largest of n magnitudes (n a multiple of 8, values never NaN, so the order of the
-        comparisons does not matter). */
+    constexpr uint64_t window = PeakMeter::window, segmentLength = PeakMeter::segmentLength,
+                       segmentCount = PeakMeter::segmentCount, peakLanes = PeakMeter::peakLanes;
+
+    /*  How a channel's history finds the peak of its window
+        ----------------------------------------------------
+        The ring of magnitudes is written in laps. At any time the window is the part of the
+        current lap written so far plus the rest of the previous lap, so its peak is the largest of
+
+          - lapPeak: the segments completed in this lap,
+          - writtenPeak: what the segment in progress has taken in so far,
+          - that segment's older part, from writePosition to its end (still in the ring; a scan of
+            less than one segment, needed only when a block does not end on a segment boundary),
+          - the previous lap's segments after it.
+
+        For the last one, segmentPeaks holds suffix maxima: as a lap begins, entry s becomes the
+        peak of segments s .. 31 of the lap just finished. When segment s is completed again its
+        entry is no longer needed as a suffix and takes that segment's own peak instead, ready for
+        the suffix maxima at the start of the next lap. Entry 32 stays 0.
+
+        The peaks are kept as vectors of partial peaks (one per lane) and only reduced to a single
+        number once per block. A NaN sample counts as silence: its magnitude stays NaN in the ring,
+        and every maximum is taken as max (magnitude, peak), which leaves the peak as it is for a
+        NaN. The peaks themselves are never NaN. */
+
+    /** a when it is larger, else b: so a NaN in a leaves b (the SSE maximum's rule). */
+    inline float largerOf (float a, float b) noexcept    { return a > b ? a : b; }
+
+    /** Stores |samples[i]| into out[i] and returns them folded into peak (a NaN magnitude leaves
+        the peak as it is). */
     template <int N>
-    KALVOR_ALWAYS_INLINE float peakBody (const float* values, uint64_t n) noexcept
+    KALVOR_ALWAYS_INLINE typename VectorLanes<N>::Floats magnitudesBody (const float* samples, float* out, uint64_t n,
+                                                                         typename VectorLanes<N>::Floats peak) noexcept
     {
         using L = VectorLanes<N>;
-        auto a = L::splat (0.0f);
-        for (uint64_t i = 0; i < n; i += N)
-            a = L::max (L::load (values + i), a);
 
-        return L::maxOfLanes (a);
-    }
-
-    /** out[i] = |samples[i]|, NaN counting as silence (0). */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void magnitudesBody (const float* samples, float* out, uint64_t n) noexcept
-    {
-        using L = VectorLanes<N>;
         uint64_t i = 0;
         for (; i + N <= n; i += N)
         {
             const auto magnitude = L::abs (L::load (samples + i));
-            L::store (out + i, L::select (magnitude == magnitude, magnitude, L::splat (0.0f)));
+            L::store (out + i, magnitude);
+            peak = L::max (magnitude, peak);
         }
+
+        if (i == n)
+            return peak;
+
+        float rest = 0.0f;
         for (; i < n; ++i)
         {
-            const float magnitude = std::fabs (samples[i]);
-            out[i] = magnitude == magnitude ? magnitude : 0.0f;
+            out[i] = std::fabs (samples[i]);
+            rest = largerOf (out[i], rest);
         }
+        return L::max (L::splat (rest), peak);
     }
 
-    /** Takes n magnitudes (n <= window) into a ring, refreshes the maxima of the segments written
-        into and returns the largest magnitude of the whole ring. One body per lane width, so a
-        block makes a single dispatch. */
+    /** The partial peaks of a segment's magnitudes from position `from` on. */
     template <int N>
-    KALVOR_ALWAYS_INLINE float takeInBody (const float* samples, uint64_t n, float* magnitudes, float* segmentPeaks,
-                                           uint64_t& writePosition) noexcept
+    KALVOR_ALWAYS_INLINE typename VectorLanes<N>::Floats olderPartBody (const float* segment, uint64_t from) noexcept
     {
-        constexpr uint64_t window = PeakMeter::window, segmentLength = PeakMeter::segmentLength,
-                           segmentCount = PeakMeter::segmentCount;
+        using L = VectorLanes<N>;
+        typename L::Ints lane;
+        for (int l = 0; l < N; ++l)
+            lane[l] = l;
 
-        const uint64_t firstSegment = writePosition / segmentLength;
-        for (uint64_t done = 0; done < n;)
+        const auto first = (int32_t) from;
+        const auto zero = L::splat (0.0f);
+        auto a = zero;
+        for (uint64_t i = from - from % N; i < segmentLength; i += N)
+            a = L::max (L::select (lane + (int32_t) i >= first, L::load (segment + i), zero), a);
+
+        return a;
+    }
+
+    /** Turns the segment peaks of the lap just finished into their suffix maxima. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void beginLap (float* segmentPeaks) noexcept
+    {
+        using L = VectorLanes<N>;
+        auto suffix = L::splat (0.0f);
+        for (uint64_t s = segmentCount; s-- > 0;)
         {
-            const uint64_t run = std::min (n - done, window - writePosition);
-            magnitudesBody<N> (samples + done, magnitudes + writePosition, run);     // NaN counts as silence
-            writePosition = (writePosition + run) % window;
-            done += run;
+            suffix = L::max (L::load (segmentPeaks + s * peakLanes), suffix);
+            L::store (segmentPeaks + s * peakLanes, suffix);
+        }
+    }
+
+    /** Takes n samples (n <= window) of K channels into their histories and stores the peaks of
+        their windows. The channels share the walk through the segments, so they must stand at the
+        same write position (as they do when they are always measured together). */
+    template <int N, int K>
+    KALVOR_ALWAYS_INLINE void takeInBody (const float* const* channels, uint64_t n, PeakMeter::History* histories,
+                                          float* peaks) noexcept
+    {
+        // Only the last window of a long block matters.
+        const uint64_t skipped = n > window ? n - window : 0;
+        n -= skipped;
+
+        using L = VectorLanes<N>;
+        using Floats = typename L::Floats;
+        const auto zero = L::splat (0.0f);
+
+        const float* samples[K];
+        Floats writtenPeak[K], lapPeak[K];
+        for (int k = 0; k < K; ++k)
+        {
+            samples[k] = channels[k] + skipped;
+            writtenPeak[k] = L::load (histories[k].writtenPeak.data());
+            lapPeak[k] = L::load (histories[k].lapPeak.data());
         }
 
-        const uint64_t lastSegment = ((writePosition + window - 1) % window) / segmentLength;
-        const uint64_t count = n + segmentLength > window ? segmentCount
-                                                          : (lastSegment + segmentCount - firstSegment) % segmentCount + 1;
+        uint64_t position = histories[0].writePosition;
 
-        for (uint64_t s = 0, segment = firstSegment; s < count; ++s, segment = (segment + 1) % segmentCount)
-            segmentPeaks[segment] = peakBody<N> (magnitudes + segment * segmentLength, segmentLength);
+        // Takes count samples of each channel in at position, into the segment in progress.
+        auto take = [&] (uint64_t count)
+        {
+            for (int k = 0; k < K; ++k)
+            {
+                writtenPeak[k] = magnitudesBody<N> (samples[k], histories[k].magnitudes.data() + position, count, writtenPeak[k]);
+                samples[k] += count;
+            }
+            position += count;
+        };
 
-        return peakBody<N> (segmentPeaks, segmentCount);
+        // Completes the segment that ends at position.
+        auto complete = [&]
+        {
+            for (int k = 0; k < K; ++k)
+            {
+                L::store (histories[k].segmentPeaks.data() + (position / segmentLength - 1) * peakLanes, writtenPeak[k]);
+                lapPeak[k] = L::max (writtenPeak[k], lapPeak[k]);
+                writtenPeak[k] = zero;
+            }
+
+            if (position == window)
+            {
+                position = 0;
+                for (int k = 0; k < K; ++k)
+                {
+                    lapPeak[k] = zero;
+                    beginLap<N> (histories[k].segmentPeaks.data());
+                }
+            }
+        };
+
+        // The rest of a segment a previous block began.
+        if (const uint64_t filled = position % segmentLength; filled != 0)
+        {
+            const uint64_t run = std::min (n, segmentLength - filled);
+            take (run);
+            n -= run;
+
+            if (filled + run == segmentLength)
+                complete();
+        }
+
+        // Whole segments (the constant length lets the compiler unroll them).
+        for (; n >= segmentLength; n -= segmentLength)
+        {
+            take (segmentLength);
+            complete();
+        }
+
+        // The start of the next one.
+        if (n > 0)
+            take (n);
+
+        const uint64_t segment = position / segmentLength, filled = position % segmentLength;
+        for (int k = 0; k < K; ++k)
+        {
+            auto& h = histories[k];
+            h.writePosition = position;
+            L::store (h.writtenPeak.data(), writtenPeak[k]);
+            L::store (h.lapPeak.data(), lapPeak[k]);
+
+            auto peak = L::max (writtenPeak[k], lapPeak[k]);
+            if (filled == 0)
+                peak = L::max (L::load (h.segmentPeaks.data() + segment * peakLanes), peak);
+            else
+                peak = L::max (L::max (L::load (h.segmentPeaks.data() + (segment + 1) * peakLanes),
+                                       olderPartBody<N> (h.magnitudes.data() + position - filled, filled)),
+                               peak);
+
+            peaks[k] = L::maxOfLanes (peak);
+        }
     }
 
-    float takeInFour (const float* samples, uint64_t n, float* magnitudes, float* segmentPeaks, uint64_t& writePosition) noexcept
+    /** Takes a block of each channel in (a channel without samples gets the peak -1). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void takeInChannelsBody (const float* const* channels, uint64_t numChannels, uint64_t n,
+                                                  PeakMeter::History* histories, float* peaks) noexcept
     {
-        return takeInBody<4> (samples, n, magnitudes, segmentPeaks, writePosition);
+        if (numChannels == 2 && channels[0] != nullptr && channels[1] != nullptr
+             && histories[0].writePosition == histories[1].writePosition)
+        {
+            takeInBody<N, 2> (channels, n, histories, peaks);
+            return;
+        }
+
+        for (uint64_t c = 0; c < numChannels; ++c)
+        {
+            if (channels[c] != nullptr)
+                takeInBody<N, 1> (channels + c, n, histories + c, peaks + c);
+            else
+                peaks[c] = -1.0f;
+        }
     }
 
-    KALVOR_EIGHT_LANE_BUILD float takeInEight (const float* samples, uint64_t n, float* magnitudes, float* segmentPeaks,
-                                               uint64_t& writePosition) noexcept
+    void takeInFour (const float* const* channels, uint64_t numChannels, uint64_t n,
+                     PeakMeter::History* histories, float* peaks) noexcept
     {
-        return takeInBody<widestLanes> (samples, n, magnitudes, segmentPeaks, writePosition);
+        takeInChannelsBody<4> (channels, numChannels, n, histories, peaks);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void takeInEight (const float* const* channels, uint64_t numChannels, uint64_t n,
+                                              PeakMeter::History* histories, float* peaks) noexcept
+    {
+        takeInChannelsBody<widestLanes> (channels, numChannels, n, histories, peaks);
     }
 
     inline float decibelsOf (float linear) noexcept
@@ -92,9 +240,9 @@ namespace
 }
 
 PeakMeter::PeakMeter (bool offset) noexcept
-    : offsetMode (offset)
+    : offsetMode (offset),
+      takeIn (eightLanesAvailable() ? takeInEight : takeInFour)     // the processor check runs here, not on the audio thread
 {
-    eightLanesAvailable();      // the processor check runs here, not on the audio thread
 }
 
 float PeakMeter::toDecibels (float linear) noexcept
@@ -118,23 +266,29 @@ void PeakMeter::measure (const float* samples, uint64_t n, uint64_t channel) noe
     if (channel >= (uint64_t) maxChannels || n == 0 || samples == nullptr)
         return;
 
-    auto& h = histories[(size_t) channel];
+    float peak;
+    takeIn (&samples, 1, n, &histories[(size_t) channel], &peak);
+    if (peak != histories[(size_t) channel].lastPeak)
+        setLevel (channel, peak);
+}
 
-    // Only the last window of a long block matters.
-    if (n > window)
-    {
-        samples += n - window;
-        n = window;
-    }
+void PeakMeter::measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
+{
+    numChannels = std::min (numChannels, (uint64_t) maxChannels);
+    if (numChannels == 0 || n == 0 || channels == nullptr)
+        return;
 
-    // Only the segments this block wrote into are scanned again.
-    const float peak = eightLanesAvailable()
-                         ? takeInEight (samples, n, h.magnitudes.data(), h.segmentPeaks.data(), h.writePosition)
-                         : takeInFour (samples, n, h.magnitudes.data(), h.segmentPeaks.data(), h.writePosition);
-    if (peak == h.lastPeak)
-        return;     // the level is unchanged
+    float peaks[maxChannels];
+    takeIn (channels, numChannels, n, histories.data(), peaks);
 
-    h.lastPeak = peak;
+    for (uint64_t c = 0; c < numChannels; ++c)
+        if (peaks[c] >= 0.0f && peaks[c] != histories[c].lastPeak)
+            setLevel (c, peaks[c]);
+}
+
+void PeakMeter::setLevel (uint64_t channel, float peak) noexcept
+{
+    histories[(size_t) channel].lastPeak = peak;
     const float level = decibelsOf (peak);
     levels[channel] = offsetMode ? std::max (level + 100.0f, 0.0f) : level;
 }

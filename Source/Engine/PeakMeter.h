@@ -18,9 +18,13 @@
     reset() leaves the levels and the history as they are; clear() forgets the
     history (the levels stay until the next call).
 
-    The history is a ring of magnitudes split into 32 segments of 32 samples
-    whose maxima are kept, so a block costs its own length plus the segments
-    it touched, not a scan of the whole window.
+    The history is a ring of magnitudes split into 32 segments of 32 samples,
+    written in laps. The window's peak is the largest of four numbers: the peak
+    of the segments written in this lap, of what the segment in progress has
+    taken in, of that segment's older part not yet overwritten (a scan of less
+    than one segment, skipped when blocks end on segment boundaries) and of the
+    previous lap's segments after it (suffix maxima taken once a lap). So a
+    block costs its own length plus a small constant.
 */
 class PeakMeter : public MultiChannelProcessBlock<ProcessBlockParameters>
 {
@@ -29,7 +33,26 @@ public:
     static constexpr uint64_t window = 1024;
     static constexpr uint64_t segmentLength = 32;
     static constexpr uint64_t segmentCount = window / segmentLength;
-    static_assert (segmentLength % 8 == 0 && segmentCount % 8 == 0, "segments are scanned eight at a time");
+    static_assert (segmentLength % 8 == 0, "a segment is scanned in whole vectors of up to eight lanes");
+
+    /** Room for the widest lane build's partial peaks. */
+    static constexpr uint64_t peakLanes = 8;
+
+    /** One channel's history (public only so that the lane-width builds can take it; how the
+        peaks are kept is described in the .cpp). */
+    struct History
+    {
+        /** The last `window` magnitudes, oldest first from writePosition on (NaN stays NaN). */
+        alignas (32) std::array<float, window> magnitudes {};
+
+        /** Partial peaks, peakLanes values per segment, plus a last entry that stays 0. */
+        alignas (32) std::array<float, (segmentCount + 1) * peakLanes> segmentPeaks {};
+
+        alignas (32) std::array<float, peakLanes> writtenPeak {};     // the segment in progress so far
+        alignas (32) std::array<float, peakLanes> lapPeak {};         // the segments completed in this lap
+        uint64_t writePosition = 0;
+        float lastPeak = -1.0f;     // the window peak the level was last made from
+    };
 
     explicit PeakMeter (bool offsetMode = false) noexcept;
 
@@ -38,6 +61,10 @@ public:
 
     /** Takes n read-only samples of one channel into its window and updates its level. */
     void measure (const float* samples, uint64_t n, uint64_t channel) noexcept;
+
+    /** Takes n read-only samples of channels 0 .. numChannels - 1 (at most two) into their
+        windows and updates their levels: one call for a whole block. */
+    void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept;
 
     /** Forgets the history of every channel (levels stay until the next measure). */
     void clear() noexcept;
@@ -60,13 +87,14 @@ public:
     const bool offsetMode;
 
 private:
-    struct History
-    {
-        alignas (16) std::array<float, window> magnitudes {};
-        std::array<float, segmentCount> segmentPeaks {};
-        uint64_t writePosition = 0;
-        float lastPeak = -1.0f;
-    };
-
     std::array<History, maxChannels> histories;
+
+    /** Takes a block of numChannels channels into their histories and stores the peaks of their
+        windows (-1 for a channel without samples): the build for the widest lanes this processor runs. */
+    using TakeIn = void (*) (const float* const* channels, uint64_t numChannels, uint64_t n,
+                             History* histories, float* peaks) noexcept;
+    const TakeIn takeIn;
+
+    /** Makes a channel's level from a new window peak. */
+    void setLevel (uint64_t channel, float peak) noexcept;
 };

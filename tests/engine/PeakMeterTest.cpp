@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 TEST (PeakMeterTest, SilenceReportsTheFloorInBothModes)
@@ -127,4 +129,78 @@ TEST (PeakMeterTest, ClearForgetsTheHistoryButKeepsTheLevelsUntilTheNextBlock)
     EXPECT_FLOAT_EQ (meter.levels[1], 0.0f);
     EXPECT_NEAR (meter.maxLevel (1), -60.0f, 1.0e-3f);
     EXPECT_FLOAT_EQ (meter.maxLevel (2), 0.0f);
+}
+
+// The meter against a plain scan of the last 1024 magnitudes, over random block lengths (longer
+// than the window too), noise at any level, silence, NaN, infinity and clear(), with blocks taken
+// per channel or both channels at once.
+TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
+{
+    std::mt19937 random (1024);
+    auto uniform = [&random] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
+
+    for (const bool offsetMode : { false, true })
+    {
+        PeakMeter meter (offsetMode);
+        std::vector<float> heard[PeakMeter::maxChannels];
+
+        auto expectedLevel = [offsetMode] (const std::vector<float>& history)
+        {
+            float peak = 0.0f;
+            for (size_t i = history.size() > PeakMeter::window ? history.size() - PeakMeter::window : 0; i < history.size(); ++i)
+                if (! std::isnan (history[i]))
+                    peak = std::max (peak, std::fabs (history[i]));
+
+            const float level = PeakMeter::toDecibels (peak);
+            return std::make_pair (peak, offsetMode ? std::max (level + 100.0f, 0.0f) : level);
+        };
+
+        for (int b = 0; b < 2500; ++b)
+        {
+            if (uniform (0, 300) == 0)
+            {
+                meter.clear();
+                for (auto& h : heard)
+                    h.clear();
+            }
+
+            const auto n = (size_t) uniform (1, 1500);
+            std::vector<float> blocks[PeakMeter::maxChannels];
+            for (auto& block : blocks)
+            {
+                block.assign (n, 0.0f);
+                const int kind = uniform (0, 5);     // 0 silence, 1 quiet, 2 loud, 3 with NaN, 4 a lone spike, 5 infinity
+                const float level = kind == 1 ? 0.001f : 1.0f;
+                if (kind == 1 || kind == 2 || kind == 3)
+                    for (auto& x : block)
+                        x = level * std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
+                if (kind == 3)
+                    for (int k = uniform (1, 20); k > 0; --k)
+                        block[(size_t) uniform (0, (int) n - 1)] = std::numeric_limits<float>::quiet_NaN();
+                if (kind == 4)
+                    block[(size_t) uniform (0, (int) n - 1)] = -(float) uniform (1, 100) * 0.01f;
+                if (kind == 5 && uniform (0, 10) == 0)
+                    block[(size_t) uniform (0, (int) n - 1)] = std::numeric_limits<float>::infinity();
+            }
+
+            const float* channels[] = { blocks[0].data(), blocks[1].data() };
+            const int how = uniform (0, 2);     // 0 both at once, 1 each on its own, 2 only the first at once
+            if (how == 0)
+                meter.measureChannels (channels, 2, n);
+            else if (how == 1)
+                for (uint64_t c = 0; c < 2; ++c)
+                    meter.measure (channels[c], n, c);
+            else
+                meter.measureChannels (channels, 1, n);
+
+            const size_t measured = how == 2 ? 1 : 2;
+            for (size_t c = 0; c < measured; ++c)
+            {
+                heard[c].insert (heard[c].end(), blocks[c].begin(), blocks[c].end());
+                const auto [peak, level] = expectedLevel (heard[c]);
+                ASSERT_EQ (meter.levels[c], level) << "block " << b << " channel " << c << " length " << n;
+                ASSERT_EQ (meter.holdsOnlySilence (c), peak == 0.0f) << "block " << b << " channel " << c;
+            }
+        }
+    }
 }
