@@ -198,16 +198,42 @@ namespace
         }
     }
 
+    /** Moves the history of a channel whose window holds only silence to another write position.
+        Its magnitudes are all silence (0 or NaN) wherever the window starts; only the peaks kept
+        for the old position (the older part of its segment in progress may have been loud) have
+        to be cleared. */
+    inline void restSilentAt (PeakMeter::History& h, uint64_t position) noexcept
+    {
+        h.segmentPeaks.fill (0.0f);
+        h.writtenPeak.fill (0.0f);
+        h.lapPeak.fill (0.0f);
+        h.writePosition = position;
+    }
+
     /** Takes a block of each channel in (a channel without samples gets the peak -1). */
     template <int N>
     KALVOR_ALWAYS_INLINE void takeInChannelsBody (const float* const* channels, uint64_t numChannels, uint64_t n,
                                                   PeakMeter::History* histories, float* peaks) noexcept
     {
-        if (numChannels == 2 && channels[0] != nullptr && channels[1] != nullptr
-             && histories[0].writePosition == histories[1].writePosition)
+        if (numChannels == 2 && channels[0] != nullptr && channels[1] != nullptr)
         {
-            takeInBody<N, 2> (channels, n, histories, peaks);
-            return;
+            // Channels measured on their own (silence is skipped) may stand at different positions:
+            // one whose window holds only silence can join the other where it stands.
+            auto& first = histories[0];
+            auto& second = histories[1];
+            if (first.writePosition != second.writePosition)
+            {
+                if (second.lastPeak == 0.0f)
+                    restSilentAt (second, first.writePosition);
+                else if (first.lastPeak == 0.0f)
+                    restSilentAt (first, second.writePosition);
+            }
+
+            if (first.writePosition == second.writePosition)
+            {
+                takeInBody<N, 2> (channels, n, histories, peaks);
+                return;
+            }
         }
 
         for (uint64_t c = 0; c < numChannels; ++c)

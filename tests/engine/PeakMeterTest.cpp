@@ -132,8 +132,8 @@ TEST (PeakMeterTest, ClearForgetsTheHistoryButKeepsTheLevelsUntilTheNextBlock)
 }
 
 // The meter against a plain scan of the last 1024 magnitudes, over random block lengths (longer
-// than the window too), noise at any level, silence, NaN, infinity and clear(), with blocks taken
-// per channel or both channels at once.
+// than the window too), noise at any level, silence (long stretches too), NaN, infinity and clear(),
+// with blocks taken per channel, both channels at once or only the first.
 TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
 {
     std::mt19937 random (1024);
@@ -155,6 +155,7 @@ TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
             return std::make_pair (peak, offsetMode ? std::max (level + 100.0f, 0.0f) : level);
         };
 
+        int silentUntil[PeakMeter::maxChannels] = {};
         for (int b = 0; b < 2500; ++b)
         {
             if (uniform (0, 300) == 0)
@@ -166,10 +167,14 @@ TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
 
             const auto n = (size_t) uniform (1, 1500);
             std::vector<float> blocks[PeakMeter::maxChannels];
-            for (auto& block : blocks)
+            for (size_t c = 0; c < PeakMeter::maxChannels; ++c)
             {
+                if (uniform (0, 40) == 0)
+                    silentUntil[c] = b + uniform (2, 30);      // a long silence on one channel
+
+                auto& block = blocks[c];
                 block.assign (n, 0.0f);
-                const int kind = uniform (0, 5);     // 0 silence, 1 quiet, 2 loud, 3 with NaN, 4 a lone spike, 5 infinity
+                const int kind = b < silentUntil[c] ? 0 : uniform (0, 5);     // 0 silence, 1 quiet, 2 loud, 3 with NaN, 4 a lone spike, 5 infinity
                 const float level = kind == 1 ? 0.001f : 1.0f;
                 if (kind == 1 || kind == 2 || kind == 3)
                     for (auto& x : block)
