@@ -98,10 +98,12 @@ namespace
         }
     }
 
-    /** Takes n samples (n <= window) of K channels into their histories and stores the peaks of
-        their windows. The channels share the walk through the segments, so they must stand at the
-        same write position (as they do when they are always measured together). */
-    template <int N, int K>
+    /** Takes n samples of K channels into their histories and stores the peaks of their windows.
+        The channels share the walk through the segments, so they must stand at the same write
+        position (as they do when they are always measured together). onSegmentBoundaries: the
+        block starts and ends on segment boundaries and is no longer than the window (as any
+        power-of-two block of 32 samples or more does), so the partial-segment work is left out. */
+    template <int N, int K, bool onSegmentBoundaries>
     KALVOR_ALWAYS_INLINE void takeInBody (const float* const* channels, uint64_t n, PeakMeter::History* histories,
                                           float* peaks) noexcept
     {
@@ -157,7 +159,7 @@ namespace
         };
 
         // The rest of a segment a previous block began.
-        if (const uint64_t filled = position % segmentLength; filled != 0)
+        if (const uint64_t filled = position % segmentLength; ! onSegmentBoundaries && filled != 0)
         {
             const uint64_t run = std::min (n, segmentLength - filled);
             take (run);
@@ -175,7 +177,7 @@ namespace
         }
 
         // The start of the next one.
-        if (n > 0)
+        if (! onSegmentBoundaries && n > 0)
             take (n);
 
         const uint64_t segment = position / segmentLength, filled = position % segmentLength;
@@ -187,7 +189,7 @@ namespace
             L::store (h.lapPeak.data(), lapPeak[k]);
 
             auto peak = L::max (writtenPeak[k], lapPeak[k]);
-            if (filled == 0)
+            if (onSegmentBoundaries || filled == 0)
                 peak = L::max (L::load (h.segmentPeaks.data() + segment * peakLanes), peak);
             else
                 peak = L::max (L::max (L::load (h.segmentPeaks.data() + (segment + 1) * peakLanes),
@@ -231,7 +233,10 @@ namespace
 
             if (first.writePosition == second.writePosition)
             {
-                takeInBody<N, 2> (channels, n, histories, peaks);
+                if (((first.writePosition | n) % segmentLength) == 0 && n <= window)
+                    takeInBody<N, 2, true> (channels, n, histories, peaks);
+                else
+                    takeInBody<N, 2, false> (channels, n, histories, peaks);
                 return;
             }
         }
@@ -239,7 +244,7 @@ namespace
         for (uint64_t c = 0; c < numChannels; ++c)
         {
             if (channels[c] != nullptr)
-                takeInBody<N, 1> (channels + c, n, histories + c, peaks + c);
+                takeInBody<N, 1, false> (channels + c, n, histories + c, peaks + c);
             else
                 peaks[c] = -1.0f;
         }

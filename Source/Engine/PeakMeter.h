@@ -9,9 +9,10 @@
 /**
     A windowed peak meter for up to two channels, cheap at any block size.
 
-    After each process() or measure() call, levels[channel] holds the peak
-    magnitude of the last `window` (1024) samples seen on that channel, in dB
-    with a floor of -120 dB; in offset mode the level is dB + 100, floored at 0.
+    After each process(), measure() or measureChannels() call, levels[channel]
+    holds the peak magnitude of the last `window` (1024) samples seen on that
+    channel, in dB with a floor of -120 dB; in offset mode the level is dB + 100,
+    floored at 0.
     Before 1024 samples have been seen, the missing history counts as silence.
     Channels beyond the second are ignored; NaN samples count as silence.
 

@@ -131,15 +131,16 @@ TEST (PeakMeterTest, ClearForgetsTheHistoryButKeepsTheLevelsUntilTheNextBlock)
     EXPECT_FLOAT_EQ (meter.maxLevel (2), 0.0f);
 }
 
-// The meter against a plain scan of the last 1024 magnitudes, over random block lengths (longer
-// than the window too), noise at any level, silence (long stretches too), NaN, infinity and clear(),
-// with blocks taken per channel, both channels at once or only the first.
+// The meter against a plain scan of the last 1024 magnitudes, over random block lengths (any, or
+// multiples of 32; longer than the window too), noise at any level, silence (long stretches too),
+// NaN, infinity and clear(), with blocks taken per channel, both channels at once or only the first.
 TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
 {
     std::mt19937 random (1024);
     auto uniform = [&random] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
 
     for (const bool offsetMode : { false, true })
+    for (const bool segmentBlocks : { false, true })     // lengths that are multiples of 32 (as hosts use) or any
     {
         PeakMeter meter (offsetMode);
         std::vector<float> heard[PeakMeter::maxChannels];
@@ -165,7 +166,8 @@ TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
                     h.clear();
             }
 
-            const auto n = (size_t) uniform (1, 1500);
+            const size_t segmentMultiples[] = { 32, 64, 128, 256, 512, 1024, 2048, 32 * (size_t) uniform (1, 40) };
+            const auto n = segmentBlocks ? segmentMultiples[uniform (0, 7)] : (size_t) uniform (1, 1500);
             std::vector<float> blocks[PeakMeter::maxChannels];
             for (size_t c = 0; c < PeakMeter::maxChannels; ++c)
             {
@@ -189,7 +191,7 @@ TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
             }
 
             const float* channels[] = { blocks[0].data(), blocks[1].data() };
-            const int how = uniform (0, 2);     // 0 both at once, 1 each on its own, 2 only the first at once
+            const int how = std::max (uniform (-3, 2), 0);     // 0 both at once, 1 each on its own, 2 only the first at once
             if (how == 0)
                 meter.measureChannels (channels, 2, n);
             else if (how == 1)
