@@ -120,7 +120,7 @@ namespace
         for (int k = 0; k < K; ++k)
         {
             samples[k] = channels[k] + skipped;
-            writtenPeak[k] = L::load (histories[k].writtenPeak.data());
+            writtenPeak[k] = onSegmentBoundaries ? zero : L::load (histories[k].writtenPeak.data());   // nothing written yet
             lapPeak[k] = L::load (histories[k].lapPeak.data());
         }
 
@@ -185,10 +185,11 @@ namespace
         {
             auto& h = histories[k];
             h.writePosition = position;
-            L::store (h.writtenPeak.data(), writtenPeak[k]);
             L::store (h.lapPeak.data(), lapPeak[k]);
+            if (! onSegmentBoundaries)
+                L::store (h.writtenPeak.data(), writtenPeak[k]);    // else it stays 0
 
-            auto peak = L::max (writtenPeak[k], lapPeak[k]);
+            auto peak = onSegmentBoundaries ? lapPeak[k] : L::max (writtenPeak[k], lapPeak[k]);
             if (onSegmentBoundaries || filled == 0)
                 peak = L::max (L::load (h.segmentPeaks.data() + segment * peakLanes), peak);
             else

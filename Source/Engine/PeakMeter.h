@@ -49,7 +49,7 @@ public:
         /** Partial peaks, peakLanes values per segment, plus a last entry that stays 0. */
         alignas (32) std::array<float, (segmentCount + 1) * peakLanes> segmentPeaks {};
 
-        alignas (32) std::array<float, peakLanes> writtenPeak {};     // the segment in progress so far
+        alignas (32) std::array<float, peakLanes> writtenPeak {};     // the segment in progress so far (0 on a boundary)
         alignas (32) std::array<float, peakLanes> lapPeak {};         // the segments completed in this lap
         uint64_t writePosition = 0;
         float lastPeak = -1.0f;     // the window peak the level was last made from
