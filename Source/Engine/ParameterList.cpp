@@ -48,12 +48,27 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
 
     buffers.blockLength = numSamples;
 
+    // Private copies take this block's values on their first read.
+    buffers.markCopiesStale();
+
+    // The usual case: every ramp rests and nobody asked for anything since the last look.
+    // A request counted after this load is taken over by the next block's look.
+    const uint32_t requests = rampRequests.load (std::memory_order_acquire);
+
+    if (requests == buffers.requestsSeen && ! buffers.rampsMoving)
+    {
+        buffers.changed = false;
+        return;
+    }
+
+    buffers.requestsSeen = requests;
+    bool changed = false, moving = false;
+
     for (const auto& slot : rampSlots)
     {
         auto* const ramp = slot.ramp;
 
-        // A ramp at rest whose buffer already holds its value is the usual case: nothing to do.
-        if (! ramp->needsFill (numSamples) || ! ramp->fill (numSamples))
+        if (! ramp->needsFill())
             continue;
 
         auto* entry = buffers.findEntry (slot.index);
@@ -62,14 +77,22 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
         {
             // Only when the buffer list was not sized for this list: allocates once.
             try { entry = &buffers.ensureEntry (slot.index); }
-            catch (...) { continue; }
+            catch (...) { moving = true; continue; }    // tried again next block
         }
 
-        entry->buffer = ramp->buffer;
+        if (ramp->fill (numSamples))
+        {
+            changed = true;
+            entry->buffer = ramp->buffer;
+            entry->atRest = ramp->isAtRest();
+            entry->restingValue = ramp->target;
+        }
+
+        moving = moving || ! ramp->isAtRest();
     }
 
-    // Private copies take this block's values on their first read.
-    buffers.markCopiesStale();
+    buffers.changed = changed;
+    buffers.rampsMoving = moving;
 }
 
 namespace
@@ -99,7 +122,10 @@ Parameter& ParameterList::addParameter (int32_t index, const std::string& identi
     ownParameters.push_back (&result);
 
     if (result.hasRamp())
+    {
+        result.rampHolder->ramp->setRequestCounter (&rampRequests);
         rampSlots.push_back ({ result.rampHolder->ramp.get(), (uint64_t) index });
+    }
 
     return result;
 }

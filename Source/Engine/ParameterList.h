@@ -3,6 +3,7 @@
 #include "Parameter.h"
 #include "ParameterUI.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,8 +49,11 @@ public:
 
     /** Audio thread, at the start of every block: takes over pending ramp
         targets and fills every ramp's buffer with the block's numSamples
-        (<= 4096) values, pointing the buffer entries at them. A ramp at rest
-        whose buffer already holds its target costs no writes. */
+        (<= 4096) values, pointing the buffer entries at them and telling them
+        whether their ramp rests. A ramp at rest costs no writes; while every
+        ramp rests and none has been asked to move, the block costs no look at
+        any of them (buffers.changed is then false). Use one buffer list per
+        parameter list. */
     void fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept;
 
     uint64_t smoothingLength = 0;
@@ -64,6 +68,9 @@ private:
         uint64_t index;
     };
     std::vector<RampSlot> rampSlots;
+
+    /** Counts the requests posted to any of the ramps (see ParameterRamp::setRequestCounter). */
+    std::atomic<uint32_t> rampRequests { 0 };
 
 protected:
     /** Creates a Parameter at its index and appends it to ownParameters. An

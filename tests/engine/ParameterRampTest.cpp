@@ -27,15 +27,21 @@ TEST (ParameterRamp, MovesOneStepPerSampleAndHoldsTheTarget)
     for (int i = 36; i < 64; ++i)
         ASSERT_EQ (ramp.buffer[i], 1.0f) << i;
 
-    ASSERT_TRUE (ramp.fill (64));        // first block at rest: written once
-    for (int i = 0; i < 64; ++i)
-        ASSERT_EQ (ramp.buffer[i], 1.0f);
+    ASSERT_TRUE (ramp.fill (64));        // first block at rest: written once, over the whole capacity
+    EXPECT_TRUE (ramp.isAtRest());
+    for (int i = 0; i < ParameterRamp::capacity; ++i)
+        ASSERT_EQ (ramp.buffer[i], 1.0f) << i;
 
-    ramp.buffer[0] = -7.0f;              // a block at rest of the same length writes nothing
+    ramp.buffer[0] = -7.0f;              // a block at rest writes nothing, whatever its length
+    EXPECT_FALSE (ramp.needsFill());
     EXPECT_FALSE (ramp.fill (64));
+    EXPECT_FALSE (ramp.fill (32));
+    EXPECT_FALSE (ramp.fill (4096));
     EXPECT_EQ (ramp.buffer[0], -7.0f);
 
-    EXPECT_TRUE (ramp.fill (32));        // another length is written again
+    ramp.setTarget (1.0f, 0, false);     // until it is asked for something again
+    EXPECT_TRUE (ramp.needsFill());
+    EXPECT_TRUE (ramp.fill (32));
     EXPECT_EQ (ramp.buffer[0], 1.0f);
 }
 
