@@ -497,3 +497,63 @@ TEST (MultibandCompressorDSPKernel, PassingOverSilenceChangesNothing)
         EXPECT_GT (peak, 0.05f) << block << (ringing ? " ringing" : "");
     }
 }
+
+TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)
+{
+    // Long at rest, then one parameter is set between two blocks. The output must not change
+    // before that block and must change from the sample where a kernel that refills every
+    // parameter in every block changes it (pinned below), for each kind of parameter the kernel
+    // keeps from block to block. The ramp's first sample is still the old value, so most are
+    // heard from the block's second sample; the crossover designs once per block and the key
+    // filters once per 64-sample run (from the first sample), and a slower attack shows once
+    // the envelope rises.
+    const size_t block = 64, restingBlocks = 150, changeAt = restingBlocks * block;
+    const auto input = programme (changeAt + 8 * block);
+
+    struct Case { int32_t index; float value; size_t heardFrom; };
+    const Case cases[] = {
+        { Index::OutputGain, 6.0f, 1 },
+        { Index::LowBandAboveThreshold, -50.0f, 1 },
+        { Index::LowBandFrequency, 900.0f, 64 },            // the crossover
+        { Index::MidBandAttack, 40.0f, 3 },                 // a band time (private copy)
+        { Index::ReleaseFactor, 60.0f, 1 },                 // the factor on all band times
+        { Index::SidechainHighPassFrequency, 3000.0f, 64 }, // the key filter
+        { Index::DryWet, 20.0f, 1 },
+    };
+
+    auto renderWith = [&input, block] (const Case* change, size_t changeBlock)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::LowBandSidechainState, 1.0f);     // the low band listens to the filtered key
+        h.render (std::vector<float> (4096));           // ramps to rest
+
+        std::vector<float> out;
+        for (size_t b = 0; b * block < input.size(); ++b)
+        {
+            if (change != nullptr && b == changeBlock)
+                h.set (change->index, change->value);
+            const std::vector<float> part (input.begin() + (std::ptrdiff_t) (b * block),
+                                           input.begin() + (std::ptrdiff_t) ((b + 1) * block));
+            const auto o = h.render (part, { block });
+            out.insert (out.end(), o.begin(), o.end());
+        }
+        return out;
+    };
+
+    auto firstDifference = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && std::memcmp (&a[i], &b[i], sizeof (float)) == 0)
+            ++i;
+        return i;
+    };
+
+    const auto unchanged = renderWith (nullptr, 0);
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (firstDifference (renderWith (&c, restingBlocks), unchanged), changeAt + c.heardFrom) << c.index;
+        EXPECT_GE (firstDifference (renderWith (&c, restingBlocks + 1), unchanged), changeAt + block) << c.index;
+    }
+}
