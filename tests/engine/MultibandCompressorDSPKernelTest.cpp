@@ -557,3 +557,57 @@ TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)
         EXPECT_GE (firstDifference (renderWith (&c, restingBlocks + 1), unchanged), changeAt + block) << c.index;
     }
 }
+
+TEST (MultibandCompressorDSPKernel, SharedInputAndOutputChannelsGiveTheSameOutput)
+{
+    // Hosts may render in place, and odd ones hand one channel's input to another's output or
+    // one buffer to both outputs: each must come out as with separate buffers.
+    const size_t length = 4096, block = 256;
+    const auto left = programme (length);
+    auto right = halfScaleNoise (length, 3);
+
+    enum class Layout { separate, inPlace, crossed, oneOutput };
+
+    auto renderWith = [&] (Layout layout)
+    {
+        Harness h;
+        compressEverything (h);
+
+        std::vector<float> a (left), b (right), outA (length), outB (length);
+        BusChannelPointers main, output;
+        main.numChannels = output.numChannels = 2;
+        main.channels = { a.data(), b.data() };
+
+        switch (layout)
+        {
+            case Layout::separate:  output.channels = { outA.data(), outB.data() }; break;
+            case Layout::inPlace:   output.channels = { a.data(), b.data() }; break;
+            case Layout::crossed:   output.channels = { b.data(), a.data() }; break;
+            case Layout::oneOutput: output.channels = { outA.data(), outA.data() }; break;
+        }
+
+        h.kernel->inputBuses = { main };
+        h.kernel->outputBuses = { output };
+        for (size_t pos = 0; pos < length; pos += block)
+            h.kernel->process (block, pos, 0);
+
+        return std::make_pair (std::vector<float> (output.channels[0], output.channels[0] + length),
+                               std::vector<float> (output.channels[1], output.channels[1] + length));
+    };
+
+    const auto expected = renderWith (Layout::separate);
+
+    for (const auto layout : { Layout::inPlace, Layout::crossed, Layout::oneOutput })
+    {
+        const auto result = renderWith (layout);
+        if (layout == Layout::oneOutput)
+        {
+            // the second channel is written last
+            EXPECT_EQ (0, std::memcmp (result.second.data(), expected.second.data(), length * sizeof (float)));
+            continue;
+        }
+
+        EXPECT_EQ (0, std::memcmp (result.first.data(), expected.first.data(), length * sizeof (float))) << (int) layout;
+        EXPECT_EQ (0, std::memcmp (result.second.data(), expected.second.data(), length * sizeof (float))) << (int) layout;
+    }
+}
