@@ -476,40 +476,6 @@ void MultibandCompressorDSPKernel::applyReleaseFactor (uint64_t numSamples)
     applyFactor (releaseIndices, Index::ReleaseFactor, (size_t) std::min<uint64_t> (numSamples, maxBlockSize));
 }
 
-bool MultibandCompressorDSPKernel::rendersInOutput (size_t n, uint64_t offset) const noexcept
-{
-    // Every channel needs an output of its own, and no output may share samples with another
-    // channel's input or output (it would be written before that input is read, or twice).
-    if (outputBuses.empty())
-        return false;
-
-    const int32_t channels = activeChannels();
-    const BusChannelPointers* const input = inputBuses.empty() ? nullptr : &inputBuses[0];
-    const auto bytes = (uintptr_t) n * sizeof (float);
-
-    auto overlaps = [bytes, offset] (const float* a, const float* b)
-    {
-        if (a == nullptr || b == nullptr)
-            return false;
-        const auto x = (uintptr_t) (a + offset), y = (uintptr_t) (b + offset);
-        return x < y + bytes && y < x + bytes;
-    };
-
-    for (int32_t c = 0; c < channels; ++c)
-    {
-        const float* const out = outputBuses[0].getChannel (c);
-        if (out == nullptr)
-            return false;
-
-        for (int32_t d = 0; d < channels; ++d)
-            if (d != c && (overlaps (out, outputBuses[0].getChannel (d))
-                            || (input != nullptr && overlaps (out, input->getChannel (d)))))
-                return false;
-    }
-
-    return true;
-}
-
 void MultibandCompressorDSPKernel::routeSidechain (size_t n, uint64_t offset) noexcept
 {
     const int32_t channels = activeChannels();
@@ -631,21 +597,15 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     const MultibandCompressorParameters& params = compressorParameters;
 
-    // Main path, on a copy of the input (a missing input channel counts as silence), made where
-    // the result goes: in the output channels themselves when they can take it as it is.
-    const bool listening = sidechainMode != 0 && listen;
-    const bool inOutput = ! listening && rendersInOutput (n, offset);
+    // Main path, on a copy of the input (a missing input channel counts as silence).
     const BusChannelPointers* const mainInput = inputBuses.empty() ? nullptr : &inputBuses[0];
     float* main[maxChannels] = { mainBuffers[0].get(), mainBuffers[1].get() };
 
     for (int32_t c = 0; c < channels; ++c)
     {
-        if (inOutput)
-            main[c] = outputBuses[0].getChannel (c) + offset;
-
         const float* const source = mainInput != nullptr ? mainInput->getChannel (c) : nullptr;
         if (source != nullptr)
-            VectorOps::copy (source + offset, main[c], n);    // nothing to do when the host renders in place
+            VectorOps::copy (source + offset, main[c], n);
         else
             VectorOps::zero (main[c], n);
     }
@@ -663,8 +623,9 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
             softClipper->process (main[c], n, (uint64_t) c, clip);
     }
 
-    if (! outputBuses.empty() && ! inOutput)
+    if (! outputBuses.empty())
     {
+        const bool listening = sidechainMode != 0 && listen;
         const auto& out = outputBuses[0];
 
         for (int32_t c = 0; c < channels; ++c)

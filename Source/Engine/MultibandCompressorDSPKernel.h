@@ -90,7 +90,6 @@ private:
 
     void render (size_t n, uint64_t offset) noexcept;
     void routeSidechain (size_t n, uint64_t offset) noexcept;
-    bool rendersInOutput (size_t n, uint64_t offset) const noexcept;
     void updateParameters (size_t n) noexcept;
     void updateBandTimes (size_t n) noexcept;
     void computeKeyFilters (size_t n) noexcept;
