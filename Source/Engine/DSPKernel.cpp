@@ -90,7 +90,7 @@ public:
             handler (index, value);
         }
 
-        if (anyOverflow.exchange (false, std::memory_order_acq_rel))
+        if (anyOverflow.load (std::memory_order_acquire) && anyOverflow.exchange (false, std::memory_order_acq_rel))
             for (size_t i = 0; i < numOverflowSlots; ++i)
                 if (overflowFlags[i].exchange (false, std::memory_order_acq_rel))
                     handler ((int32_t) i, overflowValues[i].load (std::memory_order_relaxed));
@@ -152,7 +152,8 @@ void DSPKernel::process (uint64_t, uint64_t, int32_t)
 {
     applyPendingParameterChanges();
 
-    if (resetPending.exchange (false, std::memory_order_acq_rel))
+    // Looked at before it is taken, so that the usual block costs no locked instruction.
+    if (resetPending.load (std::memory_order_acquire) && resetPending.exchange (false, std::memory_order_acq_rel))
         reset();
 }
 
