@@ -52,9 +52,13 @@ public:
         block before, and work that depends only on parameter values may be kept from then. */
     bool changed = true;
 
-    /** The fill's own bookkeeping (see ParameterList::fillRampBuffers). */
-    uint32_t requestsSeen = 0;
-    bool rampsMoving = true;
+    /** The entries whose values the last fill wrote: bit entryBit (index) is set for each
+        (several indices share a bit beyond 64 entries, so a set bit means "may have changed"). */
+    uint64_t writtenEntries = ~(uint64_t) 0;
+    static uint64_t entryBit (uint64_t index) noexcept     { return (uint64_t) 1 << (index % 64); }
+
+    /** The fill's own bookkeeping: the ramp slots still moving (see ParameterList::fillRampBuffers). */
+    uint64_t rampsMoving = ~(uint64_t) 0;
 
 private:
     uint64_t blockNumber = 1;

@@ -51,47 +51,51 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
     // Private copies take this block's values on their first read.
     buffers.markCopiesStale();
 
-    // The usual case: every ramp rests and nobody asked for anything since the last look.
-    // A request counted after this load is taken over by the next block's look.
-    const uint32_t requests = rampRequests.load (std::memory_order_acquire);
+    // The ramps to look at: those still moving, and those asked for something since the last
+    // look (bit k % 64 stands for slots k, k + 64, ...). A request flagged after the exchange
+    // keeps its bit for the next block.
+    uint64_t due = buffers.rampsMoving;
+    if (rampRequests.load (std::memory_order_relaxed) != 0)
+        due |= rampRequests.exchange (0, std::memory_order_acquire);
 
-    if (requests == buffers.requestsSeen && ! buffers.rampsMoving)
+    uint64_t moving = 0, written = 0;
+
+    for (; due != 0; due &= due - 1)
     {
-        buffers.changed = false;
-        return;
+        const auto bit = (size_t) countTrailingZeros (due);
+
+        for (size_t k = bit; k < rampSlots.size(); k += slotBits)
+        {
+            const auto& slot = rampSlots[k];
+            auto* const ramp = slot.ramp;
+
+            if (! ramp->needsFill())
+                continue;
+
+            auto* entry = buffers.findEntry (slot.index);
+
+            if (entry == nullptr)
+            {
+                // Only when the buffer list was not sized for this list: allocates once.
+                try { entry = &buffers.ensureEntry (slot.index); }
+                catch (...) { moving |= bitOf (k); continue; }    // tried again next block
+            }
+
+            if (ramp->fill (numSamples))
+            {
+                written |= ParameterBufferList::entryBit (slot.index);
+                entry->buffer = ramp->buffer;
+                entry->atRest = ramp->isAtRest();
+                entry->restingValue = ramp->target;
+            }
+
+            if (! ramp->isAtRest())
+                moving |= bitOf (k);
+        }
     }
 
-    buffers.requestsSeen = requests;
-    bool changed = false, moving = false;
-
-    for (const auto& slot : rampSlots)
-    {
-        auto* const ramp = slot.ramp;
-
-        if (! ramp->needsFill())
-            continue;
-
-        auto* entry = buffers.findEntry (slot.index);
-
-        if (entry == nullptr)
-        {
-            // Only when the buffer list was not sized for this list: allocates once.
-            try { entry = &buffers.ensureEntry (slot.index); }
-            catch (...) { moving = true; continue; }    // tried again next block
-        }
-
-        if (ramp->fill (numSamples))
-        {
-            changed = true;
-            entry->buffer = ramp->buffer;
-            entry->atRest = ramp->isAtRest();
-            entry->restingValue = ramp->target;
-        }
-
-        moving = moving || ! ramp->isAtRest();
-    }
-
-    buffers.changed = changed;
+    buffers.writtenEntries = written;
+    buffers.changed = written != 0;
     buffers.rampsMoving = moving;
 }
 
@@ -123,7 +127,7 @@ Parameter& ParameterList::addParameter (int32_t index, const std::string& identi
 
     if (result.hasRamp())
     {
-        result.rampHolder->ramp->setRequestCounter (&rampRequests);
+        result.rampHolder->ramp->setRequestFlag (&rampRequests, bitOf (rampSlots.size()));
         rampSlots.push_back ({ result.rampHolder->ramp.get(), (uint64_t) index });
     }
 

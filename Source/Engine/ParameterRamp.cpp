@@ -93,9 +93,9 @@ void ParameterRamp::setTarget (ParameterRamp& ramp, float x, uint64_t samples, b
 
     ramp.pendingRequest.store (packRequest (x, samples, generation), std::memory_order_release);
 
-    // Counted after the request is in its slot: an audio thread that sees the count sees the request.
-    if (ramp.requestCounter != nullptr)
-        ramp.requestCounter->fetch_add (1, std::memory_order_acq_rel);
+    // Flagged after the request is in its slot: an audio thread that sees the flag sees the request.
+    if (ramp.requestFlags != nullptr)
+        ramp.requestFlags->fetch_or (ramp.requestBit, std::memory_order_release);
 }
 
 void ParameterRamp::applyPendingTarget() noexcept
@@ -199,6 +199,6 @@ void ParameterRamp::snap() noexcept
     remaining = 0;
     constantFilled = false;
 
-    if (requestCounter != nullptr)
-        requestCounter->fetch_add (1, std::memory_order_relaxed);
+    if (requestFlags != nullptr)
+        requestFlags->fetch_or (requestBit, std::memory_order_relaxed);
 }

@@ -71,11 +71,11 @@ public:
         (as of the last fill; a pending request is not looked at). */
     bool isAtRest() const noexcept             { return remaining == 0 && constantFilled; }
 
-    /** Lets the ramp count every request posted to it (setTarget, snap) in a counter
-        it shares with other ramps, so that the audio thread can tell at a glance
-        whether any of them has been asked to move. Set it before any other thread
-        uses the ramp; the counter must outlive the ramp. */
-    void setRequestCounter (std::atomic<uint32_t>* counter) noexcept  { requestCounter = counter; }
+    /** Lets the ramp raise its bit in a word of request flags it shares with other
+        ramps whenever it is asked for something (setTarget, snap), so that the audio
+        thread can tell at a glance which of them to look at. Set it before any other
+        thread uses the ramp; the word must outlive the ramp. */
+    void setRequestFlag (std::atomic<uint64_t>* flags, uint64_t bit) noexcept   { requestFlags = flags; requestBit = bit; }
 
     /** Sets the ramp at rest at the requested value at once, dropping pending
         requests. Only while no audio thread fills (construction, defaults). */
@@ -105,5 +105,6 @@ private:
     std::atomic<uint32_t> generation { 0 };
     std::atomic<uint64_t> pendingRequest;
     std::atomic<uint64_t> pendingJump;
-    std::atomic<uint32_t>* requestCounter = nullptr;
+    std::atomic<uint64_t>* requestFlags = nullptr;
+    uint64_t requestBit = 0;
 };
