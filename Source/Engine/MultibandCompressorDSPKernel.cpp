@@ -76,6 +76,33 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
         releaseMaximum = release->maximum;
     }
 
+    {
+        auto& params = compressorParameters;
+        size_t i = 0;
+        auto add = [this, &i] (int32_t index, ParameterSignal& signal)   { recordSignals.at (i++) = { index, &signal }; };
+
+        add (Index::LowBandFrequency, params.crossover.lowFrequency);
+        add (Index::HighBandFrequency, params.crossover.highFrequency);
+
+        for (int b = 0; b < bandCount; ++b)
+        {
+            const int32_t base = bandBase[b];
+            auto& band = params.bands[(size_t) b];
+            add (base + 1, band.aboveThreshold);
+            add (base + 2, band.aboveRatio);
+            add (base + 3, band.belowThreshold);
+            add (base + 4, band.belowRatio);
+            add (base + 7, band.inputGain);
+            add (base + 8, band.outputGain);
+        }
+
+        add (Index::OutputGain, params.outputGain);
+        add (Index::InputGain, params.inputGain);
+        add (Index::DryGain, params.dryGain);
+        add (Index::Knee, params.knee);
+        add (Index::DryWet, params.dryWet);
+    }
+
     for (int b = 0; b < bandCount; ++b)
     {
         timeChangeFlags[(size_t) b] = getChangeFlag (attackIndices[b]);
@@ -317,33 +344,27 @@ ParameterSignal MultibandCompressorDSPKernel::signalOf (int32_t index) noexcept
     return ParameterSignal::buffer (buffer (index));
 }
 
-void MultibandCompressorDSPKernel::updateParameters (size_t n) noexcept
+void MultibandCompressorDSPKernel::updateParameters (size_t n, uint64_t written) noexcept
 {
-    auto& params = compressorParameters;
-    params.crossover = { signalOf (Index::LowBandFrequency), signalOf (Index::HighBandFrequency), {}, {}, {} };
+    constexpr auto bit = ParameterBufferList::entryBit;
 
+    for (const auto& r : recordSignals)
+        if ((written & bit ((uint64_t) r.index)) != 0)
+            *r.signal = signalOf (r.index);
+
+    uint64_t timeBits = bit (Index::AttackFactor) | bit (Index::ReleaseFactor);
     for (int b = 0; b < bandCount; ++b)
-    {
-        const int32_t base = bandBase[b];
-        auto& band = params.bands[(size_t) b];
-        band.aboveThreshold = signalOf (base + 1);
-        band.aboveRatio = signalOf (base + 2);
-        band.belowThreshold = signalOf (base + 3);
-        band.belowRatio = signalOf (base + 4);
-        band.inputGain = signalOf (base + 7);
-        band.outputGain = signalOf (base + 8);
-    }
+        timeBits |= bit ((uint64_t) attackIndices[b]) | bit ((uint64_t) releaseIndices[b]);
 
-    params.outputGain = signalOf (Index::OutputGain);
-    params.inputGain = signalOf (Index::InputGain);
-    params.dryGain = signalOf (Index::DryGain);
-    params.knee = signalOf (Index::Knee);
-    params.dryWet = signalOf (Index::DryWet);
+    if ((written & timeBits) != 0)
+        updateBandTimes (n);
 
-    updateBandTimes (n);
+    if ((written & bit (Index::SidechainGain)) != 0)
+        keyGain = signalOf (Index::SidechainGain);
 
-    keyGain = signalOf (Index::SidechainGain);
-    keyFiltersReady = false;
+    if ((written & (bit (Index::SidechainHighPassFrequency) | bit (Index::SidechainHighPassResonance)
+                     | bit (Index::SidechainLowPassFrequency) | bit (Index::SidechainLowPassResonance))) != 0)
+        keyFiltersReady = false;
 }
 
 void MultibandCompressorDSPKernel::updateBandTimes (size_t n) noexcept
@@ -547,9 +568,12 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 {
     parameterList->fillRampBuffers (n, parameterBuffers);
 
-    if (parameterBuffers.changed || parametersChanged)
+    // Only what the written parameters feed is worked out again; a changed setting redoes it all.
+    const uint64_t written = (parametersChanged || ! reuseParameterWork) ? ~(uint64_t) 0
+                           : (parameterBuffers.changed ? parameterBuffers.writtenEntries : 0);
+    if (written != 0)
     {
-        updateParameters (n);
+        updateParameters (n, written);
         parametersChanged = false;
     }
 

@@ -83,6 +83,10 @@ public:
     bool softClipEnabled = false;
     /** Passes over digital silence once nothing rings any more; the output is the same either way. */
     bool skipSilence = true;
+    /** Keeps the work derived from the parameters (the compressor's record, the band times, the
+        key's settings) from block to block, redoing only what a written parameter feeds; off,
+        every block redoes all of it. The output is the same either way. */
+    bool reuseParameterWork = true;
 
 private:
     struct Deleter { void operator() (float* p) const noexcept; };
@@ -90,7 +94,7 @@ private:
 
     void render (size_t n, uint64_t offset) noexcept;
     void routeSidechain (size_t n, uint64_t offset) noexcept;
-    void updateParameters (size_t n) noexcept;
+    void updateParameters (size_t n, uint64_t written) noexcept;
     void updateBandTimes (size_t n) noexcept;
     void computeKeyFilters (size_t n) noexcept;
     BiquadFilterParameters keyFilter (int32_t frequencyIndex, int32_t resonanceIndex, float* hz, size_t n) noexcept;
@@ -130,8 +134,16 @@ private:
         in a block where a ramp moved or came to rest, or after a setting it depends on changed. */
     bool parametersChanged = true;
 
-    /** The record handed to the compressor: constants for parameters at rest, buffers otherwise. */
+    /** The record handed to the compressor: constants for parameters at rest, buffers otherwise.
+        Its signals other than the band times, each with the parameter it stands for, so that a
+        block rewrites only those whose parameter was written. */
     MultibandCompressorParameters compressorParameters;
+    struct RecordSignal
+    {
+        int32_t index;
+        ParameterSignal* signal;
+    };
+    std::array<RecordSignal, 2 + 6 * bandCount + 5> recordSignals {};
 
     /** The key's gain, and its filters' settings (worked out when the key first needs them). */
     ParameterSignal keyGain;

@@ -55,7 +55,7 @@ public:
     /** The entries whose values the last fill wrote: bit entryBit (index) is set for each
         (several indices share a bit beyond 64 entries, so a set bit means "may have changed"). */
     uint64_t writtenEntries = ~(uint64_t) 0;
-    static uint64_t entryBit (uint64_t index) noexcept     { return (uint64_t) 1 << (index % 64); }
+    static constexpr uint64_t entryBit (uint64_t index) noexcept    { return (uint64_t) 1 << (index % 64); }
 
     /** The fill's own bookkeeping: the ramp slots still moving (see ParameterList::fillRampBuffers). */
     uint64_t rampsMoving = ~(uint64_t) 0;

@@ -557,3 +557,57 @@ TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)
         EXPECT_GE (firstDifference (renderWith (&c, restingBlocks + 1), unchanged), changeAt + block) << c.index;
     }
 }
+
+TEST (MultibandCompressorDSPKernel, ReusingParameterWorkChangesNothing)
+{
+    // Every smoothed parameter in turn is set after a long rest, with the shortest ramp and with
+    // a longer one (both come to rest again before the end): the output must be the same, bit
+    // for bit, as from a kernel that works everything derived from the parameters out again in
+    // every block.
+    const size_t block = 64;
+    const auto input = programme (70 * block);
+    const MultibandCompressorParameterList list;
+
+    auto renderWith = [&input, block] (bool reuse, int32_t index, float value, uint64_t rampSamples)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::LowBandSidechainState, 1.0f);     // the low band listens to the filtered key
+        h.kernel->reuseParameterWork = reuse;
+        h.render (std::vector<float> (4096));           // ramps to rest
+
+        std::vector<float> out;
+        for (size_t b = 0; b * block < input.size(); ++b)
+        {
+            if (b == 40)
+                h.kernel->setParameter (index, value, rampSamples);
+            const std::vector<float> part (input.begin() + (std::ptrdiff_t) (b * block),
+                                           input.begin() + (std::ptrdiff_t) ((b + 1) * block));
+            const auto o = h.render (part, { block });
+            out.insert (out.end(), o.begin(), o.end());
+        }
+        out.push_back (h.output (Index::LowBandAttack));    // the published effective times too
+        out.push_back (h.output (Index::HighBandRelease));
+        return out;
+    };
+
+    int tried = 0;
+    for (auto* p : list.ownParameters)
+    {
+        if (! p->hasRamp())
+            continue;
+
+        const float value = p->fromNormalisedValue (p->toNormalisedValue (p->defaultValue) < 0.5f ? 0.8f : 0.2f);
+        for (const uint64_t rampSamples : { (uint64_t) 0, (uint64_t) 1500 })
+        {
+            const auto reused = renderWith (true, p->index, value, rampSamples);
+            const auto redone = renderWith (false, p->index, value, rampSamples);
+            ASSERT_EQ (reused.size(), redone.size());
+            EXPECT_EQ (0, std::memcmp (reused.data(), redone.data(), reused.size() * sizeof (float)))
+                << p->identifier << " ramp " << rampSamples;
+        }
+        ++tried;
+    }
+
+    EXPECT_GT (tried, 30);
+}

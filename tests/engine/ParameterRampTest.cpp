@@ -219,15 +219,14 @@ namespace
                 const float* values = buffers.getBuffer (0, index);
                 ASSERT_NE (values, nullptr);
 
+                // values the fill did not write belong to a ramp at rest
                 const bool written = (buffers.writtenEntries & ParameterBufferList::entryBit (index)) != 0;
-                if (! written)
-                    ASSERT_TRUE (entry->atRest) << "block " << block << " index " << index;   // unchanged values rest
+                ASSERT_TRUE (written || entry->atRest) << "block " << block << " index " << index;
 
                 for (uint64_t i = 0; i < n; ++i)
                 {
                     ASSERT_EQ (values[i], referenceRamps[r]->buffer[i]) << "block " << block << " index " << index << " at " << i;
-                    if (entry->atRest)
-                        ASSERT_EQ (values[i], entry->restingValue) << "block " << block << " index " << index << " at " << i;
+                    ASSERT_TRUE (! entry->atRest || values[i] == entry->restingValue) << "block " << block << " index " << index << " at " << i;
                 }
             }
         }
