@@ -90,7 +90,7 @@ public:
             handler (index, value);
         }
 
-        if (anyOverflow.exchange (false, std::memory_order_acq_rel))
+        if (anyOverflow.load (std::memory_order_acquire) && anyOverflow.exchange (false, std::memory_order_acq_rel))
             for (size_t i = 0; i < numOverflowSlots; ++i)
                 if (overflowFlags[i].exchange (false, std::memory_order_acq_rel))
                     handler ((int32_t) i, overflowValues[i].load (std::memory_order_relaxed));
@@ -152,7 +152,8 @@ void DSPKernel::process (uint64_t, uint64_t, int32_t)
 {
     applyPendingParameterChanges();
 
-    if (resetPending.exchange (false, std::memory_order_acq_rel))
+    // Looked at before it is taken, so that the usual block costs no locked instruction.
+    if (resetPending.load (std::memory_order_acquire) && resetPending.exchange (false, std::memory_order_acq_rel))
         reset();
 }
 
@@ -352,35 +353,54 @@ void DSPKernel::publishParameterValues (ParameterBufferList& buffers, const std:
 
     for (const auto& pair : pairs)
     {
-        if (pair.index < 0 || (uint64_t) pair.index >= outputSlots.size())
-            continue;
-
-        auto* slot = outputSlots[(size_t) pair.index].get();
-        if (slot == nullptr)
+        if (pair.index < 0 || (uint64_t) pair.index >= outputSlots.size() || outputSlots[(size_t) pair.index] == nullptr)
             continue;
 
         auto* p = parameterList->getParameter (pair.index);
         if (p == nullptr)
             continue;
 
-        *changeFlags[(size_t) pair.index] = p->hasFlag (ParameterFlags::showOutputValue);
-
-        const float* values = buffers.getBuffer (0, (uint64_t) pair.index);
-        if (values == nullptr)
-            continue;
-
-        float v = values[0];
-
-        if (p->hasValueList())
-            v = p->findValueIndex (v, 0.0f);
+        if (const float* values = buffers.getBuffer (0, (uint64_t) pair.index))
+            publishParameterValue (pair.index, values[0]);
         else
-            v = limit (v / p->displayScale, p->minimum, p->maximum);
-
-        if (! p->hasFlag (ParameterFlags::publishPlain))
-            v = p->toNormalisedValue (v);
-
-        slot[0] = v;
+            *changeFlags[(size_t) pair.index] = p->hasFlag (ParameterFlags::showOutputValue);   // no values yet
     }
+
+    flagLinkedParameters();
+}
+
+void DSPKernel::publishParameterValue (int32_t index, float value)
+{
+    if (parameterList == nullptr || index < 0 || (uint64_t) index >= outputSlots.size())
+        return;
+
+    auto* slot = outputSlots[(size_t) index].get();
+    if (slot == nullptr)
+        return;
+
+    auto* p = dynamic_cast<Parameter*> (parameterList->entries[(size_t) index].get());
+    if (p == nullptr)
+        return;
+
+    *changeFlags[(size_t) index] = p->hasFlag (ParameterFlags::showOutputValue);
+
+    float v = value;
+
+    if (p->hasValueList())
+        v = p->findValueIndex (v, 0.0f);
+    else
+        v = limit (v / p->displayScale, p->minimum, p->maximum);
+
+    if (! p->hasFlag (ParameterFlags::publishPlain))
+        v = p->toNormalisedValue (v);
+
+    slot[0] = v;
+}
+
+void DSPKernel::flagLinkedParameters()
+{
+    if (parameterList == nullptr)
+        return;
 
     for (auto* p : parameterList->ownParameters)
     {

@@ -107,6 +107,13 @@ public:
         output slots (normalised unless publishPlain). Audio thread. */
     void publishParameterValues (ParameterBufferList& buffers, const std::vector<ParameterIndexFlag>& pairs);
 
+    /** The two steps of publishParameterValues, for a kernel that knows its effective values
+        without a buffer: publishes value (kernel units) into the slot of index and sets its
+        change flag... */
+    void publishParameterValue (int32_t index, float value);
+    /** ...then flags the parameters each linked-parameter choice points at. Audio thread. */
+    void flagLinkedParameters();
+
     /** Delivers queued discrete changes to handleDiscreteParameter, in order.
         Call on the rendering thread, or while none renders. */
     void applyPendingParameterChanges();

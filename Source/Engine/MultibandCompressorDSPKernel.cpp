@@ -76,6 +76,39 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
         releaseMaximum = release->maximum;
     }
 
+    {
+        auto& params = compressorParameters;
+        size_t i = 0;
+        auto add = [this, &i] (int32_t index, ParameterSignal& signal)   { recordSignals.at (i++) = { index, &signal }; };
+
+        add (Index::LowBandFrequency, params.crossover.lowFrequency);
+        add (Index::HighBandFrequency, params.crossover.highFrequency);
+
+        for (int b = 0; b < bandCount; ++b)
+        {
+            const int32_t base = bandBase[b];
+            auto& band = params.bands[(size_t) b];
+            add (base + 1, band.aboveThreshold);
+            add (base + 2, band.aboveRatio);
+            add (base + 3, band.belowThreshold);
+            add (base + 4, band.belowRatio);
+            add (base + 7, band.inputGain);
+            add (base + 8, band.outputGain);
+        }
+
+        add (Index::OutputGain, params.outputGain);
+        add (Index::InputGain, params.inputGain);
+        add (Index::DryGain, params.dryGain);
+        add (Index::Knee, params.knee);
+        add (Index::DryWet, params.dryWet);
+    }
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        timeChangeFlags[(size_t) b] = getChangeFlag (attackIndices[b]);
+        timeChangeFlags[(size_t) (bandCount + b)] = getChangeFlag (releaseIndices[b]);
+    }
+
     compressor->meterOutput = getOutputSlot (Index::MultibandCompressorView);
     compressor->publishMeters();   // the band meters read silence, not 0 dBFS, until the first block
 
@@ -144,6 +177,7 @@ void MultibandCompressorDSPKernel::prepare()
         VectorOps::zero (b.get(), maxBlockSize);
 
     applyLookAhead();
+    parametersChanged = true;   // the key filters' upper limit follows the rate
 }
 
 void MultibandCompressorDSPKernel::applyLookAhead()
@@ -173,6 +207,7 @@ void MultibandCompressorDSPKernel::handleDiscreteParameter (int32_t index, float
 {
     const int32_t rounded = roundedValue (value);
     const bool on = rounded != 0;
+    parametersChanged = true;
 
     switch (index)
     {
@@ -266,69 +301,116 @@ float MultibandCompressorDSPKernel::adjustRandomValue (std::map<int32_t, float> 
 }
 
 //==============================================================================
-void MultibandCompressorDSPKernel::publishEffectiveTimes() noexcept
+void MultibandCompressorDSPKernel::publishEffectiveTimes()
 {
     // The effective times rarely change; when they have not, only the change flags are renewed.
-    std::array<float, 2 * bandCount> times {};
-    for (int b = 0; b < bandCount; ++b)
+    if (timesPublished && effectiveTimes == publishedTimes)
     {
-        const float* const attack = buffer (attackIndices[b]);
-        const float* const release = buffer (releaseIndices[b]);
-        times[(size_t) b] = attack != nullptr ? attack[0] : 0.0f;
-        times[(size_t) (bandCount + b)] = release != nullptr ? release[0] : 0.0f;
-    }
-
-    if (timesPublished && times == publishedTimes)
-    {
-        for (const auto& pair : MultibandCompressorParameterList::bandAttackReleasePairs())
-            if (bool* flag = getChangeFlag ((int32_t) pair.index))
+        for (bool* flag : timeChangeFlags)
+            if (flag != nullptr)
                 *flag = true;
         return;
     }
 
-    publishParameterValues (parameterBuffers, MultibandCompressorParameterList::bandAttackReleasePairs());
-    publishedTimes = times;
+    for (const auto& pair : MultibandCompressorParameterList::bandAttackReleasePairs())
+    {
+        for (int b = 0; b < bandCount; ++b)
+        {
+            if (pair.index == attackIndices[b])
+                publishParameterValue (pair.index, effectiveTimes[(size_t) b]);
+            else if (pair.index == releaseIndices[b])
+                publishParameterValue (pair.index, effectiveTimes[(size_t) (bandCount + b)]);
+        }
+    }
+
+    flagLinkedParameters();
+    publishedTimes = effectiveTimes;
     timesPublished = true;
 }
 
-bool MultibandCompressorDSPKernel::buildCompressorParameters() noexcept
+bool MultibandCompressorDSPKernel::isAtRest (int32_t index) const noexcept
 {
-    auto signal = [this] (int32_t index) { return ParameterSignal::buffer (buffer (index)); };
+    const auto* entry = parameterBuffers.findEntry ((uint64_t) index);
+    return entry != nullptr && entry->atRest;
+}
 
-    auto& params = compressorParameters;
-    params.crossover = { signal (Index::LowBandFrequency), signal (Index::HighBandFrequency), {}, {}, {} };
+ParameterSignal MultibandCompressorDSPKernel::signalOf (int32_t index) noexcept
+{
+    // A ramp at rest holds one value for the whole block: the compressor takes it as a constant
+    // (its constant paths give the same samples as a buffer holding that value throughout).
+    if (const auto* entry = parameterBuffers.findEntry ((uint64_t) index); entry != nullptr && entry->atRest)
+        return ParameterSignal::constant (entry->restingValue);
 
+    return ParameterSignal::buffer (buffer (index));
+}
+
+void MultibandCompressorDSPKernel::updateParameters (size_t n, uint64_t written) noexcept
+{
+    constexpr auto bit = ParameterBufferList::entryBit;
+
+    for (const auto& r : recordSignals)
+        if ((written & bit ((uint64_t) r.index)) != 0)
+            *r.signal = signalOf (r.index);
+
+    uint64_t timeBits = bit (Index::AttackFactor) | bit (Index::ReleaseFactor);
+    for (int b = 0; b < bandCount; ++b)
+        timeBits |= bit ((uint64_t) attackIndices[b]) | bit ((uint64_t) releaseIndices[b]);
+
+    if ((written & timeBits) != 0)
+        updateBandTimes (n);
+
+    if ((written & bit (Index::SidechainGain)) != 0)
+        keyGain = signalOf (Index::SidechainGain);
+
+    if ((written & (bit (Index::SidechainHighPassFrequency) | bit (Index::SidechainHighPassResonance)
+                     | bit (Index::SidechainLowPassFrequency) | bit (Index::SidechainLowPassResonance))) != 0)
+        keyFiltersReady = false;
+}
+
+void MultibandCompressorDSPKernel::updateBandTimes (size_t n) noexcept
+{
+    applyReleaseFactor (n);
+    applyAttackFactor (n);
+
+    // A time at rest (the usual case) reaches the compressor as one value.
     for (int b = 0; b < bandCount; ++b)
     {
-        const int32_t base = bandBase[b];
-        auto& band = params.bands[(size_t) b];
-        band.aboveThreshold = signal (base + 1);
-        band.aboveRatio = signal (base + 2);
-        band.aboveAttack = signal (base + 5);
-        band.aboveRelease = signal (base + 6);
-        band.belowThreshold = signal (base + 3);
-        band.belowRatio = signal (base + 4);
-        band.belowAttack = ParameterSignal::buffer (belowAttack[(size_t) b].get());
-        band.belowRelease = ParameterSignal::buffer (belowRelease[(size_t) b].get());
-        band.outputGain = signal (base + 8);
-        band.inputGain = signal (base + 7);
+        auto& band = compressorParameters.bands[(size_t) b];
+        const auto attackSlot = (size_t) b, releaseSlot = (size_t) (bandCount + b);
+        const float multiplier = attackMultiplier;
+        float* const ba = belowAttack[(size_t) b].get();
+        float* const br = belowRelease[(size_t) b].get();
+
+        if (timeIsConstant[attackSlot])
+        {
+            band.aboveAttack = ParameterSignal::constant (constantTime[attackSlot]);
+            band.belowAttack = ParameterSignal::constant (constantTime[attackSlot] * multiplier);
+        }
+        else
+        {
+            const float* const attack = buffer (attackIndices[b]);
+            if (attack != nullptr)
+                for (size_t i = 0; i < n; ++i)
+                    ba[i] = attack[i] * multiplier;
+            band.aboveAttack = ParameterSignal::buffer (attack);
+            band.belowAttack = ParameterSignal::buffer (ba);
+        }
+
+        if (timeIsConstant[releaseSlot])
+        {
+            band.aboveRelease = ParameterSignal::constant (constantTime[releaseSlot]);
+            band.belowRelease = ParameterSignal::constant (constantTime[releaseSlot] * 0.1f);
+        }
+        else
+        {
+            const float* const release = buffer (releaseIndices[b]);
+            if (release != nullptr)
+                for (size_t i = 0; i < n; ++i)
+                    br[i] = release[i] * 0.1f;
+            band.aboveRelease = ParameterSignal::buffer (release);
+            band.belowRelease = ParameterSignal::buffer (br);
+        }
     }
-
-    params.outputGain = signal (Index::OutputGain);
-    params.inputGain = signal (Index::InputGain);
-    params.dryGain = signal (Index::DryGain);
-    params.knee = signal (Index::Knee);
-    params.dryWet = signal (Index::DryWet);
-
-    bool complete = params.outputGain.isPerSample() && params.inputGain.isPerSample() && params.dryGain.isPerSample()
-                 && params.knee.isPerSample() && params.dryWet.isPerSample()
-                 && params.crossover.lowFrequency.isPerSample() && params.crossover.highFrequency.isPerSample();
-    for (const auto& band : params.bands)
-        complete = complete && band.aboveThreshold.isPerSample() && band.aboveRatio.isPerSample()
-                            && band.aboveAttack.isPerSample() && band.aboveRelease.isPerSample()
-                            && band.belowThreshold.isPerSample() && band.belowRatio.isPerSample()
-                            && band.outputGain.isPerSample() && band.inputGain.isPerSample();
-    return complete;
 }
 
 const float* MultibandCompressorDSPKernel::buffer (int32_t index) noexcept
@@ -352,33 +434,48 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
     if (factor == nullptr)
         return;
 
-    const bool factorConstant = isConstant (factor, n);
+    const bool factorConstant = isAtRest (factorIndex) || isConstant (factor, n);
 
     for (int b = 0; b < bandCount; ++b)
     {
         const int32_t index = indices[b];
-        auto* const times = parameterBuffers.getBuffer (0, (uint64_t) index);
         const auto slot = (size_t) (isAttack ? b : bandCount + b);
         timeIsConstant[slot] = false;
+
+        // At rest (the usual case) one conversion serves the whole block, and the same
+        // conversion serves the following blocks. A time whose ramp rests is read straight
+        // from the entry; its private copy is neither refreshed nor written.
+        auto convertConstant = [&] (float time)
+        {
+            auto& cache = factorCache[slot];
+            if (cache.time != time || cache.factor != factor[0])
+            {
+                float t = time;
+                cubicToNormalised (minimum, maximum, &t, 1);
+                t = std::clamp (t + factor[0], 0.0f, 1.0f);
+                cubicFromNormalised (minimum, maximum, &t, 1);
+                cache = { time, factor[0], t };
+            }
+            timeIsConstant[slot] = true;
+            constantTime[slot] = cache.result;
+            effectiveTimes[slot] = cache.result;
+            return cache.result;
+        };
+
+        if (factorConstant)
+            if (const auto* entry = parameterBuffers.findEntry ((uint64_t) index); entry != nullptr && entry->atRest)
+            {
+                convertConstant (entry->restingValue);
+                continue;
+            }
+
+        auto* const times = parameterBuffers.getBuffer (0, (uint64_t) index);
         if (times == nullptr)
             continue;
 
         if (factorConstant && isConstant (times, n))
         {
-            // At rest (the usual case) one conversion serves the whole block, and
-            // the same conversion serves the following blocks.
-            auto& cache = factorCache[slot];
-            if (cache.time != times[0] || cache.factor != factor[0])
-            {
-                float t = times[0];
-                cubicToNormalised (minimum, maximum, &t, 1);
-                t = std::clamp (t + factor[0], 0.0f, 1.0f);
-                cubicFromNormalised (minimum, maximum, &t, 1);
-                cache = { times[0], factor[0], t };
-            }
-            times[0] = cache.result;
-            timeIsConstant[slot] = true;
-            constantTime[slot] = cache.result;
+            times[0] = convertConstant (times[0]);
             continue;
         }
 
@@ -386,6 +483,7 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
         for (size_t i = 0; i < n; ++i)
             times[i] = std::clamp (times[i] + factor[i], 0.0f, 1.0f);
         cubicFromNormalised (minimum, maximum, times, (int32_t) n);
+        effectiveTimes[slot] = times[0];
     }
 }
 
@@ -416,32 +514,40 @@ void MultibandCompressorDSPKernel::routeSidechain (size_t n, uint64_t offset) no
     }
 }
 
-void MultibandCompressorDSPKernel::computeCutoffs (size_t n) noexcept
+BiquadFilterParameters MultibandCompressorDSPKernel::keyFilter (int32_t frequencyIndex, int32_t resonanceIndex,
+                                                                  float* hz, size_t n) noexcept
 {
     const auto upper = (float) (sampleRate / 2.1);
 
-    auto convert = [n, upper] (const float* notes, float* hz)
+    auto toHz = [upper] (float note)
     {
-        auto toHz = [upper] (float note)
-        {
-            const float f = 8.17579937f * FastMath::expClamped (0.0577622652f * note);
-            return std::min (std::max (f, 20.0f), upper);
-        };
-
-        if (isConstant (notes, n))
-        {
-            std::fill (hz, hz + n, toHz (notes[0]));
-            return;
-        }
-
-        for (size_t i = 0; i < n; ++i)
-            hz[i] = toHz (notes[i]);
+        const float f = 8.17579937f * FastMath::expClamped (0.0577622652f * note);
+        return std::min (std::max (f, 20.0f), upper);
     };
 
-    if (const float* notes = buffer (Index::SidechainHighPassFrequency))
-        convert (notes, highPassCutoff.get());
-    if (const float* notes = buffer (Index::SidechainLowPassFrequency))
-        convert (notes, lowPassCutoff.get());
+    // Cutoff and resonance at rest: one design for the whole block (and the blocks after it).
+    const ParameterSignal note = signalOf (frequencyIndex), resonance = signalOf (resonanceIndex);
+    if (! note.isPerSample() && ! resonance.isPerSample())
+        return { ParameterSignal::constant (toHz (note.value)), resonance, ParameterSignal::constant (0.0f) };
+
+    // Either moves: both per sample, the cutoff converted to Hz sample by sample.
+    if (const float* notes = buffer (frequencyIndex))
+    {
+        if (isConstant (notes, n))
+            std::fill (hz, hz + n, toHz (notes[0]));
+        else
+            for (size_t i = 0; i < n; ++i)
+                hz[i] = toHz (notes[i]);
+    }
+
+    return { ParameterSignal::buffer (hz), ParameterSignal::buffer (buffer (resonanceIndex)), ParameterSignal::constant (0.0f) };
+}
+
+void MultibandCompressorDSPKernel::computeKeyFilters (size_t n) noexcept
+{
+    highPassParameters = keyFilter (Index::SidechainHighPassFrequency, Index::SidechainHighPassResonance, highPassCutoff.get(), n);
+    lowPassParameters = keyFilter (Index::SidechainLowPassFrequency, Index::SidechainLowPassResonance, lowPassCutoff.get(), n);
+    keyFiltersReady = true;
 }
 
 void MultibandCompressorDSPKernel::process (uint64_t numSamples, uint64_t offset, int32_t busIndex)
@@ -462,6 +568,15 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 {
     parameterList->fillRampBuffers (n, parameterBuffers);
 
+    // Only what the written parameters feed is worked out again; a changed setting redoes it all.
+    const uint64_t written = (parametersChanged || ! reuseParameterWork) ? ~(uint64_t) 0
+                           : (parameterBuffers.changed ? parameterBuffers.writtenEntries : 0);
+    if (written != 0)
+    {
+        updateParameters (n, written);
+        parametersChanged = false;
+    }
+
     const int32_t channels = activeChannels();
 
     // Sidechain key: routed, gained, filtered, metered.
@@ -481,19 +596,16 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     const bool keyActive = keyOn && ! keyResting;
 
     if (keyActive)
-        FastMath::applyDecibelGain (keys, channels, n, buffer (Index::SidechainGain), 0.0f, gainFactors.get());
-
-    if (keyActive && (highPassEnabled || lowPassEnabled))
-        computeCutoffs (n);
+        FastMath::applyDecibelGain (keys, channels, n, keyGain.isPerSample() ? keyGain.perSample : nullptr,
+                                    keyGain.value, gainFactors.get());
 
     if (keyActive && (highPassEnabled || lowPassEnabled))
     {
-        const BiquadFilterParameters highPass { ParameterSignal::buffer (highPassCutoff.get()),
-                                                ParameterSignal::buffer (buffer (Index::SidechainHighPassResonance)),
-                                                ParameterSignal::constant (0.0f) };
-        const BiquadFilterParameters lowPass { ParameterSignal::buffer (lowPassCutoff.get()),
-                                               ParameterSignal::buffer (buffer (Index::SidechainLowPassResonance)),
-                                               ParameterSignal::constant (0.0f) };
+        if (! keyFiltersReady)
+            computeKeyFilters (n);
+
+        const BiquadFilterParameters& highPass = highPassParameters;
+        const BiquadFilterParameters& lowPass = lowPassParameters;
 
         if (highPassEnabled && lowPassEnabled)
             BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n);
@@ -509,53 +621,6 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         for (int32_t c = 0; c < channels; ++c)
             if (! sidechainMeter->holdsOnlySilence ((uint64_t) c))
                 sidechainMeter->measure (keys[c], n, (uint64_t) c);
-
-    // Effective band times.
-    applyReleaseFactor (n);
-    applyAttackFactor (n);
-
-    // Every buffer address is stable once the ramps have been filled, so the
-    // record is built once (band times were refreshed by the factor steps above).
-    if (! compressorParametersReady)
-        compressorParametersReady = buildCompressorParameters();
-
-    // The band times: a time at rest (the usual case) reaches the compressor as one value.
-    for (int b = 0; b < bandCount; ++b)
-    {
-        auto& band = compressorParameters.bands[(size_t) b];
-        const auto attackSlot = (size_t) b, releaseSlot = (size_t) (bandCount + b);
-        const float multiplier = attackMultiplier;
-        float* const ba = belowAttack[(size_t) b].get();
-        float* const br = belowRelease[(size_t) b].get();
-
-        if (timeIsConstant[attackSlot])
-        {
-            band.aboveAttack = ParameterSignal::constant (constantTime[attackSlot]);
-            band.belowAttack = ParameterSignal::constant (constantTime[attackSlot] * multiplier);
-        }
-        else
-        {
-            const float* const attack = buffer (attackIndices[b]);
-            for (size_t i = 0; i < n; ++i)
-                ba[i] = attack[i] * multiplier;
-            band.aboveAttack = ParameterSignal::buffer (attack);
-            band.belowAttack = ParameterSignal::buffer (ba);
-        }
-
-        if (timeIsConstant[releaseSlot])
-        {
-            band.aboveRelease = ParameterSignal::constant (constantTime[releaseSlot]);
-            band.belowRelease = ParameterSignal::constant (constantTime[releaseSlot] * 0.1f);
-        }
-        else
-        {
-            const float* const release = buffer (releaseIndices[b]);
-            for (size_t i = 0; i < n; ++i)
-                br[i] = release[i] * 0.1f;
-            band.aboveRelease = ParameterSignal::buffer (release);
-            band.belowRelease = ParameterSignal::buffer (br);
-        }
-    }
 
     const MultibandCompressorParameters& params = compressorParameters;
 

@@ -83,6 +83,10 @@ public:
     bool softClipEnabled = false;
     /** Passes over digital silence once nothing rings any more; the output is the same either way. */
     bool skipSilence = true;
+    /** Keeps the work derived from the parameters (the compressor's record, the band times, the
+        key's settings) from block to block, redoing only what a written parameter feeds; off,
+        every block redoes all of it. The output is the same either way. */
+    bool reuseParameterWork = true;
 
 private:
     struct Deleter { void operator() (float* p) const noexcept; };
@@ -90,11 +94,15 @@ private:
 
     void render (size_t n, uint64_t offset) noexcept;
     void routeSidechain (size_t n, uint64_t offset) noexcept;
-    void computeCutoffs (size_t n) noexcept;
+    void updateParameters (size_t n, uint64_t written) noexcept;
+    void updateBandTimes (size_t n) noexcept;
+    void computeKeyFilters (size_t n) noexcept;
+    BiquadFilterParameters keyFilter (int32_t frequencyIndex, int32_t resonanceIndex, float* hz, size_t n) noexcept;
     void applyFactor (const int32_t (&indices)[bandCount], int32_t factorIndex, size_t n) noexcept;
     const float* buffer (int32_t index) noexcept;
-    void publishEffectiveTimes() noexcept;
-    bool buildCompressorParameters() noexcept;
+    ParameterSignal signalOf (int32_t index) noexcept;
+    bool isAtRest (int32_t index) const noexcept;
+    void publishEffectiveTimes();
     int32_t activeChannels() const noexcept;
 
     Buffer highPassCutoff, lowPassCutoff;
@@ -110,23 +118,43 @@ private:
     std::array<FactorCache, 2 * bandCount> factorCache;
 
     /** Per band time (attacks, then releases): whether this block's effective time is one value,
-        and that value. Such a time reaches the compressor as a constant and its private copy only
-        holds it at [0] (all that is read of it then). */
+        and that value. Such a time reaches the compressor as a constant. */
     std::array<bool, 2 * bandCount> timeIsConstant {};
     std::array<float, 2 * bandCount> constantTime {};
+    /** Per band time: the effective time at the block's first sample (what the editor shows). */
+    std::array<float, 2 * bandCount> effectiveTimes {};
 
     /** Ramp buffers never move once filled, so their addresses are looked up once. Entries with
         private copies (the band times) always go through the buffer list, which refreshes them. */
     std::array<const float*, MultibandCompressorParameterList::numEntries> stableBuffers {};
     std::array<bool, MultibandCompressorParameterList::numEntries> hasPrivateCopy {};
 
-    /** The per-sample record handed to the compressor; its addresses never change once built. */
-    MultibandCompressorParameters compressorParameters;
-    bool compressorParametersReady = false;
+    /** Everything derived from the parameters (the record handed to the compressor, the band
+        times, the key's gain and filters) is kept from block to block and worked out again only
+        in a block where a ramp moved or came to rest, or after a setting it depends on changed. */
+    bool parametersChanged = true;
 
-    /** The effective band times published last, to skip republishing unchanged values. */
+    /** The record handed to the compressor: constants for parameters at rest, buffers otherwise.
+        Its signals other than the band times, each with the parameter it stands for, so that a
+        block rewrites only those whose parameter was written. */
+    MultibandCompressorParameters compressorParameters;
+    struct RecordSignal
+    {
+        int32_t index;
+        ParameterSignal* signal;
+    };
+    std::array<RecordSignal, 2 + 6 * bandCount + 5> recordSignals {};
+
+    /** The key's gain, and its filters' settings (worked out when the key first needs them). */
+    ParameterSignal keyGain;
+    BiquadFilterParameters highPassParameters, lowPassParameters;
+    bool keyFiltersReady = false;
+
+    /** The effective band times published last, to skip republishing unchanged values, and the
+        change flags of the band times (stable from binding on). */
     std::array<float, 2 * bandCount> publishedTimes {};
     bool timesPublished = false;
+    std::array<bool*, 2 * bandCount> timeChangeFlags {};
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };

@@ -15,7 +15,7 @@ void ParameterBufferEntry::setUpCopies (uint64_t count)
     for (uint64_t i = 0; i < count; ++i)
         copies.emplace_back (VectorOps::allocate ((size_t) ParameterRamp::capacity), &VectorOps::release);
 
-    copied = std::make_unique<bool[]> ((size_t) count);  // value-initialised: false
+    copiedInBlock = std::make_unique<uint64_t[]> ((size_t) count);  // value-initialised: never
     copyCount = count;
     hasCopies = true;
 }

@@ -2,7 +2,6 @@
 
 #include "VectorOps.h"
 
-#include <algorithm>
 
 ParameterBufferList::ParameterBufferList (uint64_t numEntries)
 {
@@ -27,25 +26,6 @@ ParameterBufferEntry& ParameterBufferList::ensureEntry (uint64_t index)
 void ParameterBufferList::setUpCopies (uint64_t index)
 {
     ensureEntry (index).setUpCopies (1);
-
-    if (std::find (copiedIndices.begin(), copiedIndices.end(), index) == copiedIndices.end())
-        copiedIndices.push_back (index);
-}
-
-void ParameterBufferList::markCopiesStale() noexcept
-{
-    for (const uint64_t index : copiedIndices)
-    {
-        auto* const entry = findEntry (index);
-        if (entry == nullptr || ! entry->hasCopies)
-            continue;
-
-        bool* const copied = entry->copied.get();
-        if (entry->copyCount == 1)
-            copied[0] = false;
-        else
-            std::fill (copied, copied + entry->copyCount, false);
-    }
 }
 
 float* ParameterBufferList::getBuffer (uint64_t position, uint64_t index)
@@ -63,11 +43,11 @@ float* ParameterBufferList::getBuffer (uint64_t position, uint64_t index)
 
     float* copy = entry.copies[(size_t) k].get();
 
-    if (! entry.copied[(size_t) k])
+    if (entry.copiedInBlock[(size_t) k] != blockNumber)
     {
         if (entry.buffer != nullptr)
             VectorOps::copy (entry.buffer, copy, (size_t) blockLength);
-        entry.copied[(size_t) k] = true;
+        entry.copiedInBlock[(size_t) k] = blockNumber;
     }
 
     return copy;

@@ -36,8 +36,9 @@ public:
     void setUpCopies (uint64_t index);
 
     /** Makes every private copy set up with setUpCopies refresh from its ramp buffer on its next
-        getBuffer (called once per block, after the ramps are filled). */
-    void markCopiesStale() noexcept;
+        getBuffer (called once per block, after the ramps are filled). Costs nothing per copy:
+        it begins a new block number. */
+    void markCopiesStale() noexcept                 { ++blockNumber; }
 
     /** The block values of the parameter at index, sample k of the call at [k].
         With a private copy: the copy, refreshed from the ramp buffer on the
@@ -47,6 +48,18 @@ public:
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
     uint64_t blockLength = 0;
 
+    /** False when the last fill wrote no ramp: every parameter holds the value it held in the
+        block before, and work that depends only on parameter values may be kept from then. */
+    bool changed = true;
+
+    /** The entries whose values the last fill wrote: bit entryBit (index) is set for each
+        (several indices share a bit beyond 64 entries, so a set bit means "may have changed"). */
+    uint64_t writtenEntries = ~(uint64_t) 0;
+    static constexpr uint64_t entryBit (uint64_t index) noexcept    { return (uint64_t) 1 << (index % 64); }
+
+    /** The fill's own bookkeeping: the ramp slots still moving (see ParameterList::fillRampBuffers). */
+    uint64_t rampsMoving = ~(uint64_t) 0;
+
 private:
-    std::vector<uint64_t> copiedIndices;     // the indices given private copies
+    uint64_t blockNumber = 1;
 };

@@ -48,28 +48,55 @@ void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& b
 
     buffers.blockLength = numSamples;
 
-    for (const auto& slot : rampSlots)
-    {
-        auto* const ramp = slot.ramp;
-
-        // A ramp at rest whose buffer already holds its value is the usual case: nothing to do.
-        if (! ramp->needsFill (numSamples) || ! ramp->fill (numSamples))
-            continue;
-
-        auto* entry = buffers.findEntry (slot.index);
-
-        if (entry == nullptr)
-        {
-            // Only when the buffer list was not sized for this list: allocates once.
-            try { entry = &buffers.ensureEntry (slot.index); }
-            catch (...) { continue; }
-        }
-
-        entry->buffer = ramp->buffer;
-    }
-
     // Private copies take this block's values on their first read.
     buffers.markCopiesStale();
+
+    // The ramps to look at: those still moving, and those asked for something since the last
+    // look (bit k % 64 stands for slots k, k + 64, ...). A request flagged after the exchange
+    // keeps its bit for the next block.
+    uint64_t due = buffers.rampsMoving;
+    if (rampRequests.load (std::memory_order_relaxed) != 0)
+        due |= rampRequests.exchange (0, std::memory_order_acquire);
+
+    uint64_t moving = 0, written = 0;
+
+    for (; due != 0; due &= due - 1)
+    {
+        const auto bit = (size_t) countTrailingZeros (due);
+
+        for (size_t k = bit; k < rampSlots.size(); k += slotBits)
+        {
+            const auto& slot = rampSlots[k];
+            auto* const ramp = slot.ramp;
+
+            if (! ramp->needsFill())
+                continue;
+
+            auto* entry = buffers.findEntry (slot.index);
+
+            if (entry == nullptr)
+            {
+                // Only when the buffer list was not sized for this list: allocates once.
+                try { entry = &buffers.ensureEntry (slot.index); }
+                catch (...) { moving |= bitOf (k); continue; }    // tried again next block
+            }
+
+            if (ramp->fill (numSamples))
+            {
+                written |= ParameterBufferList::entryBit (slot.index);
+                entry->buffer = ramp->buffer;
+                entry->atRest = ramp->isAtRest();
+                entry->restingValue = ramp->target;
+            }
+
+            if (! ramp->isAtRest())
+                moving |= bitOf (k);
+        }
+    }
+
+    buffers.writtenEntries = written;
+    buffers.changed = written != 0;
+    buffers.rampsMoving = moving;
 }
 
 namespace
@@ -99,7 +126,10 @@ Parameter& ParameterList::addParameter (int32_t index, const std::string& identi
     ownParameters.push_back (&result);
 
     if (result.hasRamp())
+    {
+        result.rampHolder->ramp->setRequestFlag (&rampRequests, bitOf (rampSlots.size()));
         rampSlots.push_back ({ result.rampHolder->ramp.get(), (uint64_t) index });
+    }
 
     return result;
 }

@@ -3,6 +3,7 @@
 #include "Parameter.h"
 #include "ParameterUI.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,8 +49,11 @@ public:
 
     /** Audio thread, at the start of every block: takes over pending ramp
         targets and fills every ramp's buffer with the block's numSamples
-        (<= 4096) values, pointing the buffer entries at them. A ramp at rest
-        whose buffer already holds its target costs no writes. */
+        (<= 4096) values, pointing the buffer entries at them and telling them
+        whether their ramp rests. Only the ramps that move or were asked for
+        something are looked at: a ramp at rest costs nothing, and so does a
+        block in which every ramp rests (buffers.changed is then false). Use one
+        buffer list per parameter list. */
     void fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept;
 
     uint64_t smoothingLength = 0;
@@ -64,6 +68,14 @@ private:
         uint64_t index;
     };
     std::vector<RampSlot> rampSlots;
+
+    /** Bit (k % 64) is raised when the ramp of slot k is asked for something (see
+        ParameterRamp::setRequestFlag); the audio thread takes the word once per block. */
+    mutable std::atomic<uint64_t> rampRequests { 0 };
+
+    static constexpr size_t slotBits = 64;
+    static uint64_t bitOf (size_t k) noexcept               { return (uint64_t) 1 << (k % slotBits); }
+    static int countTrailingZeros (uint64_t x) noexcept     { return __builtin_ctzll (x); }
 
 protected:
     /** Creates a Parameter at its index and appends it to ownParameters. An

@@ -92,6 +92,10 @@ void ParameterRamp::setTarget (ParameterRamp& ramp, float x, uint64_t samples, b
     }
 
     ramp.pendingRequest.store (packRequest (x, samples, generation), std::memory_order_release);
+
+    // Flagged after the request is in its slot: an audio thread that sees the flag sees the request.
+    if (ramp.requestFlags != nullptr)
+        ramp.requestFlags->fetch_or (ramp.requestBit, std::memory_order_release);
 }
 
 void ParameterRamp::applyPendingTarget() noexcept
@@ -175,12 +179,12 @@ bool ParameterRamp::fill (uint64_t numSamples) noexcept
         return true;
     }
 
-    if (constantFilled && lastFillLength == numSamples)
+    if (constantFilled)
         return false;
 
-    VectorOps::set (target, buffer, n);
+    // Coming to rest: the target over the whole capacity, so that no later block refills it.
+    VectorOps::set (target, buffer, (size_t) capacity);
     constantFilled = true;
-    lastFillLength = numSamples;
     return true;
 }
 
@@ -194,4 +198,7 @@ void ParameterRamp::snap() noexcept
     step = 0.0f;
     remaining = 0;
     constantFilled = false;
+
+    if (requestFlags != nullptr)
+        requestFlags->fetch_or (requestBit, std::memory_order_relaxed);
 }

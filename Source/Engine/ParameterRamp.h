@@ -17,10 +17,12 @@
     computing the step from where the ramp stands at that moment. The result
     is the same as if setTarget had changed the fields between two blocks.
 
-    The fill-state fields (target, step, remaining, constantFilled,
-    lastFillLength, buffer) belong to the audio thread; read them elsewhere
-    only while no audio thread runs. getLatestTarget() and getRequestedValue()
-    may be read from any thread.
+    The fill-state fields (target, step, remaining, constantFilled, buffer)
+    belong to the audio thread; read them elsewhere only while no audio thread
+    runs. getLatestTarget() and getRequestedValue() may be read from any thread.
+
+    At rest the buffer holds the target over its whole capacity, written once
+    when the ramp comes to rest: blocks of any length then read it as it is.
 */
 class ParameterRamp
 {
@@ -50,19 +52,30 @@ public:
     /** Audio thread: takes over a pending setTarget request, if any. */
     void applyPendingTarget() noexcept;
 
-    /** Audio thread: applies a pending request, then writes numSamples
-        (<= capacity) values into the buffer. Returns true when the buffer was
-        written, false when it already held the target for this length. */
+    /** Audio thread: applies a pending request, then writes the block's numSamples
+        (<= capacity) values into the buffer; a ramp coming to rest writes its
+        target over the whole capacity. Returns true when the buffer was written,
+        false when it already held the target (the ramp was at rest). */
     bool fill (uint64_t numSamples) noexcept;
 
-    /** Audio thread: false when fill (numSamples) would write nothing (the ramp is at rest, its
-        buffer already holds the target for this length, and no request is pending). */
-    bool needsFill (uint64_t numSamples) const noexcept
+    /** Audio thread: false when fill() would write nothing (the ramp is at rest and no
+        request is pending). */
+    bool needsFill() const noexcept
     {
-        return remaining > 0 || ! constantFilled || lastFillLength != numSamples
+        return ! isAtRest()
             || pendingRequest.load (std::memory_order_relaxed) != noRequest
             || pendingJump.load (std::memory_order_relaxed) != noRequest;
     }
+
+    /** Audio thread: true when the buffer holds the target over its whole capacity
+        (as of the last fill; a pending request is not looked at). */
+    bool isAtRest() const noexcept             { return remaining == 0 && constantFilled; }
+
+    /** Lets the ramp raise its bit in a word of request flags it shares with other
+        ramps whenever it is asked for something (setTarget, snap), so that the audio
+        thread can tell at a glance which of them to look at. Set it before any other
+        thread uses the ramp; the word must outlive the ramp. */
+    void setRequestFlag (std::atomic<uint64_t>* flags, uint64_t bit) noexcept   { requestFlags = flags; requestBit = bit; }
 
     /** Sets the ramp at rest at the requested value at once, dropping pending
         requests. Only while no audio thread fills (construction, defaults). */
@@ -77,8 +90,7 @@ public:
     float target = 0.0f;
     float step = 0.0f;
     uint64_t remaining = 0;
-    bool constantFilled = false;
-    uint64_t lastFillLength = 0;
+    bool constantFilled = false;     ///< the buffer holds target over the whole capacity
 
     float* const buffer;  ///< capacity floats, zeroed at creation; owned
 
@@ -93,4 +105,6 @@ private:
     std::atomic<uint32_t> generation { 0 };
     std::atomic<uint64_t> pendingRequest;
     std::atomic<uint64_t> pendingJump;
+    std::atomic<uint64_t>* requestFlags = nullptr;
+    uint64_t requestBit = 0;
 };

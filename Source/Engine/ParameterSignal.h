@@ -7,8 +7,9 @@
 
     When usePerSample is set, perSample points at one value per sample of the
     sub-block (index 0 = its first sample); otherwise value holds for the whole
-    sub-block. The kernel builds its signals as { 0, buffer, buffer != nullptr };
-    blocks that drive other blocks may hand down constants.
+    sub-block. The kernel hands down a constant for every parameter whose ramp
+    rests and the ramp's buffer for one that moves, so a block must give the
+    same samples for a constant as for a buffer holding that value throughout.
 
     This is an aggregate so that it can be written as a braced list.
 */

@@ -22,8 +22,6 @@
 #endif
 
 KALVOR_VECTOR_CLONES void VectorOps::set (float value, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = value; }
-void VectorOps::zero (float* dst, size_t n) noexcept                       { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
-void VectorOps::copy (const float* src, float* dst, size_t n) noexcept     { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
 
 void VectorOps::slope (float* dst, size_t n, float offset, float slopeValue) noexcept
 {
@@ -53,10 +51,13 @@ KALVOR_VECTOR_CLONES void VectorOps::clampUpper (const float* src, float* dst, s
 void VectorOps::clampLowerInPlace (float* v, size_t n, float lower) noexcept  { clampLower (v, v, n, lower); }
 void VectorOps::clampUpperInPlace (float* v, size_t n, float upper) noexcept  { clampUpper (v, v, n, upper); }
 
-void VectorOps::clamp (float* v, size_t n, float lower, float upper) noexcept
+KALVOR_VECTOR_CLONES void VectorOps::clamp (float* v, size_t n, float lower, float upper) noexcept
 {
-    clampLowerInPlace (v, n, lower);
-    clampUpperInPlace (v, n, upper);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = v[i] < lower ? lower : v[i];
+        v[i] = x > upper ? upper : x;
+    }
 }
 
 void VectorOps::replaceBelow (float* v, size_t n, float lower, float replacement) noexcept

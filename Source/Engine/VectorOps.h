@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 /**
     The engine's single-precision vector layer.
@@ -18,8 +19,8 @@ struct VectorOps
 {
     // Filling
     static void set (float value, float* dst, size_t n) noexcept;
-    static void zero (float* dst, size_t n) noexcept;
-    static void copy (const float* src, float* dst, size_t n) noexcept;
+    static void zero (float* dst, size_t n) noexcept                    { if (n > 0) std::memset (dst, 0, n * sizeof (float)); }
+    static void copy (const float* src, float* dst, size_t n) noexcept  { if (n > 0 && src != dst) std::memmove (dst, src, n * sizeof (float)); }
     /** dst[i] = offset + slope * i, computed as in a linear ramp generator. */
     static void slope (float* dst, size_t n, float offset, float slope) noexcept;
 
@@ -28,6 +29,7 @@ struct VectorOps
     static void clampUpper (const float* src, float* dst, size_t n, float upper) noexcept;
     static void clampLowerInPlace (float* v, size_t n, float lower) noexcept;
     static void clampUpperInPlace (float* v, size_t n, float upper) noexcept;
+    /** In place: the lower clamp, then the upper one, in one pass. */
     static void clamp (float* v, size_t n, float lower, float upper) noexcept;
     /** Replaces values below lower by replacement (level replacement). */
     static void replaceBelow (float* v, size_t n, float lower, float replacement) noexcept;

@@ -497,3 +497,117 @@ TEST (MultibandCompressorDSPKernel, PassingOverSilenceChangesNothing)
         EXPECT_GT (peak, 0.05f) << block << (ringing ? " ringing" : "");
     }
 }
+
+TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)
+{
+    // Long at rest, then one parameter is set between two blocks. The output must not change
+    // before that block and must change from the sample where a kernel that refills every
+    // parameter in every block changes it (pinned below), for each kind of parameter the kernel
+    // keeps from block to block. The ramp's first sample is still the old value, so most are
+    // heard from the block's second sample; the crossover designs once per block and the key
+    // filters once per 64-sample run (from the first sample), and a slower attack shows once
+    // the envelope rises.
+    const size_t block = 64, restingBlocks = 150, changeAt = restingBlocks * block;
+    const auto input = programme (changeAt + 8 * block);
+
+    struct Case { int32_t index; float value; size_t heardFrom; };
+    const Case cases[] = {
+        { Index::OutputGain, 6.0f, 1 },
+        { Index::LowBandAboveThreshold, -50.0f, 1 },
+        { Index::LowBandFrequency, 900.0f, 64 },            // the crossover
+        { Index::MidBandAttack, 40.0f, 3 },                 // a band time (private copy)
+        { Index::ReleaseFactor, 60.0f, 1 },                 // the factor on all band times
+        { Index::SidechainHighPassFrequency, 3000.0f, 64 }, // the key filter
+        { Index::DryWet, 20.0f, 1 },
+    };
+
+    auto renderWith = [&input, block] (const Case* change, size_t changeBlock)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::LowBandSidechainState, 1.0f);     // the low band listens to the filtered key
+        h.render (std::vector<float> (4096));           // ramps to rest
+
+        std::vector<float> out;
+        for (size_t b = 0; b * block < input.size(); ++b)
+        {
+            if (change != nullptr && b == changeBlock)
+                h.set (change->index, change->value);
+            const std::vector<float> part (input.begin() + (std::ptrdiff_t) (b * block),
+                                           input.begin() + (std::ptrdiff_t) ((b + 1) * block));
+            const auto o = h.render (part, { block });
+            out.insert (out.end(), o.begin(), o.end());
+        }
+        return out;
+    };
+
+    auto firstDifference = [] (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && std::memcmp (&a[i], &b[i], sizeof (float)) == 0)
+            ++i;
+        return i;
+    };
+
+    const auto unchanged = renderWith (nullptr, 0);
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (firstDifference (renderWith (&c, restingBlocks), unchanged), changeAt + c.heardFrom) << c.index;
+        EXPECT_GE (firstDifference (renderWith (&c, restingBlocks + 1), unchanged), changeAt + block) << c.index;
+    }
+}
+
+TEST (MultibandCompressorDSPKernel, ReusingParameterWorkChangesNothing)
+{
+    // Every smoothed parameter in turn is set after a long rest, with the shortest ramp and with
+    // a longer one (both come to rest again before the end): the output must be the same, bit
+    // for bit, as from a kernel that works everything derived from the parameters out again in
+    // every block.
+    const size_t block = 64;
+    const auto input = programme (70 * block);
+    const MultibandCompressorParameterList list;
+
+    auto renderWith = [&input, block] (bool reuse, int32_t index, float value, uint64_t rampSamples)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::LowBandSidechainState, 1.0f);     // the low band listens to the filtered key
+        h.kernel->reuseParameterWork = reuse;
+        h.render (std::vector<float> (4096));           // ramps to rest
+
+        std::vector<float> out;
+        for (size_t b = 0; b * block < input.size(); ++b)
+        {
+            if (b == 40)
+                h.kernel->setParameter (index, value, rampSamples);
+            const std::vector<float> part (input.begin() + (std::ptrdiff_t) (b * block),
+                                           input.begin() + (std::ptrdiff_t) ((b + 1) * block));
+            const auto o = h.render (part, { block });
+            out.insert (out.end(), o.begin(), o.end());
+        }
+        out.push_back (h.output (Index::LowBandAttack));    // the published effective times too
+        out.push_back (h.output (Index::HighBandRelease));
+        return out;
+    };
+
+    int tried = 0;
+    for (auto* p : list.ownParameters)
+    {
+        if (! p->hasRamp())
+            continue;
+
+        const float value = p->fromNormalisedValue (p->toNormalisedValue (p->defaultValue) < 0.5f ? 0.8f : 0.2f);
+        for (const uint64_t rampSamples : { (uint64_t) 0, (uint64_t) 1500 })
+        {
+            const auto reused = renderWith (true, p->index, value, rampSamples);
+            const auto redone = renderWith (false, p->index, value, rampSamples);
+            ASSERT_EQ (reused.size(), redone.size());
+            EXPECT_EQ (0, std::memcmp (reused.data(), redone.data(), reused.size() * sizeof (float)))
+                << p->identifier << " ramp " << rampSamples;
+        }
+        ++tried;
+    }
+
+    EXPECT_GT (tried, 30);
+}

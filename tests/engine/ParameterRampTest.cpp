@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -27,15 +29,21 @@ TEST (ParameterRamp, MovesOneStepPerSampleAndHoldsTheTarget)
     for (int i = 36; i < 64; ++i)
         ASSERT_EQ (ramp.buffer[i], 1.0f) << i;
 
-    ASSERT_TRUE (ramp.fill (64));        // first block at rest: written once
-    for (int i = 0; i < 64; ++i)
-        ASSERT_EQ (ramp.buffer[i], 1.0f);
+    ASSERT_TRUE (ramp.fill (64));        // first block at rest: written once, over the whole capacity
+    EXPECT_TRUE (ramp.isAtRest());
+    for (int i = 0; i < ParameterRamp::capacity; ++i)
+        ASSERT_EQ (ramp.buffer[i], 1.0f) << i;
 
-    ramp.buffer[0] = -7.0f;              // a block at rest of the same length writes nothing
+    ramp.buffer[0] = -7.0f;              // a block at rest writes nothing, whatever its length
+    EXPECT_FALSE (ramp.needsFill());
     EXPECT_FALSE (ramp.fill (64));
+    EXPECT_FALSE (ramp.fill (32));
+    EXPECT_FALSE (ramp.fill (4096));
     EXPECT_EQ (ramp.buffer[0], -7.0f);
 
-    EXPECT_TRUE (ramp.fill (32));        // another length is written again
+    ramp.setTarget (1.0f, 0, false);     // until it is asked for something again
+    EXPECT_TRUE (ramp.needsFill());
+    EXPECT_TRUE (ramp.fill (32));
     EXPECT_EQ (ramp.buffer[0], 1.0f);
 }
 
@@ -135,4 +143,107 @@ TEST (ParameterBuffers, FillPointsEntriesAtRampBuffersAndRefreshesCopies)
 
     list.fillRampBuffers (32, buffers);                // a block at rest: the ramp writes nothing...
     EXPECT_EQ (buffers.getBuffer (0, MultibandCompressorParameterList::LowBandAttack)[0], 2.0f);  // ...but the copy refreshes
+}
+
+namespace
+{
+    /** More smoothed parameters than bits in a word, some sharing one. */
+    class WideParameterList : public ParameterList
+    {
+    public:
+        static constexpr int32_t count = 150;
+
+        WideParameterList()
+        {
+            entries.resize ((size_t) count + 1);
+            ParameterDescriptor descriptor;
+            descriptor.maximum = 10.0f;
+            for (int32_t i = 0; i < count; ++i)
+                addParameter (i + 1, "P" + std::to_string (i), descriptor, 0.0f);   // entry 0 stays empty
+        }
+
+        std::vector<int32_t> getOutputParameterIndices() const override   { return {}; }
+    };
+
+    /** Drives the list under test and a reference list with the same requests: long stretches
+        at rest, then changes (jumps, ramps, retargets), in blocks of varying length. The list
+        under test passes over the ramps that rest; the reference fills every ramp in every
+        block. Every value read through the buffer list must be the reference's. */
+    void expectSameValuesAsFillingEveryBlock (const ParameterList& list, const ParameterList& reference, uint64_t copiedIndex)
+    {
+        ParameterBufferList buffers (list.size());
+        buffers.setUpCopies (copiedIndex);
+
+        std::vector<ParameterRamp*> ramps, referenceRamps;
+        std::vector<int32_t> indices;
+        for (auto* p : list.ownParameters)
+            if (p->hasRamp())
+            {
+                ramps.push_back (p->rampHolder->ramp.get());
+                referenceRamps.push_back (reference.getParameter (p->index)->rampHolder->ramp.get());
+                indices.push_back (p->index);
+            }
+        ASSERT_GT (ramps.size(), 10u);
+
+        uint32_t seed = 12345;
+        auto next = [&seed] (uint32_t range) { seed = seed * 1664525u + 1013904223u; return (seed >> 8) % range; };
+        const uint64_t lengths[] = { 1, 5, 64, 512, 4096, 100, 7, 2048 };
+
+        int restingBlocks = 0, blocksWithChanges = 0;
+
+        for (int block = 0; block < 3000; ++block)
+        {
+            // Mostly quiet: a change every 40 blocks or so, sometimes several at once.
+            if (next (40) == 0)
+            {
+                ++blocksWithChanges;
+                for (uint32_t k = 0, count = 1 + next (3); k < count; ++k)
+                {
+                    const auto r = next ((uint32_t) ramps.size());
+                    const float target = (float) next (1000) * 0.01f;
+                    const uint64_t samples = next (3) == 0 ? 0 : 1 + next (3000);
+                    ramps[r]->setTarget (target, samples, false);
+                    referenceRamps[r]->setTarget (target, samples, false);
+                }
+            }
+
+            const uint64_t n = next (4) == 0 ? lengths[next (8)] : 64;
+            list.fillRampBuffers (n, buffers);
+            restingBlocks += buffers.changed ? 0 : 1;
+
+            for (size_t r = 0; r < ramps.size(); ++r)
+            {
+                referenceRamps[r]->fill (n);
+                const auto index = (uint64_t) indices[r];
+                const auto* entry = buffers.findEntry (index);
+                const float* values = buffers.getBuffer (0, index);
+                ASSERT_NE (values, nullptr);
+
+                // values the fill did not write belong to a ramp at rest
+                const bool written = (buffers.writtenEntries & ParameterBufferList::entryBit (index)) != 0;
+                ASSERT_TRUE (written || entry->atRest) << "block " << block << " index " << index;
+
+                for (uint64_t i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (values[i], referenceRamps[r]->buffer[i]) << "block " << block << " index " << index << " at " << i;
+                    ASSERT_TRUE (! entry->atRest || values[i] == entry->restingValue) << "block " << block << " index " << index << " at " << i;
+                }
+            }
+        }
+
+        EXPECT_GT (blocksWithChanges, 30);
+        EXPECT_GT (restingBlocks, 1000);     // the resting case was really taken
+    }
+}
+
+TEST (ParameterBuffers, RestingBlocksServeTheSameValuesAsFillingEveryRampEveryBlock)
+{
+    {
+        const MultibandCompressorParameterList list, reference;
+        expectSameValuesAsFillingEveryBlock (list, reference, MultibandCompressorParameterList::LowBandAttack);
+    }
+    {
+        const WideParameterList list, reference;
+        expectSameValuesAsFillingEveryBlock (list, reference, 70);
+    }
 }
