@@ -620,15 +620,9 @@ void ThreeBandsEqualizer::copyMemoryFrom (const ThreeBandsEqualizer& other) noex
         std::copy (other.states.begin(), other.states.end(), states.begin());
 }
 
-void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameters& params) noexcept
+void ThreeBandsEqualizer::designCoefficients (float lowFrequency, float highFrequency) noexcept
 {
     const float rate = (float) sampleRate;
-    const float lowFrequency = params.lowFrequency.first();
-    const float highFrequency = params.highFrequency.first();
-
-    // The usual block: nothing to design.
-    if (lowFrequency == designedLow && highFrequency == designedHigh && rate == designedRate)
-        return;
 
     if (rate != designedRate)
     {
@@ -767,7 +761,7 @@ void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel,
         const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
                                                           offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
                                                           offsetBy (params.highGain, done) };
-        updateCoefficients (chunkParams);
+        updateCoefficients (params.lowFrequency.at (done), params.highFrequency.at (done));
         runAlone (samples + done, channel, count);
         finishChannel (samples + done, channel, count, chunkParams);
     }
@@ -792,10 +786,9 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
     for (uint64_t done = 0; done < n; done += maxBlockSize)
     {
         const size_t length = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
-        const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
-                                                          offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
-                                                          offsetBy (params.highGain, done) };
-        updateCoefficients (chunkParams);
+
+        // Each chunk is designed from the frequencies at its first sample.
+        updateCoefficients (params.lowFrequency.at (done), params.highFrequency.at (done));
 
         for (uint64_t c = 0; c + 1 < count; c += 2)
         {
@@ -810,8 +803,13 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
             runAlone (channels[count - 1] + done, count - 1, length);
 
         if (finishing)
+        {
+            const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
+                                                              offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
+                                                              offsetBy (params.highGain, done) };
             for (uint64_t c = 0; c < count; ++c)
                 finishChannel (channels[c] + done, c, length, chunkParams);
+        }
     }
 
     showBandsOf (count - 1);

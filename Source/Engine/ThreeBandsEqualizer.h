@@ -135,7 +135,14 @@ private:
 
     void allocateChannels (int32_t channels);
     void resolveBandPointers() noexcept;
-    void updateCoefficients (const ThreeBandsEqualizerParameters& params) noexcept;
+    void designCoefficients (float lowFrequency, float highFrequency) noexcept;
+
+    /** Designs the filters for the frequencies at a chunk's first sample, unless they are those in use. */
+    void updateCoefficients (float lowFrequency, float highFrequency) noexcept
+    {
+        if (! (lowFrequency == designedLow && highFrequency == designedHigh && (float) sampleRate == designedRate))
+            designCoefficients (lowFrequency, highFrequency);
+    }
     bool runPair (const float* in0, const float* in1, const BandPointers& bands0, const BandPointers& bands1,
                   size_t n, float* pairStates) const noexcept;
     void clearNonFiniteChannels (float* pairStates) noexcept;
