@@ -341,24 +341,62 @@ namespace
         fullStep (i + 2, in0, in1, p, c, o2);
         fullStep (i + 3, in0, in1, p, c, o3);
 
-        const auto store = [&] (int lane, float* destination)
+        // Transposed in registers: u0 = [ lane 0 of o0..o3 | lane 4 of o0..o3 ], u1 the same for
+        // lanes 1 and 5, u2 for 2 and 6, u3 for 3 and 7 (lanes 2 and 3 feed group B only).
+        const WideLanes t0 = __builtin_shuffle (o0, o1, WideMask { 0, 8, 1, 9, 4, 12, 5, 13 });
+        const WideLanes t1 = __builtin_shuffle (o2, o3, WideMask { 0, 8, 1, 9, 4, 12, 5, 13 });
+        const WideLanes t2 = __builtin_shuffle (o0, o1, WideMask { 2, 10, 3, 11, 6, 14, 7, 15 });
+        const WideLanes t3 = __builtin_shuffle (o2, o3, WideMask { 2, 10, 3, 11, 6, 14, 7, 15 });
+        const WideLanes u0 = __builtin_shuffle (t0, t1, WideMask { 0, 1, 8, 9, 4, 5, 12, 13 });
+        const WideLanes u1 = __builtin_shuffle (t0, t1, WideMask { 2, 3, 10, 11, 6, 7, 14, 15 });
+        const WideLanes u2 = __builtin_shuffle (t2, t3, WideMask { 0, 1, 8, 9, 4, 5, 12, 13 });
+        const WideLanes u3 = __builtin_shuffle (t2, t3, WideMask { 2, 3, 10, 11, 6, 7, 14, 15 });
+
+        const auto store = [] (const WideLanes& v, int half, float* destination)
         {
-            const Quad q { o0[lane], o1[lane], o2[lane], o3[lane] };
+            Quad q;
+            std::memcpy (&q, reinterpret_cast<const char*> (&v) + half * sizeof (Quad), sizeof (q));
             std::memcpy (destination, &q, sizeof (q));
         };
 
-        store (0, outputs[0] + i - 3);
-        store (1, outputs[1] + i - 3);
-        store (4, outputs[2] + i - 7);
-        store (5, outputs[3] + i - 7);
-        store (6, outputs[4] + i - 7);
-        store (7, outputs[5] + i - 7);
+        store (u0, 0, outputs[0] + i - 3);
+        store (u1, 0, outputs[1] + i - 3);
+        store (u0, 1, outputs[2] + i - 7);
+        store (u1, 1, outputs[3] + i - 7);
+        store (u2, 1, outputs[4] + i - 7);
+        store (u3, 1, outputs[5] + i - 7);
+    }
+
+    /** The memory of the four vector sections as group A's halves had it after their last sample. */
+    struct KeptHalves
+    {
+        WideLanes s1[ThreeBandsEqualizer::order], s2[ThreeBandsEqualizer::order];
+    };
+
+    constexpr WideMask groupAHalf { -1, -1, -1, -1, 0, 0, 0, 0 };
+
+    /** Gives the group B half of section k the memory its run started with (still in pairStates). */
+    __attribute__ ((always_inline))
+    inline void takeInitialGroupB (WidePipeline& p, int k, const float* pairStates) noexcept
+    {
+        WideLanes s1, s2;
+        std::memcpy (&s1, pairStates + 8 * k, sizeof (s1));
+        std::memcpy (&s2, pairStates + 8 * (ThreeBandsEqualizer::order + k), sizeof (s2));
+        p.s1[k] = groupAHalf ? p.s1[k] : s1;
+        p.s2[k] = groupAHalf ? p.s2[k] : s2;
     }
 
     /*  The first and last seven steps of a run of at least eight samples, with the active
         halves of each section known at compile time: filling, step I (0..6); draining, step
         n + I. A section with no sample in either half is skipped (its state stays, and its
         output is read only by sections that have no sample either).
+
+        A section with a sample in one half only runs in both: the other half's lanes compute
+        values nobody reads (lanes never mix), and its memory is put right once. While filling,
+        group B's half of section k has no sample before step k + 4: at that step it takes back
+        the memory the run started with (takeInitialGroupB; for section 3 at step 7, after the
+        filling steps). While draining, group A's half of section k has had its last sample
+        before step k: its memory is kept then and put back when the run ends (restoreGroupA).
     */
     template <size_t I, bool draining>
     struct KnownStep
@@ -368,28 +406,31 @@ namespace
 
         template <size_t k>
         __attribute__ ((always_inline))
-        static inline void advance (const WideLanes& input, WidePipeline& p, const WideCoefficients& c) noexcept
+        static inline void advance (const WideLanes& input, WidePipeline& p, const WideCoefficients& c,
+                                    const float* initial, KeptHalves& finalA) noexcept
         {
             constexpr bool a = activeA (k), b = activeB (k);
 
-            if constexpr (a && b)
+            if constexpr (! a && ! b)
+                return;
+
+            if constexpr (! draining && I == k + 4)
             {
-                wideSection (input, p.s1[k], p.s2[k], c, p.y[k]);
+                takeInitialGroupB (p, (int) k, initial);
             }
-            else if constexpr (a || b)
+
+            if constexpr (draining && I == k)
             {
-                WideLanes s1 = p.s1[k], s2 = p.s2[k];
-                wideSection (input, s1, s2, c, p.y[k]);
-                constexpr int ma = a ? -1 : 0, mb = b ? -1 : 0;
-                const WideMask m { ma, ma, ma, ma, mb, mb, mb, mb };
-                p.s1[k] = m ? s1 : p.s1[k];
-                p.s2[k] = m ? s2 : p.s2[k];
+                finalA.s1[k] = p.s1[k];
+                finalA.s2[k] = p.s2[k];
             }
+
+            wideSection (input, p.s1[k], p.s2[k], c, p.y[k]);
         }
 
         __attribute__ ((always_inline))
-        static inline void run (size_t n, const float* in0, const float* in1,
-                                float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+        static inline void run (size_t n, const float* in0, const float* in1, float* const* outputs, WidePipeline& p,
+                                const WideCoefficients& c, const float* initial, KeptHalves& finalA) noexcept
         {
             const size_t i = draining ? n + I : I;
 
@@ -402,10 +443,10 @@ namespace
             const WideLanes first { x0, x1, x0, x1, d0, d1, y3[2], y3[3] };
             const WideLanes second = p.y[0], third = p.y[1], fourth = p.y[2];
 
-            advance<0> (first, p, c);
-            advance<1> (second, p, c);
-            advance<2> (third, p, c);
-            advance<3> (fourth, p, c);
+            advance<0> (first, p, c, initial, finalA);
+            advance<1> (second, p, c, initial, finalA);
+            advance<2> (third, p, c, initial, finalA);
+            advance<3> (fourth, p, c, initial, finalA);
 
             const WideLanes out = p.y[3];
 
@@ -426,12 +467,22 @@ namespace
         }
     };
 
+    __attribute__ ((always_inline))
+    inline void restoreGroupA (WidePipeline& p, const KeptHalves& finalA) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            p.s1[k] = groupAHalf ? finalA.s1[k] : p.s1[k];
+            p.s2[k] = groupAHalf ? finalA.s2[k] : p.s2[k];
+        }
+    }
+
     template <bool draining, size_t... Is>
     __attribute__ ((always_inline))
-    inline void knownSteps (std::index_sequence<Is...>, size_t n, const float* in0, const float* in1,
-                            float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+    inline void knownSteps (std::index_sequence<Is...>, size_t n, const float* in0, const float* in1, float* const* outputs,
+                            WidePipeline& p, const WideCoefficients& c, const float* initial, KeptHalves& finalA) noexcept
     {
-        (KnownStep<Is, draining>::run (n, in0, in1, outputs, p, c), ...);
+        (KnownStep<Is, draining>::run (n, in0, in1, outputs, p, c, initial, finalA), ...);
     }
 
     /*  Runs a pair of channels on their memory (pairStates, in the pair layout, which is the
@@ -468,13 +519,19 @@ namespace
 
         if (n >= depth)
         {
-            knownSteps<false> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
+            // the memory the run started with stays in pairStates until the run ends
+            KeptHalves finalA;
+            const float* const initial = pairStates;
+
+            knownSteps<false> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c, initial, finalA);
+            takeInitialGroupB (p, 3, initial);
             size_t i = fullBegin;
             for (; i + 4 <= n; i += 4)
                 fullSteps4 (i, in0, in1, outputs, p, c);
             for (; i < n; ++i)
                 wideStep<false> (i, n, in0, in1, outputs, p, c);
-            knownSteps<true> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
+            knownSteps<true> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c, initial, finalA);
+            restoreGroupA (p, finalA);
         }
         else
         {
