@@ -4,6 +4,7 @@
 #include "VectorOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -605,6 +606,7 @@ void ThreeBandsEqualizer::allocateChannels (int32_t channels)
     }
 
     states.assign ((size_t) (channels + 1) / 2 * statesPerPair, 0.0f);
+    memoryChanged();
     resolveBandPointers();
 }
 
@@ -663,18 +665,38 @@ void ThreeBandsEqualizer::reset()
 void ThreeBandsEqualizer::clearState() noexcept
 {
     std::fill (states.begin(), states.end(), 0.0f);
+    memoryChanged();
+}
+
+namespace
+{
+    std::atomic<uint64_t> nextIdentity { 1 };
+}
+
+ThreeBandsEqualizer::MemoryVersion ThreeBandsEqualizer::newIdentity() noexcept
+{
+    return { nextIdentity.fetch_add (1, std::memory_order_relaxed), 0 };
 }
 
 bool ThreeBandsEqualizer::hasSameMemoryAs (const ThreeBandsEqualizer& other) const noexcept
 {
+    // Nothing has changed on either side since this memory was copied from the other's.
+    if (copiedFrom == other.version && version.changes == changesAfterCopy)
+        return true;
+
     return states.size() == other.states.size()
         && (states.empty() || std::memcmp (states.data(), other.states.data(), states.size() * sizeof (float)) == 0);
 }
 
 void ThreeBandsEqualizer::copyMemoryFrom (const ThreeBandsEqualizer& other) noexcept
 {
-    if (states.size() == other.states.size())
-        std::copy (other.states.begin(), other.states.end(), states.begin());
+    if (states.size() != other.states.size())
+        return;
+
+    std::copy (other.states.begin(), other.states.end(), states.begin());
+    memoryChanged();
+    copiedFrom = other.version;
+    changesAfterCopy = version.changes;
 }
 
 void ThreeBandsEqualizer::designCoefficients (float lowFrequency, float highFrequency) noexcept
@@ -812,6 +834,8 @@ void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel,
 
     const ScopedFlushDenormals noDenormals;
 
+    memoryChanged();
+
     for (uint64_t done = 0; done < n; done += maxBlockSize)
     {
         const size_t count = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
@@ -836,6 +860,7 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
         return;
 
     const ScopedFlushDenormals noDenormals;
+    memoryChanged();
 
     // Band gains at 0 dB leave the bands as they are: a split without a sum then ends with the filters.
     const bool finishing = sumBands || ! (isUnity (params.lowGain) && isUnity (params.midGain) && isUnity (params.highGain));

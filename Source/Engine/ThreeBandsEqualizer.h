@@ -164,6 +164,23 @@ private:
     std::vector<BandPointers> bandPointers;       // where each channel's bands go
     std::vector<BandPointers> callerBands;        // buffers handed over by setBandBuffers (nullptr: none)
 
+    /*  Which state of which crossover's memory this is: every crossover has an identity of its
+        own, and counts the changes of its memory. A copy remembers the version it copied, so
+        hasSameMemoryAs needs no comparison while neither side has changed since.
+    */
+    struct MemoryVersion
+    {
+        uint64_t identity = 0, changes = 0;
+        bool operator== (const MemoryVersion& other) const noexcept   { return identity == other.identity && changes == other.changes; }
+    };
+
+    static MemoryVersion newIdentity() noexcept;
+    void memoryChanged() noexcept    { ++version.changes; }
+
+    MemoryVersion version = newIdentity();
+    MemoryVersion copiedFrom;                       // identity 0: none
+    uint64_t changesAfterCopy = 0;
+
     BiquadCoefficients lowLowPass, lowHighPass, highLowPass, highHighPass;
     float designedLow = -1.0f, designedHigh = -1.0f, designedRate = -1.0f;
     float wideCoefficients[40] {};   // b0 b1 b2 a1 a2 in the eight-lane kernel's layout

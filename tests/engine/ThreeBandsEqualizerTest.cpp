@@ -409,3 +409,51 @@ TEST (ThreeBandsEqualizerTest, ConstantAndBufferedFrequenciesGiveTheSameBitsAndC
     EXPECT_EQ (0, std::memcmp (a.data(), b.data(), length * sizeof (float)));
     EXPECT_EQ (0, std::memcmp (a.data(), sum.data(), length * sizeof (float)));
 }
+
+// hasSameMemoryAs remembers a copy, and forgets it as soon as either side's memory moves on.
+TEST (ThreeBandsEqualizerTest, SameMemoryAfterACopyUntilEitherSideChanges)
+{
+    ThreeBandsEqualizer a, b;
+    a.prepare (2, 44100.0);
+    b.prepare (2, 44100.0);
+
+    const auto run = [] (ThreeBandsEqualizer& crossover, unsigned seed)
+    {
+        auto l = noise (64, seed), r = noise (64, seed + 1);
+        float* channels[] = { l.data(), r.data() };
+        crossover.processChannels (channels, 2, 64, crossoverAt (250.0f, 2500.0f));
+    };
+
+    EXPECT_TRUE (a.hasSameMemoryAs (b));     // both silent
+
+    run (a, 80);
+    EXPECT_FALSE (a.hasSameMemoryAs (b));
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    EXPECT_TRUE (b.hasSameMemoryAs (a));
+    EXPECT_TRUE (a.hasSameMemoryAs (b));
+
+    run (a, 82);                              // the original moves on
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    run (b, 84);                              // the copy moves on
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    run (a, 84);                              // the same input again: the same memory, found by comparing
+    EXPECT_TRUE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    b.clearState();
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    auto mono = noise (64, 86);
+    b.process (mono.data(), mono.size(), 1, crossoverAt (250.0f, 2500.0f));
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    b.prepare (2, 48000.0);
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+}
