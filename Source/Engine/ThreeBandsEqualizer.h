@@ -143,6 +143,7 @@ private:
         if (! (lowFrequency == designedLow && highFrequency == designedHigh && (float) sampleRate == designedRate))
             designCoefficients (lowFrequency, highFrequency);
     }
+
     bool runPair (const float* in0, const float* in1, const BandPointers& bands0, const BandPointers& bands1,
                   size_t n, float* pairStates) const noexcept;
     void clearNonFiniteChannels (float* pairStates) noexcept;
