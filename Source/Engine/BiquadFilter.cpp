@@ -182,7 +182,31 @@ bool BiquadFilter::cascadePair (float* left, float* right, size_t n, const Biqua
         s2 = firstOnly ? s2 : old2;
     }
 
-    for (size_t i = 1; i < n; ++i)
+    // Four steps at a time: the inputs read with one load per channel, the second filter's
+    // outputs (samples i - 1 ... i + 2) written with one store per channel, after the reads.
+    size_t i = 1;
+    for (; i + 4 <= n; i += 4)
+    {
+        Quad l, r;
+        std::memcpy (&l, left + i, sizeof (l));
+        std::memcpy (&r, right + i, sizeof (r));
+        const Quad pairs01 = __builtin_shuffle (l, r, QuadMask { 0, 4, 1, 5 });   // [ l0, r0, l1, r1 ]
+        const Quad pairs23 = __builtin_shuffle (l, r, QuadMask { 2, 6, 3, 7 });
+
+        const Quad y0 = tick (__builtin_shuffle (pairs01, y, QuadMask { 0, 1, 4, 5 }));
+        const Quad y1 = tick (__builtin_shuffle (pairs01, y0, QuadMask { 2, 3, 4, 5 }));
+        const Quad y2 = tick (__builtin_shuffle (pairs23, y1, QuadMask { 0, 1, 4, 5 }));
+        y = tick (__builtin_shuffle (pairs23, y2, QuadMask { 2, 3, 4, 5 }));
+
+        const Quad high01 = __builtin_shuffle (y0, y1, QuadMask { 2, 6, 3, 7 });     // [ y0[2], y1[2], y0[3], y1[3] ]
+        const Quad high23 = __builtin_shuffle (y2, y, QuadMask { 2, 6, 3, 7 });
+        const Quad outLeft = __builtin_shuffle (high01, high23, QuadMask { 0, 1, 4, 5 });
+        const Quad outRight = __builtin_shuffle (high01, high23, QuadMask { 2, 3, 6, 7 });
+        std::memcpy (left + i - 1, &outLeft, sizeof (outLeft));
+        std::memcpy (right + i - 1, &outRight, sizeof (outRight));
+    }
+
+    for (; i < n; ++i)
     {
         y = tick (Quad { left[i], right[i], y[0], y[1] });
         left[i - 1] = y[2];
