@@ -13,6 +13,14 @@
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
+// The pair kernels also come built for AVX (without fused multiply-add, so with the same
+// results): its three-operand instructions save the register copies of the four-lane code.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__)
+ #define KALVOR_PAIR_CLONES __attribute__ ((target_clones ("avx", "default")))
+#else
+ #define KALVOR_PAIR_CLONES
+#endif
+
 BiquadFilter::BiquadFilter (int32_t filterType, int32_t numStages)
     : type (filterType),
       stages (std::max<int32_t> (numStages, 1))
@@ -91,7 +99,7 @@ void BiquadFilter::filterRun (float* samples, size_t n, SectionState* channelSta
     }
 }
 
-bool BiquadFilter::filterPair (float* left, float* right, size_t n,
+KALVOR_PAIR_CLONES bool BiquadFilter::filterPair (float* left, float* right, size_t n,
                                SectionState* leftStates, SectionState* rightStates) const noexcept
 {
     typedef float Lanes __attribute__ ((vector_size (8)));
@@ -146,7 +154,7 @@ bool BiquadFilter::filterPair (float* left, float* right, size_t n,
     return ! std::isnan (check[0] + check[1]);
 }
 
-bool BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
+KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
                                 SectionState* firstStates, SectionState* secondStates) noexcept
 {
     // Lanes: [ first left, first right, second left, second right ]. At step i the first filter
