@@ -87,10 +87,11 @@ private:
         return perSampleDesign ? (blockSize > 0 ? blockSize : 1) : n;
     }
 
-    // The pair kernels return false when the memory they leave may hold a value that is not finite
-    // (then clearIfNotFinite decides per channel).
     void design (float frequency, float q, float gain) noexcept;
     void filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept;
+
+    // The pair kernels return false when the memory they leave may hold a value that is not finite
+    // (then clearIfNotFinite decides per channel).
     bool filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
     void clearIfNotFinite (uint64_t channel) noexcept;
     static bool cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
