@@ -13,6 +13,14 @@
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
+// The pair kernels also come built for AVX (without fused multiply-add, so with the same
+// results): its three-operand instructions save the register copies of the four-lane code.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__)
+ #define KALVOR_PAIR_CLONES __attribute__ ((target_clones ("avx", "default")))
+#else
+ #define KALVOR_PAIR_CLONES
+#endif
+
 BiquadFilter::BiquadFilter (int32_t filterType, int32_t numStages)
     : type (filterType),
       stages (std::max<int32_t> (numStages, 1))
@@ -57,17 +65,14 @@ BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t cha
     return states[(size_t) channel * (size_t) stages + (size_t) section];
 }
 
-void BiquadFilter::updateCoefficients (float frequency, float q, float gain) noexcept
+void BiquadFilter::design (float frequency, float q, float gain) noexcept
 {
-    if (dirty || frequency != lastFrequency || q != lastQ || gain != lastGain || type != lastType)
-    {
-        coefficients.design (frequency, q, gain, type);
-        lastFrequency = frequency;
-        lastQ = q;
-        lastGain = gain;
-        lastType = type;
-        dirty = false;
-    }
+    coefficients.design (frequency, q, gain, type);
+    lastFrequency = frequency;
+    lastQ = q;
+    lastGain = gain;
+    lastType = type;
+    dirty = false;
 }
 
 void BiquadFilter::filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept
@@ -94,7 +99,7 @@ void BiquadFilter::filterRun (float* samples, size_t n, SectionState* channelSta
     }
 }
 
-void BiquadFilter::filterPair (float* left, float* right, size_t n,
+KALVOR_PAIR_CLONES bool BiquadFilter::filterPair (float* left, float* right, size_t n,
                                SectionState* leftStates, SectionState* rightStates) const noexcept
 {
     typedef float Lanes __attribute__ ((vector_size (8)));
@@ -103,6 +108,7 @@ void BiquadFilter::filterPair (float* left, float* right, size_t n,
     const Lanes b0 { coefficients.b0, coefficients.b0 }, b1 { coefficients.b1, coefficients.b1 },
                 b2 { coefficients.b2, coefficients.b2 }, a1 { coefficients.a1, coefficients.a1 },
                 a2 { coefficients.a2, coefficients.a2 };
+    Lanes check {};
 
     for (int32_t s = 0; s < stages; ++s)
     {
@@ -142,10 +148,13 @@ void BiquadFilter::filterPair (float* left, float* right, size_t n,
 
         leftStates[s] = { s1[0], s2[0] };
         rightStates[s] = { s1[1], s2[1] };
+        check += s1 * 0.0f + s2 * 0.0f;
     }
+
+    return ! std::isnan (check[0] + check[1]);
 }
 
-void BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
+KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
                                 SectionState* firstStates, SectionState* secondStates) noexcept
 {
     // Lanes: [ first left, first right, second left, second right ]. At step i the first filter
@@ -155,7 +164,7 @@ void BiquadFilter::cascadePair (float* left, float* right, size_t n, const Biqua
     typedef int QuadMask __attribute__ ((vector_size (16)));
 
     if (n == 0)
-        return;
+        return true;
 
     const Quad b0 { f.b0, f.b0, g.b0, g.b0 }, b1 { f.b1, f.b1, g.b1, g.b1 }, b2 { f.b2, f.b2, g.b2, g.b2 };
     const Quad a1 { f.a1, f.a1, g.a1, g.a1 }, a2 { f.a2, f.a2, g.a2, g.a2 };
@@ -181,7 +190,31 @@ void BiquadFilter::cascadePair (float* left, float* right, size_t n, const Biqua
         s2 = firstOnly ? s2 : old2;
     }
 
-    for (size_t i = 1; i < n; ++i)
+    // Four steps at a time: the inputs read with one load per channel, the second filter's
+    // outputs (samples i - 1 ... i + 2) written with one store per channel, after the reads.
+    size_t i = 1;
+    for (; i + 4 <= n; i += 4)
+    {
+        Quad l, r;
+        std::memcpy (&l, left + i, sizeof (l));
+        std::memcpy (&r, right + i, sizeof (r));
+        const Quad pairs01 = __builtin_shuffle (l, r, QuadMask { 0, 4, 1, 5 });   // [ l0, r0, l1, r1 ]
+        const Quad pairs23 = __builtin_shuffle (l, r, QuadMask { 2, 6, 3, 7 });
+
+        const Quad y0 = tick (__builtin_shuffle (pairs01, y, QuadMask { 0, 1, 4, 5 }));
+        const Quad y1 = tick (__builtin_shuffle (pairs01, y0, QuadMask { 2, 3, 4, 5 }));
+        const Quad y2 = tick (__builtin_shuffle (pairs23, y1, QuadMask { 0, 1, 4, 5 }));
+        y = tick (__builtin_shuffle (pairs23, y2, QuadMask { 2, 3, 4, 5 }));
+
+        const Quad high01 = __builtin_shuffle (y0, y1, QuadMask { 2, 6, 3, 7 });     // [ y0[2], y1[2], y0[3], y1[3] ]
+        const Quad high23 = __builtin_shuffle (y2, y, QuadMask { 2, 6, 3, 7 });
+        const Quad outLeft = __builtin_shuffle (high01, high23, QuadMask { 0, 1, 4, 5 });
+        const Quad outRight = __builtin_shuffle (high01, high23, QuadMask { 2, 3, 6, 7 });
+        std::memcpy (left + i - 1, &outLeft, sizeof (outLeft));
+        std::memcpy (right + i - 1, &outRight, sizeof (outRight));
+    }
+
+    for (; i < n; ++i)
     {
         y = tick (Quad { left[i], right[i], y[0], y[1] });
         left[i - 1] = y[2];
@@ -203,12 +236,9 @@ void BiquadFilter::cascadePair (float* left, float* right, size_t n, const Biqua
     firstStates[1] = { s1[1], s2[1] };
     secondStates[0] = { s1[2], s2[2] };
     secondStates[1] = { s1[3], s2[3] };
-}
 
-uint64_t BiquadFilter::runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept
-{
-    const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
-    return perSampleDesign ? std::max<uint64_t> (blockSize, 1) : n;
+    const Quad check = s1 * 0.0f + s2 * 0.0f;
+    return ! std::isnan ((check[0] + check[1]) + (check[2] + check[3]));
 }
 
 void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
@@ -231,18 +261,24 @@ void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParame
 
     const ScopedFlushDenormals noDenormals;
 
+    // Non-finite state stays non-finite, so the memory the last run leaves tells.
+    bool finite = true;
+
     for (uint64_t t = 0; t < n; t += runLength)
     {
         first.updateCoefficients (firstParams.frequency.at (t), firstParams.q.at (t), firstParams.gain.at (t));
         second.updateCoefficients (secondParams.frequency.at (t), secondParams.q.at (t), secondParams.gain.at (t));
-        cascadePair (channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
-                     first.coefficients, second.coefficients, first.states.data(), second.states.data());
+        finite = cascadePair (channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
+                              first.coefficients, second.coefficients, first.states.data(), second.states.data());
     }
 
-    for (uint64_t c = 0; c < 2; ++c)
+    if (! finite)
     {
-        first.clearIfNotFinite (c);
-        second.clearIfNotFinite (c);
+        for (uint64_t c = 0; c < 2; ++c)
+        {
+            first.clearIfNotFinite (c);
+            second.clearIfNotFinite (c);
+        }
     }
 }
 
@@ -269,8 +305,7 @@ void BiquadFilter::process (float* samples, uint64_t n, uint64_t channel, Biquad
 
     SectionState* const channelStates = states.data() + (size_t) channel * (size_t) stages;
 
-    const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
-    const uint64_t runLength = perSampleDesign ? std::max<uint64_t> (blockSize, 1) : n;
+    const uint64_t runLength = runLengthFor (params, n);
 
     for (uint64_t t = 0; t < n; t += runLength)
     {
@@ -291,25 +326,29 @@ void BiquadFilter::processChannels (float* const* channels, uint64_t numChannels
 
     const ScopedFlushDenormals noDenormals;
 
-    const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
-    const uint64_t runLength = perSampleDesign ? std::max<uint64_t> (blockSize, 1) : n;
+    const uint64_t runLength = runLengthFor (params, n);
+
+    // Non-finite state stays non-finite: what the last run leaves in the pairs tells.
+    bool pairsFinite = true;
 
     for (uint64_t t = 0; t < n; t += runLength)
     {
         updateCoefficients (params.frequency.at (t), params.q.at (t), params.gain.at (t));
         const size_t length = (size_t) std::min (runLength, n - t);
+        pairsFinite = true;
 
         for (uint64_t c = 0; c < count; c += 2)
         {
             SectionState* const first = states.data() + (size_t) c * (size_t) stages;
 
             if (c + 1 < count)
-                filterPair (channels[c] + t, channels[c + 1] + t, length, first, first + stages);
+                pairsFinite = filterPair (channels[c] + t, channels[c + 1] + t, length, first, first + stages) && pairsFinite;
             else
                 filterRun (channels[c] + t, length, first);
         }
     }
 
-    for (uint64_t c = 0; c < count; ++c)
+    const uint64_t checked = pairsFinite ? count - count % 2 : 0;
+    for (uint64_t c = checked; c < count; ++c)
         clearIfNotFinite (c);
 }

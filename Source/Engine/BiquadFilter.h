@@ -73,12 +73,28 @@ public:
     SectionState getState (int32_t section, uint64_t channel) const noexcept;
 
 private:
-    void updateCoefficients (float frequency, float q, float gain) noexcept;
+    /** Designs the coefficients unless they are those of these parameters already. */
+    void updateCoefficients (float frequency, float q, float gain) noexcept
+    {
+        if (dirty || frequency != lastFrequency || q != lastQ || gain != lastGain || type != lastType)
+            design (frequency, q, gain);
+    }
+
+    /** Samples per design: blockSize when both frequency and q change per sample, else the whole sub-block. */
+    uint64_t runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept
+    {
+        const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
+        return perSampleDesign ? (blockSize > 0 ? blockSize : 1) : n;
+    }
+
+    void design (float frequency, float q, float gain) noexcept;
     void filterRun (float* samples, size_t n, SectionState* channelStates) const noexcept;
-    void filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
+
+    // The pair kernels return false when the memory they leave may hold a value that is not finite
+    // (then clearIfNotFinite decides per channel).
+    bool filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
     void clearIfNotFinite (uint64_t channel) noexcept;
-    uint64_t runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept;
-    static void cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
+    static bool cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
                              SectionState* firstStates, SectionState* secondStates) noexcept;
 
     std::vector<SectionState> states;    // index = channel x stages + section

@@ -4,6 +4,7 @@
 #include "VectorOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -25,8 +26,6 @@ namespace
 {
     typedef float Lanes __attribute__ ((vector_size (16)));
 
-    constexpr uint64_t noChannel = ~(uint64_t) 0;
-
     ParameterSignal offsetBy (const ParameterSignal& signal, uint64_t offset) noexcept
     {
         if (! signal.isPerSample())
@@ -38,6 +37,32 @@ namespace
     bool isUnity (const ParameterSignal& gainDb) noexcept
     {
         return ! gainDb.isPerSample() && gainDb.value == 0.0f;
+    }
+
+    /*  Where a pair of channels keeps one state value: s = 0 (s1) or 1 (s2), section k, group g,
+        filter f (the group's lane pair), channel ch of the pair. The eight values of one (s, k) are
+        then [ c0 A0, c1 A0, c0 A1, c1 A1, c0 B0, c1 B0, c0 B1, c1 B1 ]: group A's four lanes, then
+        group B's, exactly as both kernels hold them.
+    */
+    constexpr size_t pairIndex (int s, int k, int g, int f, int ch) noexcept
+    {
+        return (size_t) (((((s * ThreeBandsEqualizer::order + k) * 2 + g) * 2 + f) * 2) + ch);
+    }
+
+    constexpr size_t valuesPerPair = pairIndex (2, 0, 0, 0, 0);
+
+    // x * 0 is NaN exactly when x is NaN or infinite, and a NaN survives every sum:
+    // eight independent sums keep the check in vector lanes.
+    bool isFinite (const float* values, size_t count, size_t stride) noexcept
+    {
+        float checks[8] = {};
+        for (size_t i = 0; i < count; i += 8)
+            for (size_t l = 0; l < 8; ++l)
+                checks[l] += values[(i + l) * stride] * 0.0f;
+
+        const float check = ((checks[0] + checks[1]) + (checks[2] + checks[3]))
+                          + ((checks[4] + checks[5]) + (checks[6] + checks[7]));
+        return ! std::isnan (check);
     }
 }
 
@@ -174,31 +199,22 @@ struct ThreeBandsEqualizer::Kernel
         stateB2[0] = b20; stateB2[1] = b21; stateB2[2] = b22; stateB2[3] = b23;
     }
 
-    // index of one state value: group g, section k, filter f (lane pair), s = 0 (s1) or 1 (s2).
-    // The four values of one (s, k) are adjacent, so the eight-lane kernel interleaves a pair of
-    // channels with one shuffle.
-    static constexpr size_t index (int g, int k, int f, int s) noexcept
-    {
-        return (size_t) (((s * order + k) * 2 + g) * 2 + f);
-    }
-
-    static void gather (const float* c0, const float* c1, int g, Lanes* s1, Lanes* s2) noexcept
+    // The four values of group g's section k (s1 or s2) in a pair's memory are the group's four lanes.
+    static void load (const float* pairStates, int g, Lanes* s1, Lanes* s2) noexcept
     {
         for (int k = 0; k < order; ++k)
         {
-            s1[k] = Lanes { c0[index (g, k, 0, 0)], c1[index (g, k, 0, 0)], c0[index (g, k, 1, 0)], c1[index (g, k, 1, 0)] };
-            s2[k] = Lanes { c0[index (g, k, 0, 1)], c1[index (g, k, 0, 1)], c0[index (g, k, 1, 1)], c1[index (g, k, 1, 1)] };
+            std::memcpy (&s1[k], pairStates + pairIndex (0, k, g, 0, 0), sizeof (Lanes));
+            std::memcpy (&s2[k], pairStates + pairIndex (1, k, g, 0, 0), sizeof (Lanes));
         }
     }
 
-    static void scatter (float* c0, float* c1, int g, const Lanes* s1, const Lanes* s2) noexcept
+    static void store (float* pairStates, int g, const Lanes* s1, const Lanes* s2) noexcept
     {
         for (int k = 0; k < order; ++k)
         {
-            c0[index (g, k, 0, 0)] = s1[k][0];  c1[index (g, k, 0, 0)] = s1[k][1];
-            c0[index (g, k, 1, 0)] = s1[k][2];  c1[index (g, k, 1, 0)] = s1[k][3];
-            c0[index (g, k, 0, 1)] = s2[k][0];  c1[index (g, k, 0, 1)] = s2[k][1];
-            c0[index (g, k, 1, 1)] = s2[k][2];  c1[index (g, k, 1, 1)] = s2[k][3];
+            std::memcpy (pairStates + pairIndex (0, k, g, 0, 0), &s1[k], sizeof (Lanes));
+            std::memcpy (pairStates + pairIndex (1, k, g, 0, 0), &s2[k], sizeof (Lanes));
         }
     }
 };
@@ -326,24 +342,62 @@ namespace
         fullStep (i + 2, in0, in1, p, c, o2);
         fullStep (i + 3, in0, in1, p, c, o3);
 
-        const auto store = [&] (int lane, float* destination)
+        // Transposed in registers: u0 = [ lane 0 of o0..o3 | lane 4 of o0..o3 ], u1 the same for
+        // lanes 1 and 5, u2 for 2 and 6, u3 for 3 and 7 (lanes 2 and 3 feed group B only).
+        const WideLanes t0 = __builtin_shuffle (o0, o1, WideMask { 0, 8, 1, 9, 4, 12, 5, 13 });
+        const WideLanes t1 = __builtin_shuffle (o2, o3, WideMask { 0, 8, 1, 9, 4, 12, 5, 13 });
+        const WideLanes t2 = __builtin_shuffle (o0, o1, WideMask { 2, 10, 3, 11, 6, 14, 7, 15 });
+        const WideLanes t3 = __builtin_shuffle (o2, o3, WideMask { 2, 10, 3, 11, 6, 14, 7, 15 });
+        const WideLanes u0 = __builtin_shuffle (t0, t1, WideMask { 0, 1, 8, 9, 4, 5, 12, 13 });
+        const WideLanes u1 = __builtin_shuffle (t0, t1, WideMask { 2, 3, 10, 11, 6, 7, 14, 15 });
+        const WideLanes u2 = __builtin_shuffle (t2, t3, WideMask { 0, 1, 8, 9, 4, 5, 12, 13 });
+        const WideLanes u3 = __builtin_shuffle (t2, t3, WideMask { 2, 3, 10, 11, 6, 7, 14, 15 });
+
+        const auto store = [] (const WideLanes& v, int half, float* destination)
         {
-            const Quad q { o0[lane], o1[lane], o2[lane], o3[lane] };
+            Quad q;
+            std::memcpy (&q, reinterpret_cast<const char*> (&v) + half * sizeof (Quad), sizeof (q));
             std::memcpy (destination, &q, sizeof (q));
         };
 
-        store (0, outputs[0] + i - 3);
-        store (1, outputs[1] + i - 3);
-        store (4, outputs[2] + i - 7);
-        store (5, outputs[3] + i - 7);
-        store (6, outputs[4] + i - 7);
-        store (7, outputs[5] + i - 7);
+        store (u0, 0, outputs[0] + i - 3);
+        store (u1, 0, outputs[1] + i - 3);
+        store (u0, 1, outputs[2] + i - 7);
+        store (u1, 1, outputs[3] + i - 7);
+        store (u2, 1, outputs[4] + i - 7);
+        store (u3, 1, outputs[5] + i - 7);
+    }
+
+    /** The memory of the four vector sections as group A's halves had it after their last sample. */
+    struct KeptHalves
+    {
+        WideLanes s1[ThreeBandsEqualizer::order], s2[ThreeBandsEqualizer::order];
+    };
+
+    constexpr WideMask groupAHalf { -1, -1, -1, -1, 0, 0, 0, 0 };
+
+    /** Gives the group B half of section k the memory its run started with (still in pairStates). */
+    __attribute__ ((always_inline))
+    inline void takeInitialGroupB (WidePipeline& p, int k, const float* pairStates) noexcept
+    {
+        WideLanes s1, s2;
+        std::memcpy (&s1, pairStates + 8 * k, sizeof (s1));
+        std::memcpy (&s2, pairStates + 8 * (ThreeBandsEqualizer::order + k), sizeof (s2));
+        p.s1[k] = groupAHalf ? p.s1[k] : s1;
+        p.s2[k] = groupAHalf ? p.s2[k] : s2;
     }
 
     /*  The first and last seven steps of a run of at least eight samples, with the active
         halves of each section known at compile time: filling, step I (0..6); draining, step
         n + I. A section with no sample in either half is skipped (its state stays, and its
         output is read only by sections that have no sample either).
+
+        A section with a sample in one half only runs in both: the other half's lanes compute
+        values nobody reads (lanes never mix), and its memory is put right once. While filling,
+        group B's half of section k has no sample before step k + 4: at that step it takes back
+        the memory the run started with (takeInitialGroupB; for section 3 at step 7, after the
+        filling steps). While draining, group A's half of section k has had its last sample
+        before step k: its memory is kept then and put back when the run ends (restoreGroupA).
     */
     template <size_t I, bool draining>
     struct KnownStep
@@ -353,28 +407,31 @@ namespace
 
         template <size_t k>
         __attribute__ ((always_inline))
-        static inline void advance (const WideLanes& input, WidePipeline& p, const WideCoefficients& c) noexcept
+        static inline void advance (const WideLanes& input, WidePipeline& p, const WideCoefficients& c,
+                                    const float* initial, KeptHalves& finalA) noexcept
         {
             constexpr bool a = activeA (k), b = activeB (k);
 
-            if constexpr (a && b)
+            if constexpr (! a && ! b)
+                return;
+
+            if constexpr (! draining && I == k + 4)
             {
-                wideSection (input, p.s1[k], p.s2[k], c, p.y[k]);
+                takeInitialGroupB (p, (int) k, initial);
             }
-            else if constexpr (a || b)
+
+            if constexpr (draining && I == k)
             {
-                WideLanes s1 = p.s1[k], s2 = p.s2[k];
-                wideSection (input, s1, s2, c, p.y[k]);
-                constexpr int ma = a ? -1 : 0, mb = b ? -1 : 0;
-                const WideMask m { ma, ma, ma, ma, mb, mb, mb, mb };
-                p.s1[k] = m ? s1 : p.s1[k];
-                p.s2[k] = m ? s2 : p.s2[k];
+                finalA.s1[k] = p.s1[k];
+                finalA.s2[k] = p.s2[k];
             }
+
+            wideSection (input, p.s1[k], p.s2[k], c, p.y[k]);
         }
 
         __attribute__ ((always_inline))
-        static inline void run (size_t n, const float* in0, const float* in1,
-                                float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+        static inline void run (size_t n, const float* in0, const float* in1, float* const* outputs, WidePipeline& p,
+                                const WideCoefficients& c, const float* initial, KeptHalves& finalA) noexcept
         {
             const size_t i = draining ? n + I : I;
 
@@ -387,10 +444,10 @@ namespace
             const WideLanes first { x0, x1, x0, x1, d0, d1, y3[2], y3[3] };
             const WideLanes second = p.y[0], third = p.y[1], fourth = p.y[2];
 
-            advance<0> (first, p, c);
-            advance<1> (second, p, c);
-            advance<2> (third, p, c);
-            advance<3> (fourth, p, c);
+            advance<0> (first, p, c, initial, finalA);
+            advance<1> (second, p, c, initial, finalA);
+            advance<2> (third, p, c, initial, finalA);
+            advance<3> (fourth, p, c, initial, finalA);
 
             const WideLanes out = p.y[3];
 
@@ -411,43 +468,34 @@ namespace
         }
     };
 
+    __attribute__ ((always_inline))
+    inline void restoreGroupA (WidePipeline& p, const KeptHalves& finalA) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            p.s1[k] = groupAHalf ? finalA.s1[k] : p.s1[k];
+            p.s2[k] = groupAHalf ? finalA.s2[k] : p.s2[k];
+        }
+    }
+
     template <bool draining, size_t... Is>
     __attribute__ ((always_inline))
-    inline void knownSteps (std::index_sequence<Is...>, size_t n, const float* in0, const float* in1,
-                            float* const* outputs, WidePipeline& p, const WideCoefficients& c) noexcept
+    inline void knownSteps (std::index_sequence<Is...>, size_t n, const float* in0, const float* in1, float* const* outputs,
+                            WidePipeline& p, const WideCoefficients& c, const float* initial, KeptHalves& finalA) noexcept
     {
-        (KnownStep<Is, draining>::run (n, in0, in1, outputs, p, c), ...);
+        (KnownStep<Is, draining>::run (n, in0, in1, outputs, p, c, initial, finalA), ...);
     }
 
-    /*  A channel keeps, for each of s1 and s2 and each section k, four adjacent values:
-        [ group A filter 0, group A filter 1, group B filter 0, group B filter 1 ]. Eight lanes
-        take those of two channels interleaved: [ c0 A0, c1 A0, c0 A1, c1 A1, c0 B0, c1 B0, ... ].
+    /*  Runs a pair of channels on their memory (pairStates, in the pair layout, which is the
+        pipeline's own: s1 of sections 0-3, then s2). Returns false when the memory it leaves
+        may hold a value that is not finite: the sum of all state lanes is then NaN or infinite
+        (the sum can only overflow for values near the float limit; the caller then checks
+        each channel on its own).
     */
     __attribute__ ((always_inline))
-    inline void interleaveStates (const float* c0, const float* c1, WideLanes& result) noexcept
-    {
-        float both[8];
-        std::memcpy (both, c0, 4 * sizeof (float));
-        std::memcpy (both + 4, c1, 4 * sizeof (float));
-        WideLanes v;
-        std::memcpy (&v, both, sizeof (v));
-        result = __builtin_shuffle (v, WideMask { 0, 4, 1, 5, 2, 6, 3, 7 });
-    }
-
-    __attribute__ ((always_inline))
-    inline void deinterleaveStates (const WideLanes& v, float* c0, float* c1) noexcept
-    {
-        const WideLanes split = __builtin_shuffle (v, WideMask { 0, 2, 4, 6, 1, 3, 5, 7 });
-        float both[8];
-        std::memcpy (both, &split, sizeof (both));
-        std::memcpy (c0, both, 4 * sizeof (float));
-        std::memcpy (c1, both + 4, 4 * sizeof (float));
-    }
-
-    __attribute__ ((always_inline))
-    inline void runWideBody (const float* in0, const float* in1, float* const* outputs, size_t n,
+    inline bool runWideBody (const float* in0, const float* in1, float* const* outputs, size_t n,
                   const float* coefficients,    // b0 b1 b2 a1 a2, eight lanes each (group A, then group B)
-                  float* states0, float* states1) noexcept    // the two channels' states
+                  float* pairStates) noexcept
     {
         WideCoefficients c;
         std::memcpy (&c.b0, coefficients, sizeof (WideLanes));
@@ -456,13 +504,13 @@ namespace
         std::memcpy (&c.a1, coefficients + 24, sizeof (WideLanes));
         std::memcpy (&c.a2, coefficients + 32, sizeof (WideLanes));
 
-        constexpr int s2Offset = 4 * ThreeBandsEqualizer::order;
+        constexpr size_t s2Offset = pairIndex (1, 0, 0, 0, 0);
 
         WidePipeline p;
         for (int k = 0; k < 4; ++k)
         {
-            interleaveStates (states0 + 4 * k, states1 + 4 * k, p.s1[k]);
-            interleaveStates (states0 + s2Offset + 4 * k, states1 + s2Offset + 4 * k, p.s2[k]);
+            std::memcpy (&p.s1[k], pairStates + 8 * k, sizeof (WideLanes));
+            std::memcpy (&p.s2[k], pairStates + s2Offset + 8 * k, sizeof (WideLanes));
             p.y[k] = WideLanes {};
         }
 
@@ -472,13 +520,19 @@ namespace
 
         if (n >= depth)
         {
-            knownSteps<false> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
+            // the memory the run started with stays in pairStates until the run ends
+            KeptHalves finalA;
+            const float* const initial = pairStates;
+
+            knownSteps<false> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c, initial, finalA);
+            takeInitialGroupB (p, 3, initial);
             size_t i = fullBegin;
             for (; i + 4 <= n; i += 4)
                 fullSteps4 (i, in0, in1, outputs, p, c);
             for (; i < n; ++i)
                 wideStep<false> (i, n, in0, in1, outputs, p, c);
-            knownSteps<true> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c);
+            knownSteps<true> (std::make_index_sequence<depth - 1>(), n, in0, in1, outputs, p, c, initial, finalA);
+            restoreGroupA (p, finalA);
         }
         else
         {
@@ -489,28 +543,33 @@ namespace
                 wideStep<true> (i, n, in0, in1, outputs, p, c);
         }
 
+        WideLanes sum {};
         for (int k = 0; k < 4; ++k)
         {
-            deinterleaveStates (p.s1[k], states0 + 4 * k, states1 + 4 * k);
-            deinterleaveStates (p.s2[k], states0 + s2Offset + 4 * k, states1 + s2Offset + 4 * k);
+            std::memcpy (pairStates + 8 * k, &p.s1[k], sizeof (WideLanes));
+            std::memcpy (pairStates + s2Offset + 8 * k, &p.s2[k], sizeof (WideLanes));
+            sum += p.s1[k] + p.s2[k];
         }
+
+        const WideLanes check = sum * 0.0f;
+        return ! std::isnan (((check[0] + check[1]) + (check[2] + check[3])) + ((check[4] + check[5]) + (check[6] + check[7])));
     }
 
     // The same pipeline for processors with AVX, and for those with AVX-512, whose 32 vector
     // registers hold the whole pipeline. Contraction into fused multiply-adds is off, so every
     // variant computes exactly the same values.
     __attribute__ ((target ("avx")))
-    void runWideAvx (const float* in0, const float* in1, float* const* outputs, size_t n,
-                     const float* coefficients, float* states0, float* states1) noexcept
+    bool runWideAvx (const float* in0, const float* in1, float* const* outputs, size_t n,
+                     const float* coefficients, float* pairStates) noexcept
     {
-        runWideBody (in0, in1, outputs, n, coefficients, states0, states1);
+        return runWideBody (in0, in1, outputs, n, coefficients, pairStates);
     }
 
     __attribute__ ((target ("avx512f,avx512vl"), optimize ("fp-contract=off")))
-    void runWideAvx512 (const float* in0, const float* in1, float* const* outputs, size_t n,
-                        const float* coefficients, float* states0, float* states1) noexcept
+    bool runWideAvx512 (const float* in0, const float* in1, float* const* outputs, size_t n,
+                        const float* coefficients, float* pairStates) noexcept
     {
-        runWideBody (in0, in1, outputs, n, coefficients, states0, states1);
+        return runWideBody (in0, in1, outputs, n, coefficients, pairStates);
     }
 
     ThreeBandsEqualizer::VectorPath fastestSupportedPath() noexcept
@@ -546,11 +605,48 @@ void ThreeBandsEqualizer::allocateChannels (int32_t channels)
         allocatedChannels = channels;
     }
 
-    states.assign ((size_t) channels * statesPerChannel, 0.0f);
+    states.assign ((size_t) (channels + 1) / 2 * statesPerPair, 0.0f);
+    memoryChanged();
+    resolveBandPointers();
+}
 
-    lowBuffer = bandStorage.get();
-    midBuffer = lowBuffer + maxBlockSize;
-    highBuffer = midBuffer + maxBlockSize;
+void ThreeBandsEqualizer::resolveBandPointers() noexcept
+{
+    bandPointers.resize ((size_t) allocatedChannels);
+
+    for (size_t c = 0; c < bandPointers.size(); ++c)
+    {
+        float* const own = bandStorage.get() + c * 3 * maxBlockSize;
+        const bool handedOver = c < callerBands.size() && callerBands[c][low] != nullptr;
+        bandPointers[c] = handedOver ? callerBands[c] : BandPointers { own, own + maxBlockSize, own + 2 * maxBlockSize };
+    }
+
+    if (bandPointers.empty())
+    {
+        lowBuffer = bandStorage.get();
+        midBuffer = lowBuffer + maxBlockSize;
+        highBuffer = midBuffer + maxBlockSize;
+    }
+    else
+    {
+        showBandsOf (0);
+    }
+}
+
+void ThreeBandsEqualizer::setBandBuffers (uint64_t channel, float* lowBand, float* midBand, float* highBand)
+{
+    const bool complete = lowBand != nullptr && midBand != nullptr && highBand != nullptr;
+
+    if (channel >= callerBands.size())
+    {
+        if (! complete)
+            return;
+
+        callerBands.resize ((size_t) channel + 1, BandPointers {});
+    }
+
+    callerBands[(size_t) channel] = complete ? BandPointers { lowBand, midBand, highBand } : BandPointers {};
+    resolveBandPointers();
 }
 
 void ThreeBandsEqualizer::prepare (int32_t newNumChannels, double newSampleRate)
@@ -569,34 +665,43 @@ void ThreeBandsEqualizer::reset()
 void ThreeBandsEqualizer::clearState() noexcept
 {
     std::fill (states.begin(), states.end(), 0.0f);
+    memoryChanged();
+}
+
+namespace
+{
+    std::atomic<uint64_t> nextIdentity { 1 };
+}
+
+ThreeBandsEqualizer::MemoryVersion ThreeBandsEqualizer::newIdentity() noexcept
+{
+    return { nextIdentity.fetch_add (1, std::memory_order_relaxed), 0 };
 }
 
 bool ThreeBandsEqualizer::hasSameMemoryAs (const ThreeBandsEqualizer& other) const noexcept
 {
+    // Nothing has changed on either side since this memory was copied from the other's.
+    if (copiedFrom == other.version && version.changes == changesAfterCopy)
+        return true;
+
     return states.size() == other.states.size()
         && (states.empty() || std::memcmp (states.data(), other.states.data(), states.size() * sizeof (float)) == 0);
 }
 
 void ThreeBandsEqualizer::copyMemoryFrom (const ThreeBandsEqualizer& other) noexcept
 {
-    if (states.size() == other.states.size())
-        std::copy (other.states.begin(), other.states.end(), states.begin());
+    if (states.size() != other.states.size())
+        return;
+
+    std::copy (other.states.begin(), other.states.end(), states.begin());
+    memoryChanged();
+    copiedFrom = other.version;
+    changesAfterCopy = version.changes;
 }
 
-const float* ThreeBandsEqualizer::getBand (int band, uint64_t channel) const noexcept
-{
-    if (channel >= (uint64_t) allocatedChannels || band < low || band > high)
-        return zeros.get();
-
-    return bandStorage.get() + ((size_t) channel * 3 + (size_t) band) * maxBlockSize;
-}
-
-void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameters& params) noexcept
+void ThreeBandsEqualizer::designCoefficients (float lowFrequency, float highFrequency) noexcept
 {
     const float rate = (float) sampleRate;
-    const float lowFrequency = params.lowFrequency.first();
-    const float highFrequency = params.highFrequency.first();
-    bool changed = false;
 
     if (rate != designedRate)
     {
@@ -609,7 +714,6 @@ void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameter
         lowLowPass.design (lowFrequency, crossoverQ, 0.0f, BiquadCoefficients::lowPass);
         lowHighPass.design (lowFrequency, crossoverQ, 0.0f, BiquadCoefficients::highPass);
         designedLow = lowFrequency;
-        changed = true;
     }
 
     if (! (highFrequency == designedHigh))
@@ -617,111 +721,110 @@ void ThreeBandsEqualizer::updateCoefficients (const ThreeBandsEqualizerParameter
         highLowPass.design (highFrequency, crossoverQ, 0.0f, BiquadCoefficients::lowPass);
         highHighPass.design (highFrequency, crossoverQ, 0.0f, BiquadCoefficients::highPass);
         designedHigh = highFrequency;
-        changed = true;
     }
 
     designedRate = rate;
 
-    if (changed)
+    // The eight-lane layout of the coefficients: per field, group A's four lanes then group B's.
+    const BiquadCoefficients* const lanes[8] = { &lowLowPass, &lowLowPass, &lowHighPass, &lowHighPass,
+                                                 &highHighPass, &highHighPass, &highLowPass, &highLowPass };
+    for (int l = 0; l < 8; ++l)
     {
-        // The eight-lane layout of the coefficients: per field, group A's four lanes then group B's.
-        const BiquadCoefficients* const lanes[8] = { &lowLowPass, &lowLowPass, &lowHighPass, &lowHighPass,
-                                                     &highHighPass, &highHighPass, &highLowPass, &highLowPass };
-        for (int l = 0; l < 8; ++l)
-        {
-            wideCoefficients[l] = lanes[l]->b0;
-            wideCoefficients[8 + l] = lanes[l]->b1;
-            wideCoefficients[16 + l] = lanes[l]->b2;
-            wideCoefficients[24 + l] = lanes[l]->a1;
-            wideCoefficients[32 + l] = lanes[l]->a2;
-        }
+        wideCoefficients[l] = lanes[l]->b0;
+        wideCoefficients[8 + l] = lanes[l]->b1;
+        wideCoefficients[16 + l] = lanes[l]->b2;
+        wideCoefficients[24 + l] = lanes[l]->a1;
+        wideCoefficients[32 + l] = lanes[l]->a2;
     }
 }
 
-void ThreeBandsEqualizer::processPair (const float* in0, const float* in1, uint64_t ch0, uint64_t ch1, size_t n) noexcept
+bool ThreeBandsEqualizer::runPair (const float* in0, const float* in1, const BandPointers& bands0, const BandPointers& bands1,
+                                   size_t n, float* pairStates) const noexcept
 {
-    float unusedState[statesPerChannel] = {};
-    float* const st0 = states.data() + ch0 * statesPerChannel;
-    float* const st1 = ch1 == noChannel ? unusedState : states.data() + ch1 * statesPerChannel;
-
-    float* const sinkBands = sink.get();
-    float* const bands0 = const_cast<float*> (getBand (low, ch0));
-    float* const bands1 = ch1 == noChannel ? sinkBands : const_cast<float*> (getBand (low, ch1));
-
-    Kernel::Outputs out {
-        { bands0, bands1 },
-        { bands0 + maxBlockSize, bands1 + maxBlockSize },
-        { bands0 + 2 * maxBlockSize, bands1 + 2 * maxBlockSize }
-    };
-
-    const float* const right = in1 != nullptr ? in1 : zeros.get();
-
    #if KALVOR_CROSSOVER_WIDE
     const VectorPath path = std::min (fastestPath, fastestSupportedPath());
 
     if (path != fourLanes)
     {
-        float* const outputs[6] = { out.low[0], out.low[1], out.high[0], out.high[1], out.mid[0], out.mid[1] };
-        if (path == eightLanesAvx512)
-            runWideAvx512 (in0, right, outputs, n, wideCoefficients, st0, st1);
-        else
-            runWideAvx (in0, right, outputs, n, wideCoefficients, st0, st1);
+        float* const outputs[6] = { bands0[low], bands1[low], bands0[high], bands1[high], bands0[mid], bands1[mid] };
+        return path == eightLanesAvx512 ? runWideAvx512 (in0, in1, outputs, n, wideCoefficients, pairStates)
+                                        : runWideAvx (in0, in1, outputs, n, wideCoefficients, pairStates);
     }
-    else
    #endif
-    {
-        Lanes a1[order], a2[order], b1[order], b2[order];
-        Kernel::gather (st0, st1, 0, a1, a2);
-        Kernel::gather (st0, st1, 1, b1, b2);
 
-        const auto coefficientsA = Kernel::makeCoefficients (lowLowPass, lowHighPass);
-        const auto coefficientsB = Kernel::makeCoefficients (highHighPass, highLowPass);
-        Kernel::run (in0, right, out, n, coefficientsA, coefficientsB, a1, a2, b1, b2);
+    Lanes a1[order], a2[order], b1[order], b2[order];
+    Kernel::load (pairStates, 0, a1, a2);
+    Kernel::load (pairStates, 1, b1, b2);
 
-        Kernel::scatter (st0, st1, 0, a1, a2);
-        Kernel::scatter (st0, st1, 1, b1, b2);
-    }
+    const Kernel::Outputs out { { bands0[low], bands1[low] }, { bands0[mid], bands1[mid] }, { bands0[high], bands1[high] } };
+    const auto coefficientsA = Kernel::makeCoefficients (lowLowPass, lowHighPass);
+    const auto coefficientsB = Kernel::makeCoefficients (highHighPass, highLowPass);
+    Kernel::run (in0, in1, out, n, coefficientsA, coefficientsB, a1, a2, b1, b2);
 
-    for (float* st : { st0, st1 })
-    {
-        if (st == unusedState)
-            continue;
+    Kernel::store (pairStates, 0, a1, a2);
+    Kernel::store (pairStates, 1, b1, b2);
+    return isFinite (pairStates, valuesPerPair, 1);
+}
 
-        // x * 0 is NaN exactly when x is NaN or infinite, and a NaN survives every sum:
-        // eight independent sums keep the check in vector lanes.
-        float checks[8] = {};
-        for (size_t i = 0; i < statesPerChannel; i += 8)
-            for (size_t l = 0; l < 8; ++l)
-                checks[l] += st[i + l] * 0.0f;
+void ThreeBandsEqualizer::clearNonFiniteChannels (float* pairStates) noexcept
+{
+    for (size_t ch = 0; ch < 2; ++ch)
+        if (! isFinite (pairStates + ch, valuesPerPair / 2, 2))
+            for (size_t i = ch; i < valuesPerPair; i += 2)
+                pairStates[i] = 0.0f;
+}
 
-        const float check = ((checks[0] + checks[1]) + (checks[2] + checks[3]))
-                          + ((checks[4] + checks[5]) + (checks[6] + checks[7]));
+void ThreeBandsEqualizer::runAlone (const float* samples, uint64_t channel, size_t n) noexcept
+{
+    // The channel takes its lanes of its pair; the partner's lanes run on silence into the sink,
+    // and the partner's memory is put back as it was.
+    float* const pairStates = states.data() + (size_t) (channel / 2) * statesPerPair;
+    const size_t lane = (size_t) (channel % 2);
+    const uint64_t partner = channel ^ 1;
+    const bool partnerExists = partner < (uint64_t) allocatedChannels;
 
-        if (std::isnan (check))
-            std::fill (st, st + statesPerChannel, 0.0f);
-    }
+    float kept[valuesPerPair / 2];
+    if (partnerExists)
+        for (size_t i = 0; i < valuesPerPair / 2; ++i)
+            kept[i] = pairStates[2 * i + (lane ^ 1)];
+
+    float* const sinkBand = sink.get();
+    const BandPointers sinkBands { sinkBand, sinkBand + maxBlockSize, sinkBand + 2 * maxBlockSize };
+    const float* const silence = zeros.get();
+
+    const bool finite = lane == 0 ? runPair (samples, silence, bandPointers[(size_t) channel], sinkBands, n, pairStates)
+                                  : runPair (silence, samples, sinkBands, bandPointers[(size_t) channel], n, pairStates);
+
+    if (partnerExists)
+        for (size_t i = 0; i < valuesPerPair / 2; ++i)
+            pairStates[2 * i + (lane ^ 1)] = kept[i];
+
+    if (! finite)
+        clearNonFiniteChannels (pairStates);
 }
 
 void ThreeBandsEqualizer::finishChannel (float* samples, uint64_t channel, size_t n,
                                          const ThreeBandsEqualizerParameters& params) noexcept
 {
-    float* const lowBand = const_cast<float*> (getBand (low, channel));
-    float* const midBand = lowBand + maxBlockSize;
-    float* const highBand = midBand + maxBlockSize;
+    const BandPointers& bands = bandPointers[(size_t) channel];
 
-    if (! isUnity (params.lowGain))   gain.process (lowBand, (uint32_t) n, params.lowGain);
-    if (! isUnity (params.midGain))   gain.process (midBand, (uint32_t) n, params.midGain);
-    if (! isUnity (params.highGain))  gain.process (highBand, (uint32_t) n, params.highGain);
+    if (! isUnity (params.lowGain))   gain.process (bands[low], (uint32_t) n, params.lowGain);
+    if (! isUnity (params.midGain))   gain.process (bands[mid], (uint32_t) n, params.midGain);
+    if (! isUnity (params.highGain))  gain.process (bands[high], (uint32_t) n, params.highGain);
 
     if (sumBands)
     {
-        VectorOps::add (lowBand, midBand, samples, n);
-        VectorOps::add (samples, highBand, samples, n);
+        VectorOps::add (bands[low], bands[mid], samples, n);
+        VectorOps::add (samples, bands[high], samples, n);
     }
+}
 
-    lowBuffer = lowBand;
-    midBuffer = midBand;
-    highBuffer = highBand;
+void ThreeBandsEqualizer::showBandsOf (uint64_t channel) noexcept
+{
+    const BandPointers& bands = bandPointers[(size_t) channel];
+    lowBuffer = bands[low];
+    midBuffer = bands[mid];
+    highBuffer = bands[high];
 }
 
 void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel, ThreeBandsEqualizerParameters params)
@@ -731,16 +834,21 @@ void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel,
 
     const ScopedFlushDenormals noDenormals;
 
+    memoryChanged();
+
     for (uint64_t done = 0; done < n; done += maxBlockSize)
     {
         const size_t count = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
         const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
                                                           offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
                                                           offsetBy (params.highGain, done) };
-        updateCoefficients (chunkParams);
-        processPair (samples + done, nullptr, channel, noChannel, count);
+        updateCoefficients (params.lowFrequency.at (done), params.highFrequency.at (done));
+        runAlone (samples + done, channel, count);
         finishChannel (samples + done, channel, count, chunkParams);
     }
+
+    if (n > 0)
+        showBandsOf (channel);
 }
 
 void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
@@ -752,23 +860,39 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
         return;
 
     const ScopedFlushDenormals noDenormals;
+    memoryChanged();
+
+    // Band gains at 0 dB leave the bands as they are: a split without a sum then ends with the filters.
+    const bool finishing = sumBands || ! (isUnity (params.lowGain) && isUnity (params.midGain) && isUnity (params.highGain));
 
     for (uint64_t done = 0; done < n; done += maxBlockSize)
     {
         const size_t length = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
-        const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
-                                                          offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
-                                                          offsetBy (params.highGain, done) };
-        updateCoefficients (chunkParams);
 
-        for (uint64_t c = 0; c < count; c += 2)
+        // Each chunk is designed from the frequencies at its first sample.
+        updateCoefficients (params.lowFrequency.at (done), params.highFrequency.at (done));
+
+        for (uint64_t c = 0; c + 1 < count; c += 2)
         {
-            const bool pair = c + 1 < count;
-            processPair (channels[c] + done, pair ? channels[c + 1] + done : nullptr,
-                         c, pair ? c + 1 : noChannel, length);
+            float* const pairStates = states.data() + (size_t) (c / 2) * statesPerPair;
+
+            if (! runPair (channels[c] + done, channels[c + 1] + done, bandPointers[(size_t) c], bandPointers[(size_t) c + 1],
+                           length, pairStates))
+                clearNonFiniteChannels (pairStates);
         }
 
-        for (uint64_t c = 0; c < count; ++c)
-            finishChannel (channels[c] + done, c, length, chunkParams);
+        if (count % 2 != 0)
+            runAlone (channels[count - 1] + done, count - 1, length);
+
+        if (finishing)
+        {
+            const ThreeBandsEqualizerParameters chunkParams { offsetBy (params.lowFrequency, done), offsetBy (params.highFrequency, done),
+                                                              offsetBy (params.lowGain, done), offsetBy (params.midGain, done),
+                                                              offsetBy (params.highGain, done) };
+            for (uint64_t c = 0; c < count; ++c)
+                finishChannel (channels[c] + done, c, length, chunkParams);
+        }
     }
+
+    showBandsOf (count - 1);
 }

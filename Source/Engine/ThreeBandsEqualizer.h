@@ -6,6 +6,7 @@
 #include "ParameterSignal.h"
 #include "VectorOps.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,12 +40,17 @@ struct ThreeBandsEqualizerParameters
     transposed direct form II (BiquadFilter).
 
     After processing, the band signals of each channel are in its band buffers
-    (getBand); with sumBands set the samples are replaced by
+    (getBand): the crossover's own, or buffers the caller handed over with
+    setBandBuffers. With sumBands set the samples are replaced by
     (low + mid) + high. A sub-block longer than maxBlockSize is processed in
     maxBlockSize chunks (the band buffers then hold the last chunk).
 
     Filter memory is cleared by prepare only; state that becomes non-finite is
-    cleared at the end of the sub-block.
+    cleared at the end of the sub-block (only in the channel that went wrong).
+
+    The filter memory of a pair of channels is kept in the order the
+    eight-lane kernel holds it in its registers, so that a block loads and
+    stores it without rearranging.
 */
 class ThreeBandsEqualizer : public MultiChannelProcessBlock<ThreeBandsEqualizerParameters>
 {
@@ -71,7 +77,20 @@ public:
                           const ThreeBandsEqualizerParameters& params);
 
     /** A band signal of a channel after the last process call that covered that channel. */
-    const float* getBand (int band, uint64_t channel) const noexcept;
+    const float* getBand (int band, uint64_t channel) const noexcept
+    {
+        if (channel >= bandPointers.size() || band < low || band > high)
+            return zeros.get();
+
+        return bandPointers[(size_t) channel][(size_t) band];
+    }
+
+    /** Has the bands of a channel written to the caller's buffers (maxBlockSize floats each, living
+        as long as this crossover or until replaced) instead of the crossover's own; getBand then
+        returns them. A caller that works on the bands in place so needs no copies of them. Passing
+        nullptrs returns the channel to the crossover's own buffers. The setting survives prepare.
+        Not for the audio thread. */
+    void setBandBuffers (uint64_t channel, float* lowBand, float* midBand, float* highBand);
 
     /** Clears the filter memory of every channel. */
     void clearState() noexcept;
@@ -112,19 +131,56 @@ public:
 private:
     struct Kernel;
 
+    using BandPointers = std::array<float*, 3>;     // low, mid, high
+
     void allocateChannels (int32_t channels);
-    void updateCoefficients (const ThreeBandsEqualizerParameters& params) noexcept;
-    void processPair (const float* in0, const float* in1, uint64_t ch0, uint64_t ch1, size_t n) noexcept;
+    void resolveBandPointers() noexcept;
+    void designCoefficients (float lowFrequency, float highFrequency) noexcept;
+
+    /** Designs the filters for the frequencies at a chunk's first sample, unless they are those in use. */
+    void updateCoefficients (float lowFrequency, float highFrequency) noexcept
+    {
+        if (! (lowFrequency == designedLow && highFrequency == designedHigh && (float) sampleRate == designedRate))
+            designCoefficients (lowFrequency, highFrequency);
+    }
+
+    bool runPair (const float* in0, const float* in1, const BandPointers& bands0, const BandPointers& bands1,
+                  size_t n, float* pairStates) const noexcept;
+    void clearNonFiniteChannels (float* pairStates) noexcept;
+    void runAlone (const float* samples, uint64_t channel, size_t n) noexcept;
+    void showBandsOf (uint64_t channel) noexcept;
     void finishChannel (float* samples, uint64_t channel, size_t n, const ThreeBandsEqualizerParameters& params) noexcept;
 
-    // per channel: {s1, s2} x order sections x 2 groups x 2 filters
+    // per channel: {s1, s2} x order sections x 2 groups x 2 filters; a pair of channels keeps its
+    // values interleaved (index = pairIndex), a lone last channel has a silent partner
     static constexpr size_t statesPerChannel = 2 * order * 2 * 2;
+    static constexpr size_t statesPerPair = 2 * statesPerChannel;
     std::vector<float> states;
 
     // per channel: low, mid, high buffers of maxBlockSize floats
     struct Deleter { void operator() (float* p) const noexcept; };
     std::unique_ptr<float, Deleter> bandStorage, zeros, sink;
     int32_t allocatedChannels = 0;
+
+    std::vector<BandPointers> bandPointers;       // where each channel's bands go
+    std::vector<BandPointers> callerBands;        // buffers handed over by setBandBuffers (nullptr: none)
+
+    /*  Which state of which crossover's memory this is: every crossover has an identity of its
+        own, and counts the changes of its memory. A copy remembers the version it copied, so
+        hasSameMemoryAs needs no comparison while neither side has changed since.
+    */
+    struct MemoryVersion
+    {
+        uint64_t identity = 0, changes = 0;
+        bool operator== (const MemoryVersion& other) const noexcept   { return identity == other.identity && changes == other.changes; }
+    };
+
+    static MemoryVersion newIdentity() noexcept;
+    void memoryChanged() noexcept    { ++version.changes; }
+
+    MemoryVersion version = newIdentity();
+    MemoryVersion copiedFrom;                       // identity 0: none
+    uint64_t changesAfterCopy = 0;
 
     BiquadCoefficients lowLowPass, lowHighPass, highLowPass, highHighPass;
     float designedLow = -1.0f, designedHigh = -1.0f, designedRate = -1.0f;

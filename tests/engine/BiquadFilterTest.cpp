@@ -265,3 +265,43 @@ TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
         }
     }
 }
+
+// A NaN in one channel of a pair clears that channel's memory only, in the pair kernels alike: the
+// other channel's output is bit for bit a clean filter's.
+TEST (BiquadFilterTest, NonFiniteMemoryIsClearedInItsOwnChannelOnly)
+{
+    for (const bool cascade : { false, true })
+    {
+        auto render = [cascade] (bool poisoned)
+        {
+            BiquadFilter highPass (BiquadCoefficients::highPass, 1), lowPass (BiquadCoefficients::lowPass, 1);
+            highPass.prepare (2, 48000.0);
+            lowPass.prepare (2, 48000.0);
+
+            auto l = noise (512, 70), r = noise (512, 71);
+            if (poisoned)
+                l[100] = std::nanf ("");
+
+            for (size_t pos = 0; pos < l.size(); pos += 256)
+            {
+                float* channels[] = { l.data() + pos, r.data() + pos };
+                if (cascade)
+                    BiquadFilter::processCascade (highPass, constant (100.0f, -3.0f), lowPass, constant (5000.0f, -3.0f), channels, 2, 256);
+                else
+                    highPass.processChannels (channels, 2, 256, constant (100.0f, -3.0f));
+
+                if (poisoned && pos == 0)
+                {
+                    EXPECT_EQ (highPass.getState (0, 0).s1, 0.0f);
+                    EXPECT_EQ (highPass.getState (0, 0).s2, 0.0f);
+                }
+            }
+            return std::make_pair (l, r);
+        };
+
+        const auto clean = render (false), poisoned = render (true);
+        EXPECT_EQ (clean.second, poisoned.second) << cascade;
+        for (size_t i = 256; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (poisoned.first[i])) << cascade;
+    }
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -234,4 +235,225 @@ TEST (ThreeBandsEqualizerTest, BandGainsApplyToTheirBands)
 
     EXPECT_EQ (gained.lowBuffer[50], plain.lowBuffer[50]);
     EXPECT_FLOAT_EQ (gained.midBuffer[50], plain.midBuffer[50] * Gain::factorForDecibels (-6.0f));
+}
+
+// Channels processed one by one, in pairs, or with an odd one out give the same bits, and a channel
+// processed alone leaves the memory of the channel that shares its lanes as it was.
+TEST (ThreeBandsEqualizerTest, AnyGroupingOfChannelsGivesTheSameBands)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        std::vector<int> groups;    // channels per call, in turn; 0 = every channel through process()
+    };
+
+    const Case cases[] = {
+        { "stereo in pairs", 2, { 2 } },
+        { "stereo, first channel alone then both", 2, { 1, 2 } },
+        { "three channels", 3, { 3 } },
+        { "three channels, one, two, three", 3, { 1, 2, 3 } },
+    };
+
+    const size_t length = 3000, block = 100;
+
+    for (const auto path : { ThreeBandsEqualizer::eightLanesAvx512, ThreeBandsEqualizer::eightLanesAvx, ThreeBandsEqualizer::fourLanes })
+    for (const auto& c : cases)
+    {
+        std::vector<std::vector<float>> input;
+        for (int ch = 0; ch < c.channels; ++ch)
+            input.push_back (noise (length, 30 + (unsigned) ch));
+
+        ThreeBandsEqualizer grouped, oneByOne;
+        for (auto* crossover : { &grouped, &oneByOne })
+        {
+            crossover->prepare (c.channels, 44100.0);
+            crossover->fastestPath = path;
+            crossover->sumBands = true;
+        }
+
+        auto a = input, b = input;
+        size_t turn = 0;
+
+        for (size_t pos = 0; pos < length; pos += block, ++turn)
+        {
+            const int count = c.groups[turn % c.groups.size()];
+            std::vector<float*> channels;
+            for (auto& x : a)
+                channels.push_back (x.data() + pos);
+
+            grouped.processChannels (channels.data(), (uint64_t) count, block, crossoverAt (250.0f, 2500.0f));
+            for (int ch = 0; ch < count; ++ch)
+                oneByOne.process (b[(size_t) ch].data() + pos, block, (uint64_t) ch, crossoverAt (250.0f, 2500.0f));
+
+            // channels the call did not cover stay as they were, in both
+            for (int ch = count; ch < c.channels; ++ch)
+                ASSERT_EQ (0, std::memcmp (a[(size_t) ch].data() + pos, input[(size_t) ch].data() + pos, block * sizeof (float)));
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                ASSERT_EQ (0, std::memcmp (a[(size_t) ch].data() + pos, b[(size_t) ch].data() + pos, block * sizeof (float)))
+                    << c.name << " path " << (int) path << " channel " << ch << " block at " << pos;
+        }
+
+        EXPECT_TRUE (grouped.hasSameMemoryAs (oneByOne)) << c.name;
+    }
+}
+
+// A NaN in one channel clears that channel's memory only: the other channel goes on bit for bit as
+// if nothing had happened, and the poisoned one starts again from silence.
+TEST (ThreeBandsEqualizerTest, NonFiniteMemoryIsClearedInItsOwnChannelOnly)
+{
+    for (const auto path : { ThreeBandsEqualizer::eightLanesAvx512, ThreeBandsEqualizer::eightLanesAvx, ThreeBandsEqualizer::fourLanes })
+    for (const float bad : { std::nanf (""), INFINITY })
+    {
+        ThreeBandsEqualizer poisoned, clean, fresh;
+        for (auto* crossover : { &poisoned, &clean, &fresh })
+        {
+            crossover->prepare (2, 44100.0);
+            crossover->fastestPath = path;
+        }
+
+        auto l = noise (256, 40), r = noise (256, 41);
+        auto cleanL = l, cleanR = r;
+        l[30] = bad;
+        float* channels[] = { l.data(), r.data() };
+        float* cleanChannels[] = { cleanL.data(), cleanR.data() };
+        poisoned.processChannels (channels, 2, 256, crossoverAt (250.0f, 2500.0f));
+        clean.processChannels (cleanChannels, 2, 256, crossoverAt (250.0f, 2500.0f));
+        ASSERT_EQ (r, cleanR);
+
+        // next block: the right channel continues, the left one is a fresh crossover's
+        auto l2 = noise (256, 42), r2 = noise (256, 43);
+        auto cleanR2 = r2, freshL2 = l2;
+        float* next[] = { l2.data(), r2.data() };
+        float* cleanNext[] = { freshL2.data(), cleanR2.data() };
+        poisoned.processChannels (next, 2, 256, crossoverAt (250.0f, 2500.0f));
+        clean.processChannels (cleanNext, 2, 256, crossoverAt (250.0f, 2500.0f));
+        ASSERT_EQ (r2, cleanR2) << "path " << (int) path;
+
+        auto freshL = noise (256, 42);
+        fresh.process (freshL.data(), 256, 0, crossoverAt (250.0f, 2500.0f));
+        ASSERT_EQ (l2, freshL) << "path " << (int) path;
+    }
+}
+
+// Bands handed to the caller's buffers: the same bits as in the crossover's own, getBand points
+// there, the setting survives prepare, and nullptrs give the crossover its own buffers back.
+TEST (ThreeBandsEqualizerTest, BandsGoToBuffersTheCallerHandsOver)
+{
+    ThreeBandsEqualizer own, handed;
+    std::vector<std::vector<float>> buffers (6, std::vector<float> (ThreeBandsEqualizer::maxBlockSize, 7.0f));
+    for (uint64_t c = 0; c < 2; ++c)
+        handed.setBandBuffers (c, buffers[3 * c].data(), buffers[3 * c + 1].data(), buffers[3 * c + 2].data());
+
+    for (auto* crossover : { &own, &handed })
+    {
+        crossover->prepare (2, 48000.0);
+        crossover->sumBands = false;
+    }
+
+    for (const size_t n : { 64, 1 })
+    {
+        auto l = noise (n, 50), r = noise (n, 51);
+        float* a[] = { l.data(), r.data() };
+        own.processChannels (a, 2, n, crossoverAt (300.0f, 3000.0f));
+        handed.processChannels (a, 2, n, crossoverAt (300.0f, 3000.0f));
+
+        for (int band = ThreeBandsEqualizer::low; band <= ThreeBandsEqualizer::high; ++band)
+            for (uint64_t c = 0; c < 2; ++c)
+            {
+                const float* const target = buffers[3 * c + (size_t) band].data();
+                ASSERT_EQ (handed.getBand (band, c), target);
+                ASSERT_EQ (0, std::memcmp (target, own.getBand (band, c), n * sizeof (float))) << band << " " << c;
+            }
+        EXPECT_EQ (handed.highBuffer, buffers[5].data());
+    }
+
+    handed.setBandBuffers (1, nullptr, nullptr, nullptr);
+    EXPECT_EQ (handed.getBand (ThreeBandsEqualizer::low, 0), buffers[0].data());
+    EXPECT_NE (handed.getBand (ThreeBandsEqualizer::low, 1), buffers[3].data());
+    EXPECT_EQ (handed.getBand (ThreeBandsEqualizer::low, 2), handed.getBand (ThreeBandsEqualizer::mid, 2));   // no such channel: silence
+}
+
+// The design follows the frequencies block by block, as constants or as per-sample buffers alike:
+// a change after many unchanged blocks is heard from the first sample of its block.
+TEST (ThreeBandsEqualizerTest, ConstantAndBufferedFrequenciesGiveTheSameBitsAndChangesAreHeardAtOnce)
+{
+    const size_t block = 64, blocks = 60, length = block * blocks;
+    const auto input = noise (length, 60);
+
+    const auto lowAt = [] (size_t b) { return b < 40 ? 250.0f : 320.0f; };
+    const auto highAt = [] (size_t b) { return b < 50 ? 2500.0f : 2100.0f; };
+
+    ThreeBandsEqualizer constant, buffered;
+    constant.prepare (1, 44100.0);
+    buffered.prepare (1, 44100.0);
+    SeparateFilters reference (44100.0);
+
+    std::vector<float> a (input), b (input), low (block), mid (block), high (block), sum (length);
+    std::vector<float> lowBuffer (block), highBuffer (block);
+
+    for (size_t k = 0; k < blocks; ++k)
+    {
+        float* const x = a.data() + k * block;
+        float* const y = b.data() + k * block;
+        constant.process (x, block, 0, crossoverAt (lowAt (k), highAt (k)));
+
+        std::fill (lowBuffer.begin(), lowBuffer.end(), lowAt (k));
+        std::fill (highBuffer.begin(), highBuffer.end(), highAt (k));
+        buffered.process (y, block, 0, { ParameterSignal::buffer (lowBuffer.data()), ParameterSignal::buffer (highBuffer.data()), {}, {}, {} });
+
+        reference.process (input.data() + k * block, block, lowAt (k), highAt (k), low.data(), mid.data(), high.data(), sum.data() + k * block);
+    }
+
+    EXPECT_EQ (0, std::memcmp (a.data(), b.data(), length * sizeof (float)));
+    EXPECT_EQ (0, std::memcmp (a.data(), sum.data(), length * sizeof (float)));
+}
+
+// hasSameMemoryAs remembers a copy, and forgets it as soon as either side's memory moves on.
+TEST (ThreeBandsEqualizerTest, SameMemoryAfterACopyUntilEitherSideChanges)
+{
+    ThreeBandsEqualizer a, b;
+    a.prepare (2, 44100.0);
+    b.prepare (2, 44100.0);
+
+    const auto run = [] (ThreeBandsEqualizer& crossover, unsigned seed)
+    {
+        auto l = noise (64, seed), r = noise (64, seed + 1);
+        float* channels[] = { l.data(), r.data() };
+        crossover.processChannels (channels, 2, 64, crossoverAt (250.0f, 2500.0f));
+    };
+
+    EXPECT_TRUE (a.hasSameMemoryAs (b));     // both silent
+
+    run (a, 80);
+    EXPECT_FALSE (a.hasSameMemoryAs (b));
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    EXPECT_TRUE (b.hasSameMemoryAs (a));
+    EXPECT_TRUE (a.hasSameMemoryAs (b));
+
+    run (a, 82);                              // the original moves on
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    run (b, 84);                              // the copy moves on
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    run (a, 84);                              // the same input again: the same memory, found by comparing
+    EXPECT_TRUE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    b.clearState();
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    auto mono = noise (64, 86);
+    b.process (mono.data(), mono.size(), 1, crossoverAt (250.0f, 2500.0f));
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
+
+    b.copyMemoryFrom (a);
+    b.prepare (2, 48000.0);
+    EXPECT_FALSE (b.hasSameMemoryAs (a));
 }
