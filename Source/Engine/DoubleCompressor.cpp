@@ -578,8 +578,5 @@ void DoubleCompressor::delayOnly (float* const* samples, uint64_t n, int32_t loo
     if (lookAheadSamples <= 0)
         return;
 
-    const auto delay = (int64_t) lookAheadSamples;
-
-    for (int32_t c = 0; c < numChannels; ++c)
-        lookAheadDelay->process (samples[c], n, (uint64_t) c, SimpleDelayParameters { delay });
+    lookAheadDelay->processChannels (samples, (uint64_t) numChannels, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
 }

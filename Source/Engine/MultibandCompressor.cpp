@@ -216,8 +216,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     }
 
     if (lookAheadSamples > 0)
-        for (int32_t c = 0; c < channelCount; ++c)
-            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
+        dryDelay->processChannels (dry, (uint64_t) channelCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
 
     for (int b = 0; b < bandCount; ++b)
         for (int32_t c = 0; c < channelCount; ++c)

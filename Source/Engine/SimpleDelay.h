@@ -35,6 +35,11 @@ public:
     void reset() override;
     void process (float* samples, uint64_t n, uint64_t channel, SimpleDelayParameters params) override;
 
+    /** Delays the first numChannelsToProcess channels of the array by the same delay in one call;
+        the same as calling process for each of them. */
+    void processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                          SimpleDelayParameters params) noexcept;
+
     /** Longest delay in samples at the prepared rate. */
     uint64_t getMaximumDelaySamples() const noexcept     { return maxDelaySamples; }
 
@@ -46,6 +51,8 @@ public:
 
 private:
     void allocateLines();
+    uint64_t clampedDelay (SimpleDelayParameters params) const noexcept;
+    void delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept;
 
     double maxDelaySeconds;
     uint64_t maxDelaySamples = 0;
