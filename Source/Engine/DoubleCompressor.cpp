@@ -24,24 +24,48 @@ namespace
     {
         level = 0,          // detector level in dB, floor -120
         rawLevel = 1,       // detector level in dB without the -120 floor
-        falling = 2,        // per-sample smoothing coefficient while the gain falls
-        rising = 3,         // ... while it rises
-        target = 4,         // static gain of the stage being computed
-        stageGain = 6,      // smoothed gain of the stage being computed
-        totalGain = 7,      // sum of both stages, dB, then linear
-        kneeValues = 5,     // constant parameters spelled out per sample
-        belowThresholdValues = 8,
-        belowRatioValues = 9,
-        aboveThresholdValues = 8,
-        aboveRatioValues = 9
+        target = 2,         // static gain of the stage being computed
+        stageGain = 3,      // smoothed gain of the stage being computed
+        totalGain = 4       // sum of both stages, dB, then linear
     };
+
+    constexpr size_t spellingCount = 9;     // five parameters, two coefficients for each stage
+
+    constexpr int stageIndex (DoubleCompressor::Stage stage) noexcept   { return stage == DoubleCompressor::Stage::below ? 0 : 1; }
+}
+
+void DoubleCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
+
+const float* DoubleCompressor::SpelledValue::respell (float value, size_t n) noexcept
+{
+    const int32_t newBits = FastMath::bitsOf (value);
+    if (newBits != bits)
+    {
+        bits = newBits;
+        spelled = 0;
+    }
+
+    if (n > spelled)
+    {
+        std::fill (values + spelled, values + n, value);
+        spelled = n;
+    }
+
+    return values;
 }
 
 DoubleCompressor::DoubleCompressor (const ScratchBuffers& sharedScratch)
     : work (sharedScratch),
-      lookAheadDelay (std::make_unique<SimpleDelay>())
+      lookAheadDelay (std::make_unique<SimpleDelay>()),
+      spellingStorage (VectorOps::allocate (spellingCount * maxBlockSize))
 {
     eightLanesAvailable();      // the processor check runs here, not on the audio thread
+
+    SpelledValue* const spellings[spellingCount] = { &knee, &belowThreshold, &belowRatio, &aboveThreshold, &aboveRatio,
+                                                     &belowCoefficients.falling, &belowCoefficients.rising,
+                                                     &aboveCoefficients.falling, &aboveCoefficients.rising };
+    for (size_t i = 0; i < spellingCount; ++i)
+        spellings[i]->attach (spellingStorage.get() + i * maxBlockSize);
 }
 
 DoubleCompressor::~DoubleCompressor() = default;
@@ -327,54 +351,53 @@ void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_
     detectorLevelBlock (detector, numChannels, work[level], work[rawLevel], n);
 }
 
-void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept
+void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release,
+                                            size_t n) noexcept
 {
     // c = 1000 / (t * rate), t at least 0.01 ms. A coefficient of 1 or more
     // reaches the target in one step; limiting it to 1 is the no-overshoot rule.
     const float msToSamples = (float) sampleRate * 0.001f;
 
-    auto fill = [n, msToSamples] (const ParameterSignal& time, float* out)
+    auto fill = [n, msToSamples] (const ParameterSignal& time, SpelledValue& spelling)
     {
         if (! time.isPerSample() || FastMath::isConstant (time.perSample, n))
         {
             const float value = time.isPerSample() ? time.perSample[0] : time.value;
             const float t = value > 0.01f ? value : 0.01f;
             const float c = 1.0f / (t * msToSamples);
-            VectorOps::set (c < 1.0f ? c : 1.0f, out, n);
-            return;
+            return spelling.spell (c < 1.0f ? c : 1.0f, n);
         }
 
         const float* const times = time.perSample;
+        float* const coefficients = spelling.overwrite();
         size_t i = 0;
        #if KALVOR_FASTMATH_SSE2
         const __m128 shortest = _mm_set1_ps (0.01f), scale = _mm_set1_ps (msToSamples), one = _mm_set1_ps (1.0f);
         for (; i + 4 <= n; i += 4)
         {
             const __m128 t = _mm_max_ps (_mm_loadu_ps (times + i), shortest);
-            _mm_storeu_ps (out + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
+            _mm_storeu_ps (coefficients + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
         }
        #endif
         for (; i < n; ++i)
         {
             const float t = times[i] > 0.01f ? times[i] : 0.01f;
             const float c = 1.0f / (t * msToSamples);
-            out[i] = c < 1.0f ? c : 1.0f;
+            coefficients[i] = c < 1.0f ? c : 1.0f;
         }
+        return (const float*) coefficients;
     };
 
-    fill (attack, work[falling]);
-    fill (release, work[rising]);
+    auto& spellings = stage == Stage::below ? belowCoefficients : aboveCoefficients;
+    fallingCoefficients[stageIndex (stage)] = fill (attack, spellings.falling);
+    risingCoefficients[stageIndex (stage)] = fill (release, spellings.rising);
 }
 
 
 //==============================================================================
-const float* DoubleCompressor::valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept
+const float* DoubleCompressor::valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept
 {
-    if (signal.isPerSample())
-        return signal.perSample;
-
-    std::fill (work[(size_t) scratchIndex], work[(size_t) scratchIndex] + n, signal.value);
-    return work[(size_t) scratchIndex];
+    return signal.isPerSample() ? signal.perSample : spelling.spell (signal.value, n);
 }
 
 void DoubleCompressor::process (const float* const* detector, float* const* samples, uint64_t numSamples,
@@ -396,28 +419,28 @@ void DoubleCompressor::analyse (const float* const* detector, size_t n, const Do
 {
     computeDetectorLevel (detector, n);
 
-    const float* const k = valuesOf (params.knee, kneeValues, n);
+    const float* const k = valuesOf (params.knee, knee, n);
 
     if (belowStageEnabled)
     {
-        const float* const e = valuesOf (params.belowThreshold, belowThresholdValues, n);
-        const float* const f = valuesOf (params.belowRatio, belowRatioValues, n);
+        const float* const e = valuesOf (params.belowThreshold, belowThreshold, n);
+        const float* const f = valuesOf (params.belowRatio, belowRatio, n);
         belowGainBlock (work[level], e, f, k, fadeStartLevel, fadeEndLevel, work[target], n);
 
         // The below gain rises with its attack time and falls with its release time.
-        computeCoefficients (params.belowRelease, params.belowAttack, n);
+        computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
     }
 }
 
 void DoubleCompressor::prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept
 {
     float* const x = work[level];
-    const float* const k = valuesOf (params.knee, kneeValues, n);
+    const float* const k = valuesOf (params.knee, knee, n);
 
     if (belowStageEnabled)
     {
         // Upward limit, then the level the above stage sees: the key after the below gain.
-        const float* const e = valuesOf (params.belowThreshold, belowThresholdValues, n);
+        const float* const e = valuesOf (params.belowThreshold, belowThreshold, n);
         limitUpwardGain (x, work[rawLevel], e, k, work[stageGain], work[totalGain], n);
     }
     else
@@ -425,10 +448,10 @@ void DoubleCompressor::prepareAboveStage (size_t n, const DoubleCompressorParame
         std::fill (work[totalGain], work[totalGain] + n, 0.0f);
     }
 
-    const float* const t = valuesOf (params.aboveThreshold, aboveThresholdValues, n);
-    const float* const r = valuesOf (params.aboveRatio, aboveRatioValues, n);
+    const float* const t = valuesOf (params.aboveThreshold, aboveThreshold, n);
+    const float* const r = valuesOf (params.aboveRatio, aboveRatio, n);
     aboveGainBlock (x, t, r, k, work[target], n);
-    computeCoefficients (params.aboveAttack, params.aboveRelease, n);
+    computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
 }
 
 void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
@@ -494,7 +517,8 @@ void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int
             continue;
 
         chains[used++] = { stage == Stage::below ? &dc.belowGainState : &dc.aboveGainState,
-                           dc.work[target], dc.work[falling], dc.work[rising], dc.work[stageGain], dc.snapLevel };
+                           dc.work[target], dc.fallingCoefficients[stageIndex (stage)],
+                           dc.risingCoefficients[stageIndex (stage)], dc.work[stageGain], dc.snapLevel };
 
         if (used == 3)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FastMath.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
 #include "SimpleDelay.h"
@@ -42,13 +43,16 @@ struct DoubleCompressorParameters
     non-finite starts again from 0 dB, so bad input never silences the band for
     longer than it lasts.
 
-    The ten scratch buffers may be shared by compressors that run one after
-    another; compressors run side by side (smoothTogether) need their own.
+    The five scratch buffers may be shared by compressors that run one after
+    another; compressors run side by side (smoothTogether) need their own. The
+    parameters that hold one value over a block (the usual case) are spelled
+    out per sample in the compressor's own memory and written again only when
+    the value changes, so a block at rest costs little more than its samples.
 */
 class DoubleCompressor : public MultiChannelProcessBlock<DoubleCompressorParameters>
 {
 public:
-    static constexpr int scratchCount = 10;
+    static constexpr int scratchCount = 5;
     using ScratchBuffers = std::array<float*, scratchCount>;
 
     /** The scratch buffers must hold maxBlockSize floats each and outlive the compressor. */
@@ -111,10 +115,49 @@ public:
                             float fadeStart, float fadeEnd) noexcept;
 
 private:
-    const float* valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept;
+    /**
+        A value that holds over the block, spelled out once per sample for the block functions.
+        The values are written again only when the value changes (bit for bit) or a longer
+        block needs more of them; per-sample values written in its place end the spelling.
+    */
+    class SpelledValue
+    {
+    public:
+        void attach (float* storage) noexcept           { values = storage; spelled = 0; }
+
+        const float* spell (float value, size_t n) noexcept
+        {
+            return FastMath::bitsOf (value) == bits && n <= spelled ? values : respell (value, n);
+        }
+
+        /** The memory, for per-sample values that the caller writes. */
+        float* overwrite() noexcept                     { spelled = 0; return values; }
+
+    private:
+        const float* respell (float value, size_t n) noexcept;
+
+        float* values = nullptr;
+        int32_t bits = 0;
+        size_t spelled = 0;         // how many values hold `bits`
+    };
+
+    /** The smoothing coefficients of one stage: per sample while the gain falls and while it rises. */
+    struct Coefficients
+    {
+        SpelledValue falling, rising;
+    };
+
+    const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
     void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
-    void computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
+    void computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
 
     ScratchBuffers work;
     std::unique_ptr<SimpleDelay> lookAheadDelay;
+
+    struct Deleter { void operator() (float* p) const noexcept; };
+    std::unique_ptr<float, Deleter> spellingStorage;
+    SpelledValue knee, belowThreshold, belowRatio, aboveThreshold, aboveRatio;
+    Coefficients belowCoefficients, aboveCoefficients;
+    const float* fallingCoefficients[2] {};     // per Stage (below, above), set by computeCoefficients
+    const float* risingCoefficients[2] {};
 };
