@@ -2,6 +2,7 @@
 
 #include "ProcessBlock.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace KalvorDSP
@@ -28,19 +29,31 @@ public:
     */
     void mix (const float* dry, const float* wet, float* out, uint64_t n, const float* mixPercent);
 
-    /** The same with one mix amount for the whole block. */
+    /** The same with one mix amount for the whole block, bit for bit (the two gains are worked
+        out once for each new amount). */
     void mix (const float* dry, const float* wet, float* out, uint64_t n, float mixPercent);
 
     bool fullAtCentre = true;
     bool powerCurve = true;
 
 private:
+    struct Gains
+    {
+        float dry = 0.0f, wet = 1.0f;
+    };
+
     void mixChunk (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent);
+    Gains gainsFor (float mixPercent) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
 
-    Buffer mixBuffer, dryGainBuffer, wetGainBuffer, exponentBuffer, constantBuffer;
+    Buffer mixBuffer, dryGainBuffer, wetGainBuffer, exponentBuffer;
+
+    // The gains of the last mix amount held for a whole block.
+    Gains knownGains;
+    uint32_t knownMixBits = 0, knownShape = 0;
+    bool gainsKnown = false;
 };
 
 } // namespace KalvorDSP
