@@ -115,6 +115,14 @@ void MultibandCompressor::applyGain (float* const* samples, size_t n, const Para
                                 gainDb.value, gainBuffer.get());
 }
 
+bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
+{
+    if (a.isPerSample() || b.isPerSample())
+        return a.isPerSample() && b.isPerSample() && a.perSample == b.perSample;
+
+    return FastMath::bitsOf (a.value) == FastMath::bitsOf (b.value);
+}
+
 bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
                                           uint64_t offset, const MultibandCompressorParameters& params) const noexcept
 {
@@ -179,12 +187,21 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     const int32_t channelCount = numChannels;
     float* work[maxChannels] = { workBuffers[0].get(), workBuffers[1].get() };
 
+    // With the same gain on both paths (the usual case) the two crossovers see the same samples and,
+    // having always done so, hold the same memory: the dry sum is then the sum of the wet bands.
+    // When both gains are one and the same signal, the samples are known to be the same.
+    const bool sameGains = isSameSignal (params.dryGain, params.inputGain);
+    const bool sameMemory = dryCrossover->hasSameMemoryAs (*splitter);
+
     // Dry path: dry gain, split and summed back, delayed like the compressors.
     float* dry[maxChannels] = { dryBuffers[0].get(), dryBuffers[1].get() };
-    for (int32_t c = 0; c < channelCount; ++c)
-        VectorOps::copy (channels[c] + offset, dry[c], n);
+    if (! (sameGains && sameMemory))
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            VectorOps::copy (channels[c] + offset, dry[c], n);
 
-    applyGain (dry, n, params.dryGain);
+        applyGain (dry, n, params.dryGain);
+    }
 
     // Wet path: input gain, then the three bands.
     for (int32_t c = 0; c < channelCount; ++c)
@@ -192,10 +209,8 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     applyGain (work, n, params.inputGain);
 
-    // With the same gain on both paths (the usual case) the two crossovers see the same samples and,
-    // having always done so, hold the same memory: the dry sum is then the sum of the wet bands.
-    bool sameInput = dryCrossover->hasSameMemoryAs (*splitter);
-    for (int32_t c = 0; c < channelCount && sameInput; ++c)
+    bool sameInput = sameMemory;
+    for (int32_t c = 0; c < channelCount && sameInput && ! sameGains; ++c)
         sameInput = std::memcmp (dry[c], work[c], n * sizeof (float)) == 0;
 
     if (! sameInput)

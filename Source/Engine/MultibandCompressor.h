@@ -100,6 +100,8 @@ private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** True when two signals give the same values for certain: one constant, or the same buffer. */
+    static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;

@@ -184,48 +184,58 @@ TEST (MultibandCompressor, NullMeterOutputWritesNothing)
 // together again after differing.
 TEST (MultibandCompressor, DryPathFollowsItsOwnGainWhateverTheInputGain)
 {
-    MultibandCompressor mbc;
-    mbc.setLookAheadSeconds (0.002f);
-    mbc.prepare (2, rate);
-
-    ThreeBandsEqualizer crossover;
-    crossover.prepare (2, rate);
-    SimpleDelay delay;
-    delay.prepare (2, rate);
-    const auto delaySamples = (int64_t) mbc.lookAheadSamples;
-
-    Inputs inputs;
-    const auto p = inputs.parameters (4.0f, 0.0f);
-    float* const dryGain = const_cast<float*> (p.dryGain.perSample);
-    float* const inputGain = const_cast<float*> (p.inputGain.perSample);
-
-    const auto input = halfScaleNoise (512 * 12, 3);
-    size_t pos = 0;
-    for (const auto& [dryDb, inputDb] : std::vector<std::pair<float, float>> { { 0.0f, 0.0f }, { -6.0f, 0.0f }, { 0.0f, 3.0f },
-                                                                               { 0.0f, 0.0f }, { 2.0f, 2.0f }, { 0.0f, 0.0f } })
+    // The gains come per sample or as one value for the block (a parameter at rest).
+    for (const bool held : { false, true })
     {
-        std::fill (dryGain, dryGain + ProcessBlock::maxBlockSize, dryDb);
-        std::fill (inputGain, inputGain + ProcessBlock::maxBlockSize, inputDb);
+        MultibandCompressor mbc;
+        mbc.setLookAheadSeconds (0.002f);
+        mbc.prepare (2, rate);
 
-        for (int block = 0; block < 2; ++block, pos += 512)
+        ThreeBandsEqualizer crossover;
+        crossover.prepare (2, rate);
+        SimpleDelay delay;
+        delay.prepare (2, rate);
+        const auto delaySamples = (int64_t) mbc.lookAheadSamples;
+
+        Inputs inputs;
+        auto p = inputs.parameters (4.0f, 0.0f);
+        float* const dryGain = const_cast<float*> (p.dryGain.perSample);
+        float* const inputGain = const_cast<float*> (p.inputGain.perSample);
+
+        const auto input = halfScaleNoise (512 * 12, 3);
+        size_t pos = 0;
+        for (const auto& [dryDb, inputDb] : std::vector<std::pair<float, float>> { { 0.0f, 0.0f }, { -6.0f, 0.0f }, { 0.0f, 3.0f },
+                                                                                   { 0.0f, 0.0f }, { 2.0f, 2.0f }, { 0.0f, 0.0f } })
         {
-            std::vector<float> left (input.begin() + (long) pos, input.begin() + (long) pos + 512), right (left);
-            std::vector<float> expectedLeft (left), expectedRight (left);
-
-            float* channels[2] = { left.data(), right.data() };
-            mbc.process (channels, nullptr, 512, 0, p);
-
-            float* expected[2] = { expectedLeft.data(), expectedRight.data() };
-            std::vector<float> scratch (512);
-            FastMath::applyDecibelGain (expected, 2, 512, nullptr, dryDb, scratch.data());
-            crossover.processChannels (expected, 2, 512, p.crossover);
-            for (uint64_t c = 0; c < 2; ++c)
-                delay.process (expected[c], 512, c, SimpleDelayParameters { delaySamples });
-
-            for (size_t i = 0; i < 512; ++i)
+            std::fill (dryGain, dryGain + ProcessBlock::maxBlockSize, dryDb);
+            std::fill (inputGain, inputGain + ProcessBlock::maxBlockSize, inputDb);
+            if (held)
             {
-                ASSERT_EQ (left[i], expectedLeft[i]) << "dry " << dryDb << " dB, input " << inputDb << " dB, sample " << pos + i;
-                ASSERT_EQ (right[i], expectedRight[i]) << pos + i;
+                p.dryGain = ParameterSignal::constant (dryDb);
+                p.inputGain = ParameterSignal::constant (inputDb);
+            }
+
+            for (int block = 0; block < 2; ++block, pos += 512)
+            {
+                std::vector<float> left (input.begin() + (long) pos, input.begin() + (long) pos + 512), right (left);
+                std::vector<float> expectedLeft (left), expectedRight (left);
+
+                float* channels[2] = { left.data(), right.data() };
+                mbc.process (channels, nullptr, 512, 0, p);
+
+                float* expected[2] = { expectedLeft.data(), expectedRight.data() };
+                std::vector<float> scratch (512);
+                FastMath::applyDecibelGain (expected, 2, 512, nullptr, dryDb, scratch.data());
+                crossover.processChannels (expected, 2, 512, p.crossover);
+                for (uint64_t c = 0; c < 2; ++c)
+                    delay.process (expected[c], 512, c, SimpleDelayParameters { delaySamples });
+
+                for (size_t i = 0; i < 512; ++i)
+                {
+                    ASSERT_EQ (left[i], expectedLeft[i]) << "dry " << dryDb << " dB, input " << inputDb << " dB, held " << held
+                                                         << ", sample " << pos + i;
+                    ASSERT_EQ (right[i], expectedRight[i]) << pos + i;
+                }
             }
         }
     }
