@@ -112,6 +112,14 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
     return x >= e + k ? 0.0f : g;
 }
 
+// The leftover samples after the vector loops are at most a few: a plain loop, so that the
+// compiler does not unroll it and set up every leftover's addresses before each block.
+#if defined (__GNUC__)
+ #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
+#else
+ #define KALVOR_SCALAR_TAIL
+#endif
+
 namespace
 {
     /*  The block functions below run N lanes at a time (eight where the processor has AVX2,
@@ -145,6 +153,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 aboveGainLanes<4> (x, t, r, k, out, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
             out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
     }
@@ -183,6 +192,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
             out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
     }
@@ -214,6 +224,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
             const float xi = x[i];
@@ -259,6 +270,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 detectorLanes<4> (detector, channels, level, raw, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
             float peak = std::fabs (detector[0][i]);
@@ -295,6 +307,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 applyGainLanes<4> (total, stage, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
             float g = total[i] + stage[i];
@@ -313,6 +326,7 @@ namespace
             size_t i = 0;
             for (; i + N <= n; i += N)
                 L::store (s + i, L::load (s + i) * L::load (factors + i));
+            KALVOR_SCALAR_TAIL
             for (; i < n; ++i)
                 s[i] *= factors[i];
         }
