@@ -74,6 +74,7 @@ void DoubleCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (newNumChannels, newSampleRate);
     lookAheadDelay->prepare (newNumChannels, newSampleRate);
+    heldLength = 0;     // the coefficients follow the sample rate
     reset();
 }
 
@@ -403,8 +404,49 @@ void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& 
     };
 
     auto& spellings = stage == Stage::below ? belowCoefficients : aboveCoefficients;
-    fallingCoefficients[stageIndex (stage)] = fill (attack, spellings.falling);
-    risingCoefficients[stageIndex (stage)] = fill (release, spellings.rising);
+    settings.falling[stageIndex (stage)] = fill (attack, spellings.falling);
+    settings.rising[stageIndex (stage)] = fill (release, spellings.rising);
+}
+
+void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
+{
+    const ParameterSignal* const inputs[settingInputs] = { &params.aboveThreshold, &params.aboveRatio, &params.aboveAttack,
+                                                           &params.aboveRelease, &params.belowThreshold, &params.belowRatio,
+                                                           &params.belowAttack, &params.belowRelease, &params.knee };
+
+    if (n <= heldLength && heldBelowStage == belowStageEnabled)
+    {
+        bool unchanged = true;
+        for (size_t i = 0; i < settingInputs && unchanged; ++i)
+            unchanged = ! inputs[i]->isPerSample() && FastMath::bitsOf (inputs[i]->value) == heldBits[i];
+
+        if (unchanged)
+            return;
+    }
+
+    settings.knee = valuesOf (params.knee, knee, n);
+    settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
+    settings.aboveRatio = valuesOf (params.aboveRatio, aboveRatio, n);
+    computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
+
+    if (belowStageEnabled)
+    {
+        settings.belowThreshold = valuesOf (params.belowThreshold, belowThreshold, n);
+        settings.belowRatio = valuesOf (params.belowRatio, belowRatio, n);
+
+        // The below gain rises with its attack time and falls with its release time.
+        computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
+    }
+
+    bool held = true;
+    for (size_t i = 0; i < settingInputs; ++i)
+    {
+        held = held && ! inputs[i]->isPerSample();
+        heldBits[i] = FastMath::bitsOf (inputs[i]->value);
+    }
+
+    heldLength = held ? n : 0;
+    heldBelowStage = belowStageEnabled;
 }
 
 
@@ -424,7 +466,7 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     DoubleCompressor* const self[] = { this };
     analyse (detector, n, params);
     smoothTogether (self, 1, Stage::below, n);
-    prepareAboveStage (n, params);
+    prepareAboveStage (n);
     smoothTogether (self, 1, Stage::above, n);
     apply (samples, n, params);
 }
@@ -432,40 +474,29 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
 void DoubleCompressor::analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept
 {
     computeDetectorLevel (detector, n);
-
-    const float* const k = valuesOf (params.knee, knee, n);
+    updateSettings (params, n);
 
     if (belowStageEnabled)
-    {
-        const float* const e = valuesOf (params.belowThreshold, belowThreshold, n);
-        const float* const f = valuesOf (params.belowRatio, belowRatio, n);
-        belowGainBlock (work[level], e, f, k, fadeStartLevel, fadeEndLevel, work[target], n);
-
-        // The below gain rises with its attack time and falls with its release time.
-        computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
-    }
+        belowGainBlock (work[level], settings.belowThreshold, settings.belowRatio, settings.knee,
+                        fadeStartLevel, fadeEndLevel, work[target], n);
 }
 
-void DoubleCompressor::prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept
+void DoubleCompressor::prepareAboveStage (size_t n) noexcept
 {
+    // The settings are those analyse built for this block.
     float* const x = work[level];
-    const float* const k = valuesOf (params.knee, knee, n);
 
     if (belowStageEnabled)
     {
         // Upward limit, then the level the above stage sees: the key after the below gain.
-        const float* const e = valuesOf (params.belowThreshold, belowThreshold, n);
-        limitUpwardGain (x, work[rawLevel], e, k, work[stageGain], work[totalGain], n);
+        limitUpwardGain (x, work[rawLevel], settings.belowThreshold, settings.knee, work[stageGain], work[totalGain], n);
     }
     else
     {
         std::fill (work[totalGain], work[totalGain] + n, 0.0f);
     }
 
-    const float* const t = valuesOf (params.aboveThreshold, aboveThreshold, n);
-    const float* const r = valuesOf (params.aboveRatio, aboveRatio, n);
-    aboveGainBlock (x, t, r, k, work[target], n);
-    computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
+    aboveGainBlock (x, settings.aboveThreshold, settings.aboveRatio, settings.knee, work[target], n);
 }
 
 void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
@@ -531,8 +562,8 @@ void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int
             continue;
 
         chains[used++] = { stage == Stage::below ? &dc.belowGainState : &dc.aboveGainState,
-                           dc.work[target], dc.fallingCoefficients[stageIndex (stage)],
-                           dc.risingCoefficients[stageIndex (stage)], dc.work[stageGain], dc.snapLevel };
+                           dc.work[target], dc.settings.falling[stageIndex (stage)],
+                           dc.settings.rising[stageIndex (stage)], dc.work[stageGain], dc.snapLevel };
 
         if (used == 3)
         {

@@ -75,12 +75,13 @@ public:
     /**
         The steps of process, for an owner that runs several compressors side by
         side: analyse, smoothTogether (below), prepareAboveStage, smoothTogether
-        (above), apply, all with the same n (at most maxBlockSize) and parameters.
-        Compressors run this way need scratch buffers of their own.
+        (above), apply, all with the same n (at most maxBlockSize) and parameters
+        (prepareAboveStage works from the parameters analyse took). Compressors run
+        this way need scratch buffers of their own.
     */
     enum class Stage { below, above };
     void analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept;
-    void prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept;
+    void prepareAboveStage (size_t n) noexcept;
     void apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept;
     /** Smooths one stage of several compressors in one loop (their smoothers are
         independent, so the processor overlaps them). The below stage of a compressor
@@ -147,6 +148,24 @@ private:
         SpelledValue falling, rising;
     };
 
+    /** What the block functions read for the current block: the parameters and the smoothing
+        coefficients of each stage, one value per sample. */
+    struct Settings
+    {
+        const float* knee = nullptr;
+        const float* belowThreshold = nullptr;
+        const float* belowRatio = nullptr;
+        const float* aboveThreshold = nullptr;
+        const float* aboveRatio = nullptr;
+        const float* falling[2] {};     // per Stage (below, above)
+        const float* rising[2] {};
+    };
+
+    static constexpr size_t settingInputs = 9;     // the parameters the settings are built from
+
+    /** Builds the settings for a block, unless every parameter holds the value it held when they
+        were last built (and the block is no longer): the settings then stand as they are. */
+    void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
     void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
     void computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
@@ -158,6 +177,11 @@ private:
     std::unique_ptr<float, Deleter> spellingStorage;
     SpelledValue knee, belowThreshold, belowRatio, aboveThreshold, aboveRatio;
     Coefficients belowCoefficients, aboveCoefficients;
-    const float* fallingCoefficients[2] {};     // per Stage (below, above), set by computeCoefficients
-    const float* risingCoefficients[2] {};
+    Settings settings;
+
+    // The single values the settings were built from, when every parameter held one; heldLength is
+    // then the block length they were built for (0: they were built from values per sample).
+    std::array<int32_t, settingInputs> heldBits {};
+    size_t heldLength = 0;
+    bool heldBelowStage = false;
 };

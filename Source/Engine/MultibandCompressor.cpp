@@ -262,7 +262,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::below, n);
     for (int b = 0; b < bandCount; ++b)
         if (bands[(size_t) b]->compressorRunning())
-            bands[(size_t) b]->compressor->prepareAboveStage (n, bands[(size_t) b]->getCompressorParameters());
+            bands[(size_t) b]->compressor->prepareAboveStage (n);
     DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::above, n);
 
     for (int b = 0; b < bandCount; ++b)

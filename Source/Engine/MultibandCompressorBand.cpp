@@ -46,7 +46,7 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     {
         DoubleCompressor* const self[] = { compressor.get() };
         DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::below, n);
-        compressor->prepareAboveStage (n, compressorParams);
+        compressor->prepareAboveStage (n);
         DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::above, n);
     }
 

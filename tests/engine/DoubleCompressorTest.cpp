@@ -235,6 +235,7 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
         const Settings& s = settings[(size_t) (block / 40) % std::size (settings)];
         const size_t n = std::min (blockSizes[(size_t) block % std::size (blockSizes)], signal.size() - pos);
         held.s = perSample.s = s;
+        held.compressor->belowStageEnabled = perSample.compressor->belowStageEnabled = (block / 25) % 3 != 1;
 
         const float fields[] = { s.aboveThreshold, s.aboveRatio, s.aboveAttack, s.aboveRelease, s.belowThreshold,
                                  s.belowRatio, s.belowAttack, s.belowRelease, s.knee };
