@@ -1,5 +1,7 @@
 #include "SimpleDelay.h"
 
+#include "VectorLanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -48,6 +50,29 @@ uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
     return (uint64_t) std::clamp<int64_t> (params.delaySamples, 0, (int64_t) maxDelaySamples);
 }
 
+KALVOR_ALWAYS_INLINE uint64_t SimpleDelay::delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept
+{
+    // The line and the samples never overlap, so plain copies do.
+    const uint64_t size = capacity;
+
+    // write the new samples behind the newest ones held
+    const uint64_t firstPart = std::min (count, size - writePos);
+    std::memcpy (line + writePos, chunk, firstPart * sizeof (float));
+    if (count > firstPart)              // only when the span wraps round the line's end
+        std::memcpy (line, chunk + firstPart, (count - firstPart) * sizeof (float));
+
+    // read the same span d samples earlier (capacity >= d + count, so nothing read was overwritten)
+    // (writePos < capacity and d < capacity: one comparison instead of a division)
+    const uint64_t readPos = writePos >= d ? writePos - d : writePos + size - d;
+    const uint64_t readFirst = std::min (count, size - readPos);
+    std::memcpy (chunk, line + readPos, readFirst * sizeof (float));
+    if (count > readFirst)
+        std::memcpy (chunk + readFirst, line, (count - readFirst) * sizeof (float));
+
+    const uint64_t next = writePos + count;     // count <= capacity
+    return next >= size ? next - size : next;
+}
+
 void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleDelayParameters params)
 {
     if (channel >= writePositions.size() || n == 0)
@@ -64,8 +89,17 @@ void SimpleDelay::processChannels (float* const* channels, uint64_t numChannelsT
         return;
 
     const uint64_t d = clampedDelay (params);
-    for (uint64_t c = 0; c < count; ++c)
-        delayLine (channels[c], n, c, d);
+
+    if (n > maxBlockSize)
+    {
+        for (uint64_t c = 0; c < count; ++c)
+            delayLine (channels[c], n, c, d);
+        return;
+    }
+
+    float* line = storage.data();
+    for (uint64_t c = 0; c < count; ++c, line += capacity)
+        writePositions[c] = delayChunk (channels[c], n, line, writePositions[c], d);
 }
 
 void SimpleDelay::delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept
@@ -73,29 +107,7 @@ void SimpleDelay::delayLine (float* samples, uint64_t n, uint64_t channel, uint6
     float* const line = storage.data() + channel * capacity;
     uint64_t& writePos = writePositions[channel];
 
-    // The line and the samples never overlap, so plain copies do.
-    for (uint64_t done = 0; done < n;)
-    {
-        const uint64_t count = std::min<uint64_t> (maxBlockSize, n - done);
-        float* const chunk = samples + done;
-
-        // write the new samples behind the newest ones held
-        const uint64_t firstPart = std::min (count, capacity - writePos);
-        std::memcpy (line + writePos, chunk, firstPart * sizeof (float));
-        if (count > firstPart)              // only when the span wraps round the line's end
-            std::memcpy (line, chunk + firstPart, (count - firstPart) * sizeof (float));
-
-        // read the same span d samples earlier (capacity >= d + count, so nothing read was overwritten)
-        // (writePos < capacity and d < capacity: one comparison instead of a division)
-        const uint64_t readPos = writePos >= d ? writePos - d : writePos + capacity - d;
-        const uint64_t readFirst = std::min (count, capacity - readPos);
-        std::memcpy (chunk, line + readPos, readFirst * sizeof (float));
-        if (count > readFirst)
-            std::memcpy (chunk + readFirst, line, (count - readFirst) * sizeof (float));
-
-        writePos += count;                  // count <= capacity
-        if (writePos >= capacity)
-            writePos -= capacity;
-        done += count;
-    }
+    for (uint64_t done = 0; done < n; done += maxBlockSize)
+        writePos = delayChunk (samples + done, std::min<uint64_t> (maxBlockSize, n - done), line, writePos, d);
 }
+

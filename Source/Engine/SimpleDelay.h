@@ -53,6 +53,8 @@ private:
     void allocateLines();
     uint64_t clampedDelay (SimpleDelayParameters params) const noexcept;
     void delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept;
+    /** Delays at most maxBlockSize samples through one line; returns the next write position. */
+    uint64_t delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept;
 
     double maxDelaySeconds;
     uint64_t maxDelaySamples = 0;
