@@ -2,11 +2,59 @@
 
 #include "FastMath.h"
 #include "ScopedFlushDenormals.h"
+#include "VectorLanes.h"
 #include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
+#endif
+
+namespace
+{
+    /** Copies three bands and, when sum is set, adds them there as (low + mid) + high, N lanes at a time. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void takeBandsBody (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        const float* const low = bands[0];
+        const float* const mid = bands[1];
+        const float* const high = bands[2];
+        size_t i = 0;
+
+        for (; i + N <= n; i += N)
+        {
+            const auto l = L::load (low + i), m = L::load (mid + i), h = L::load (high + i);
+            L::store (copies[0] + i, l);
+            L::store (copies[1] + i, m);
+            L::store (copies[2] + i, h);
+            if (sum != nullptr)
+                L::store (sum + i, (l + m) + h);
+        }
+
+        for (; i < n; ++i)
+        {
+            copies[0][i] = low[i];
+            copies[1][i] = mid[i];
+            copies[2][i] = high[i];
+            if (sum != nullptr)
+                sum[i] = (low[i] + mid[i]) + high[i];
+        }
+    }
+
+    void takeBandsFour (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    {
+        takeBandsBody<4> (bands, copies, sum, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void takeBandsEight (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    {
+        takeBandsBody<widestLanes> (bands, copies, sum, n);
+    }
+}
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
 
@@ -115,6 +163,20 @@ void MultibandCompressor::applyGain (float* const* samples, size_t n, const Para
                                 gainDb.value, gainBuffer.get());
 }
 
+void MultibandCompressor::takeBands (int32_t channel, float* sum, size_t n) noexcept
+{
+    const float* const bands[] = { splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) channel),
+                                   splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) channel),
+                                   splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) channel) };
+    float* const copies[] = { bandBuffers[0][(size_t) channel].get(), bandBuffers[1][(size_t) channel].get(),
+                              bandBuffers[2][(size_t) channel].get() };
+
+    if (eightLanesAvailable())
+        takeBandsEight (bands, copies, sum, n);
+    else
+        takeBandsFour (bands, copies, sum, n);
+}
+
 bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
 {
     if (a.isPerSample() || b.isPerSample())
@@ -218,24 +280,18 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     splitter->processChannels (work, (uint64_t) channelCount, n, params.crossover);
 
-    if (sameInput)
+    // The bands are taken over from the crossover (and summed into the dry path) in one pass.
     {
-        const ScopedFlushDenormals noDenormals;     // as inside the crossover
-        dryCrossover->copyMemoryFrom (*splitter);
+        const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
+        if (sameInput)
+            dryCrossover->copyMemoryFrom (*splitter);
+
         for (int32_t c = 0; c < channelCount; ++c)
-        {
-            VectorOps::add (splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) c),
-                            splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) c), dry[c], n);
-            VectorOps::add (dry[c], splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) c), dry[c], n);
-        }
+            takeBands (c, sameInput ? dry[c] : nullptr, n);
     }
 
     if (lookAheadSamples > 0)
         dryDelay->processChannels (dry, (uint64_t) channelCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
-
-    for (int b = 0; b < bandCount; ++b)
-        for (int32_t c = 0; c < channelCount; ++c)
-            VectorOps::copy (splitter->getBand (b, (uint64_t) c), bandBuffers[(size_t) b][(size_t) c].get(), n);
 
     // Bands: each band's input stage and analysis, the smoothing of all bands
     // side by side, then each band's gain, meters and mute.

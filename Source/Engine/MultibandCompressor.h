@@ -100,6 +100,9 @@ private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** Copies a channel's three bands out of the crossover into bandBuffers and, when `sum` is
+        set, writes (low + mid) + high there. */
+    void takeBands (int32_t channel, float* sum, size_t n) noexcept;
     /** True when two signals give the same values for certain: one constant, or the same buffer. */
     static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
 
