@@ -54,6 +54,28 @@ namespace
     {
         takeBandsBody<widestLanes> (bands, copies, sum, n);
     }
+
+    /** sum = (low + mid) + high, N lanes at a time. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumBandsBody (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
+        for (; i < n; ++i)
+            sum[i] = (low[i] + mid[i]) + high[i];
+    }
+
+    void sumBandsFour (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    {
+        sumBandsBody<4> (low, mid, high, sum, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumBandsEight (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    {
+        sumBandsBody<widestLanes> (low, mid, high, sum, n);
+    }
 }
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
@@ -325,14 +347,16 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);
 
     // Sum, output gain, dry/wet.
+    const bool eightLanes = eightLanesAvailable();
     for (int32_t c = 0; c < channelCount; ++c)
     {
         const float* const low = bandBuffers[0][(size_t) c].get();
         const float* const mid = bandBuffers[1][(size_t) c].get();
         const float* const high = bandBuffers[2][(size_t) c].get();
-        float* const sum = work[c];
-        for (size_t i = 0; i < n; ++i)
-            sum[i] = (low[i] + mid[i]) + high[i];
+        if (eightLanes)
+            sumBandsEight (low, mid, high, work[c], n);
+        else
+            sumBandsFour (low, mid, high, work[c], n);
     }
 
     applyGain (work, n, params.outputGain);
