@@ -179,7 +179,7 @@ void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept
         bands[(size_t) b]->silencedBySolo = anySolo && b != soloed;
 }
 
-void MultibandCompressor::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+void MultibandCompressor::applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
 {
     FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
                                 gainDb.value, gainBuffer.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DryWet.h"
+#include "FastMath.h"
 #include "SimpleDelay.h"
 #include "MultibandCompressorBand.h"
 #include "ThreeBandsEqualizer.h"
@@ -99,7 +100,14 @@ public:
 private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
-    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** Applies a gain in dB; +0 dB held over the block (the usual case) is a factor of exactly 1. */
+    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+    {
+        if (gainDb.isPerSample() || FastMath::bitsOf (gainDb.value) != 0)
+            applyAnyGain (samples, n, gainDb);
+    }
+
+    void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
     /** Copies a channel's three bands out of the crossover into bandBuffers and, when `sum` is
         set, writes (low + mid) + high there. */
     void takeBands (int32_t channel, float* sum, size_t n) noexcept;

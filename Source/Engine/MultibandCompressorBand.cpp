@@ -27,7 +27,7 @@ void MultibandCompressorBand::reset()
     compressor->reset();
 }
 
-void MultibandCompressorBand::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+void MultibandCompressorBand::applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
 {
     FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
                                 gainDb.value, gainBuffer.get());
