@@ -26,7 +26,7 @@ namespace
         rawLevel = 1,       // detector level in dB without the -120 floor
         target = 2,         // static gain of the stage being computed
         stageGain = 3,      // smoothed gain of the stage being computed
-        totalGain = 4       // sum of both stages, dB, then linear
+        totalGain = 4       // the below stage's gain in dB, to which the above stage's adds
     };
 
     constexpr size_t spellingCount = 9;     // five parameters, two coefficients for each stage
@@ -289,48 +289,51 @@ namespace
     }
 
     //==============================================================================
-    /** total[i] = gain in linear terms of total[i] + stage[i] dB; then every channel times it. */
-    template <int M>
-    KALVOR_ALWAYS_INLINE void applyGainLanes (float* total, const float* stage, size_t i) noexcept
+    /** C channels times the gain, in linear terms, of total[i] + stage[i] dB. */
+    template <int M, int C>
+    KALVOR_ALWAYS_INLINE void applyGainLanes (float* const (&samples)[C], const float* total, const float* stage, size_t i) noexcept
     {
         using L = VectorLanes<M>;
         const auto g = L::load (total + i) + L::load (stage + i);
         const auto sane = (g > L::splat (-3000.0f)) & (g < L::splat (3000.0f));
-        L::store (total + i, L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel)));
+        const auto factor = L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel));
+        for (int c = 0; c < C; ++c)
+            L::store (samples[c] + i, L::load (samples[c] + i) * factor);
     }
 
-    template <int N>
-    KALVOR_ALWAYS_INLINE void gainBody (float* total, const float* stage, size_t n) noexcept
+    template <int N, int C>
+    KALVOR_ALWAYS_INLINE void gainChannels (float* const* channels, const float* total, const float* stage, size_t n) noexcept
     {
+        float* samples[C];
+        for (int c = 0; c < C; ++c)
+            samples[c] = channels[c];
+
         size_t i = 0;
         for (; i + N <= n; i += N)
-            applyGainLanes<N> (total, stage, i);
+            applyGainLanes<N, C> (samples, total, stage, i);
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
-                applyGainLanes<4> (total, stage, i);
+                applyGainLanes<4, C> (samples, total, stage, i);
         KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
             float g = total[i] + stage[i];
             g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
-            total[i] = FastMath::expClamped (g * FastMath::nepersPerDecibel);
+            const float factor = FastMath::expClamped (g * FastMath::nepersPerDecibel);
+            for (int c = 0; c < C; ++c)
+                samples[c][i] *= factor;
         }
     }
 
+    /** Every channel times the gain of each sample; channels go in pairs (the gain is worked out per pair). */
     template <int N>
-    KALVOR_ALWAYS_INLINE void multiplyBody (float* const* samples, int32_t channels, const float* factors, size_t n) noexcept
+    KALVOR_ALWAYS_INLINE void gainBody (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n) noexcept
     {
-        using L = VectorLanes<N>;
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            float* const s = samples[c];
-            size_t i = 0;
-            for (; i + N <= n; i += N)
-                L::store (s + i, L::load (s + i) * L::load (factors + i));
-            KALVOR_SCALAR_TAIL
-            for (; i < n; ++i)
-                s[i] *= factors[i];
-        }
+        int32_t c = 0;
+        for (; c + 2 <= channels; c += 2)
+            gainChannels<N, 2> (samples + c, total, stage, n);
+        if (c < channels)
+            gainChannels<N, 1> (samples + c, total, stage, n);
     }
 
     //==============================================================================
@@ -352,10 +355,9 @@ namespace
     KALVOR_BLOCK_FUNCTION (detectorLevelBlock, detectorBody,
                            (const float* const* detector, int32_t channels, float* level, float* raw, size_t n),
                            (detector, channels, level, raw, n))
-    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody, (float* total, const float* stage, size_t n), (total, stage, n))
-    KALVOR_BLOCK_FUNCTION (multiplyBlock, multiplyBody,
-                           (float* const* samples, int32_t channels, const float* factors, size_t n),
-                           (samples, channels, factors, n))
+    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody,
+                           (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n),
+                           (samples, channels, total, stage, n))
 
    #undef KALVOR_BLOCK_FUNCTION
 }
@@ -501,14 +503,9 @@ void DoubleCompressor::prepareAboveStage (size_t n) noexcept
 
 void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
 {
-    float* const total = work[totalGain];
-    const float* const gain = work[stageGain];
-
-    gainBlock (total, gain, n);
-
+    // The audio leaves the look-ahead line, then takes the sum of both stages' gains.
     delayOnly (samples, n, params.lookAheadSamples);
-
-    multiplyBlock (samples, numChannels, total, n);
+    gainBlock (samples, numChannels, work[totalGain], work[stageGain], n);
 }
 
 namespace
