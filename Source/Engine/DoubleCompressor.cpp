@@ -215,29 +215,18 @@ namespace
         L::store (x + i, L::min (L::max (shifted, L::splat (levelFloorDb)), L::splat (levelCeilingDb)));
     }
 
-    template <int N>
-    KALVOR_ALWAYS_INLINE void limitUpwardBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                                               float* limitedGain, size_t n) noexcept
+    KALVOR_ALWAYS_INLINE void limitUpwardSample (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                 float* limitedGain, size_t i) noexcept
     {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-        {
-            const float xi = x[i];
-            const float top = e[i] + k[i];
-            const float ceiling = xi > top ? xi : top;
-            const float g = gain[i];
-            const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
-            limitedGain[i] = applied;
-            float shifted = raw[i] + applied;
-            shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
-            x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
-        }
+        const float xi = x[i];
+        const float top = e[i] + k[i];
+        const float ceiling = xi > top ? xi : top;
+        const float g = gain[i];
+        const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
+        limitedGain[i] = applied;
+        float shifted = raw[i] + applied;
+        shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
+        x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
     }
 
     //==============================================================================
@@ -262,6 +251,21 @@ namespace
         L::store (level + i, L::select (decibels > L::splat (levelFloorDb), decibels, L::splat (levelFloorDb)));
     }
 
+    KALVOR_ALWAYS_INLINE void detectorSample (const float* const* detector, int32_t channels, float* level, float* raw, size_t i) noexcept
+    {
+        float peak = std::fabs (detector[0][i]);
+        for (int32_t c = 1; c < channels; ++c)
+        {
+            const float a = std::fabs (detector[c][i]);
+            peak = a > peak ? a : peak;
+        }
+
+        float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
+        v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
+        raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
+        level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void detectorBody (const float* const* detector, int32_t channels, float* level, float* raw, size_t n) noexcept
     {
@@ -273,18 +277,60 @@ namespace
                 detectorLanes<4> (detector, channels, level, raw, i);
         KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
-        {
-            float peak = std::fabs (detector[0][i]);
-            for (int32_t c = 1; c < channels; ++c)
-            {
-                const float a = std::fabs (detector[c][i]);
-                peak = a > peak ? a : peak;
-            }
+            detectorSample (detector, channels, level, raw, i);
+    }
 
-            float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
-            v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
-            raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
-            level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
+    //==============================================================================
+    /** The detector level, then the below stage's static gain from it, sample by sample
+        (the arithmetic of detectorBody and belowGainBody, in one pass). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void detectorAndBelowBody (const float* const* detector, int32_t channels, float* level, float* raw,
+                                                    const float* e, const float* f, const float* k, float fadeStart,
+                                                    float fadeEnd, float* out, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            detectorLanes<N> (detector, channels, level, raw, i);
+            belowGainLanes<N> (level, e, f, k, fadeStart, fadeEnd, out, i);
+        }
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+            {
+                detectorLanes<4> (detector, channels, level, raw, i);
+                belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
+            }
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+        {
+            detectorSample (detector, channels, level, raw, i);
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        }
+    }
+
+    /** The upward limit, then the above stage's static gain from the level it leaves
+        (the arithmetic of limitUpwardBody and aboveGainBody, in one pass). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void limitAndAboveBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                 float* limitedGain, const float* t, const float* r, float* out, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
+            aboveGainLanes<N> (x, t, r, k, out, i);
+        }
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+            {
+                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
+                aboveGainLanes<4> (x, t, r, k, out, i);
+            }
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+        {
+            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
         }
     }
 
@@ -349,12 +395,17 @@ namespace
     KALVOR_BLOCK_FUNCTION (belowGainBlock, belowGainBody,
                            (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
                            (x, e, f, k, fadeStart, fadeEnd, out, n))
-    KALVOR_BLOCK_FUNCTION (limitUpwardGain, limitUpwardBody,
-                           (float* x, const float* raw, const float* e, const float* k, const float* gain, float* limitedGain, size_t n),
-                           (x, raw, e, k, gain, limitedGain, n))
     KALVOR_BLOCK_FUNCTION (detectorLevelBlock, detectorBody,
                            (const float* const* detector, int32_t channels, float* level, float* raw, size_t n),
                            (detector, channels, level, raw, n))
+    KALVOR_BLOCK_FUNCTION (detectorAndBelowBlock, detectorAndBelowBody,
+                           (const float* const* detector, int32_t channels, float* level, float* raw, const float* e,
+                            const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
+                           (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, n))
+    KALVOR_BLOCK_FUNCTION (limitAndAboveBlock, limitAndAboveBody,
+                           (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                            float* limitedGain, const float* t, const float* r, float* out, size_t n),
+                           (x, raw, e, k, gain, limitedGain, t, r, out, n))
     KALVOR_BLOCK_FUNCTION (gainBlock, gainBody,
                            (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n),
                            (samples, channels, total, stage, n))
@@ -475,12 +526,13 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
 
 void DoubleCompressor::analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept
 {
-    computeDetectorLevel (detector, n);
     updateSettings (params, n);
 
     if (belowStageEnabled)
-        belowGainBlock (work[level], settings.belowThreshold, settings.belowRatio, settings.knee,
-                        fadeStartLevel, fadeEndLevel, work[target], n);
+        detectorAndBelowBlock (detector, numChannels, work[level], work[rawLevel], settings.belowThreshold,
+                               settings.belowRatio, settings.knee, fadeStartLevel, fadeEndLevel, work[target], n);
+    else
+        computeDetectorLevel (detector, n);
 }
 
 void DoubleCompressor::prepareAboveStage (size_t n) noexcept
@@ -490,15 +542,15 @@ void DoubleCompressor::prepareAboveStage (size_t n) noexcept
 
     if (belowStageEnabled)
     {
-        // Upward limit, then the level the above stage sees: the key after the below gain.
-        limitUpwardGain (x, work[rawLevel], settings.belowThreshold, settings.knee, work[stageGain], work[totalGain], n);
+        // Upward limit, then the level the above stage sees (the key after the below gain) and its gain.
+        limitAndAboveBlock (x, work[rawLevel], settings.belowThreshold, settings.knee, work[stageGain], work[totalGain],
+                            settings.aboveThreshold, settings.aboveRatio, work[target], n);
     }
     else
     {
         std::fill (work[totalGain], work[totalGain] + n, 0.0f);
+        aboveGainBlock (x, settings.aboveThreshold, settings.aboveRatio, settings.knee, work[target], n);
     }
-
-    aboveGainBlock (x, settings.aboveThreshold, settings.aboveRatio, settings.knee, work[target], n);
 }
 
 void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
