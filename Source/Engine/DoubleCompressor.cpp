@@ -463,19 +463,20 @@ void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& 
 
 void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
 {
+    const auto holds = [this] (const ParameterSignal& signal, size_t i)
+    {
+        return ! signal.isPerSample() && FastMath::bitsOf (signal.value) == heldBits[i];
+    };
+
+    if (n <= heldLength && heldBelowStage == belowStageEnabled
+         && holds (params.aboveThreshold, 0) && holds (params.aboveRatio, 1) && holds (params.aboveAttack, 2)
+         && holds (params.aboveRelease, 3) && holds (params.belowThreshold, 4) && holds (params.belowRatio, 5)
+         && holds (params.belowAttack, 6) && holds (params.belowRelease, 7) && holds (params.knee, 8))
+        return;
+
     const ParameterSignal* const inputs[settingInputs] = { &params.aboveThreshold, &params.aboveRatio, &params.aboveAttack,
                                                            &params.aboveRelease, &params.belowThreshold, &params.belowRatio,
                                                            &params.belowAttack, &params.belowRelease, &params.knee };
-
-    if (n <= heldLength && heldBelowStage == belowStageEnabled)
-    {
-        bool unchanged = true;
-        for (size_t i = 0; i < settingInputs && unchanged; ++i)
-            unchanged = ! inputs[i]->isPerSample() && FastMath::bitsOf (inputs[i]->value) == heldBits[i];
-
-        if (unchanged)
-            return;
-    }
 
     settings.knee = valuesOf (params.knee, knee, n);
     settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
