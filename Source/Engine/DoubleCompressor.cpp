@@ -74,7 +74,7 @@ void DoubleCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (newNumChannels, newSampleRate);
     lookAheadDelay->prepare (newNumChannels, newSampleRate);
-    heldLength = 0;     // the coefficients follow the sample rate
+    heldTimes = {};     // the coefficients follow the sample rate
     reset();
 }
 
@@ -461,46 +461,65 @@ void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& 
     settings.rising[stageIndex (stage)] = fill (release, spellings.rising);
 }
 
+template <size_t count>
+bool DoubleCompressor::HeldValues<count>::holdFor (const ParameterSignal* const (&signals)[count], size_t n,
+                                                 bool belowStage) const noexcept
+{
+    if (n > length || belowStage != heldBelowStage)
+        return false;
+
+    for (size_t i = 0; i < count; ++i)
+        if (signals[i]->isPerSample() || FastMath::bitsOf (signals[i]->value) != bits[i])
+            return false;
+
+    return true;
+}
+
+template <size_t count>
+void DoubleCompressor::HeldValues<count>::take (const ParameterSignal* const (&signals)[count], size_t n, bool belowStage) noexcept
+{
+    bool single = true;
+    for (size_t i = 0; i < count; ++i)
+    {
+        single = single && ! signals[i]->isPerSample();
+        bits[i] = FastMath::bitsOf (signals[i]->value);
+    }
+
+    length = single ? n : 0;
+    heldBelowStage = belowStage;
+}
+
 void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
 {
-    const auto holds = [this] (const ParameterSignal& signal, size_t i)
+    const ParameterSignal* const levelInputs[] = { &params.knee, &params.aboveThreshold, &params.aboveRatio,
+                                                   &params.belowThreshold, &params.belowRatio };
+    if (! heldLevels.holdFor (levelInputs, n, belowStageEnabled))
     {
-        return ! signal.isPerSample() && FastMath::bitsOf (signal.value) == heldBits[i];
-    };
+        settings.knee = valuesOf (params.knee, knee, n);
+        settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
+        settings.aboveRatio = valuesOf (params.aboveRatio, aboveRatio, n);
 
-    if (n <= heldLength && heldBelowStage == belowStageEnabled
-         && holds (params.aboveThreshold, 0) && holds (params.aboveRatio, 1) && holds (params.aboveAttack, 2)
-         && holds (params.aboveRelease, 3) && holds (params.belowThreshold, 4) && holds (params.belowRatio, 5)
-         && holds (params.belowAttack, 6) && holds (params.belowRelease, 7) && holds (params.knee, 8))
-        return;
+        if (belowStageEnabled)
+        {
+            settings.belowThreshold = valuesOf (params.belowThreshold, belowThreshold, n);
+            settings.belowRatio = valuesOf (params.belowRatio, belowRatio, n);
+        }
 
-    const ParameterSignal* const inputs[settingInputs] = { &params.aboveThreshold, &params.aboveRatio, &params.aboveAttack,
-                                                           &params.aboveRelease, &params.belowThreshold, &params.belowRatio,
-                                                           &params.belowAttack, &params.belowRelease, &params.knee };
+        heldLevels.take (levelInputs, n, belowStageEnabled);
+    }
 
-    settings.knee = valuesOf (params.knee, knee, n);
-    settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
-    settings.aboveRatio = valuesOf (params.aboveRatio, aboveRatio, n);
-    computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
-
-    if (belowStageEnabled)
+    const ParameterSignal* const timeInputs[] = { &params.aboveAttack, &params.aboveRelease,
+                                                  &params.belowAttack, &params.belowRelease };
+    if (! heldTimes.holdFor (timeInputs, n, belowStageEnabled))
     {
-        settings.belowThreshold = valuesOf (params.belowThreshold, belowThreshold, n);
-        settings.belowRatio = valuesOf (params.belowRatio, belowRatio, n);
+        computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
 
         // The below gain rises with its attack time and falls with its release time.
-        computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
-    }
+        if (belowStageEnabled)
+            computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
 
-    bool held = true;
-    for (size_t i = 0; i < settingInputs; ++i)
-    {
-        held = held && ! inputs[i]->isPerSample();
-        heldBits[i] = FastMath::bitsOf (inputs[i]->value);
+        heldTimes.take (timeInputs, n, belowStageEnabled);
     }
-
-    heldLength = held ? n : 0;
-    heldBelowStage = belowStageEnabled;
 }
 
 

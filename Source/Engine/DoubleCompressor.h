@@ -161,10 +161,22 @@ private:
         const float* rising[2] {};
     };
 
-    static constexpr size_t settingInputs = 9;     // the parameters the settings are built from
+    /** The single values a group of settings was built from, when each of its parameters held one. */
+    template <size_t count>
+    struct HeldValues
+    {
+        std::array<int32_t, count> bits {};
+        size_t length = 0;              // the block length they were built for (0: built from values per sample)
+        bool heldBelowStage = false;    // whether the below stage's settings were built too
 
-    /** Builds the settings for a block, unless every parameter holds the value it held when they
-        were last built (and the block is no longer): the settings then stand as they are. */
+        /** True when every signal holds the value it held, and the settings cover n samples. */
+        bool holdFor (const ParameterSignal* const (&signals)[count], size_t n, bool belowStage) const noexcept;
+        void take (const ParameterSignal* const (&signals)[count], size_t n, bool belowStage) noexcept;
+    };
+
+    /** Builds the settings for a block. Each group (the levels, the times) stands as it is while
+        every parameter feeding it holds the value it held when the group was built, and the block
+        is no longer. */
     void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
     void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
@@ -178,10 +190,6 @@ private:
     SpelledValue knee, belowThreshold, belowRatio, aboveThreshold, aboveRatio;
     Coefficients belowCoefficients, aboveCoefficients;
     Settings settings;
-
-    // The single values the settings were built from, when every parameter held one; heldLength is
-    // then the block length they were built for (0: they were built from values per sample).
-    std::array<int32_t, settingInputs> heldBits {};
-    size_t heldLength = 0;
-    bool heldBelowStage = false;
+    HeldValues<5> heldLevels;       // knee, thresholds and ratios
+    HeldValues<4> heldTimes;        // attack and release times: the smoothing coefficients
 };

@@ -212,8 +212,7 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
 {
     // The compressor keeps what it works out from parameters that hold over a block; a change
     // after many blocks at rest must be heard at once, exactly as when every value comes per sample.
-    Fixture held (1), perSample (1);
-    held.compressor->belowStageEnabled = perSample.compressor->belowStageEnabled = true;
+    Fixture held (1), perSample (1), mixed (1);
 
     const Settings settings[] = {
         { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 12 },
@@ -227,7 +226,7 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
     for (size_t i = 0; i < signal.size(); ++i)
         signal[i] = std::sin (0.05f * (float) i) * fromDb (-60.0f + 50.0f * (float) ((i / 3000) % 3) / 2.0f);
 
-    auto a = signal, b = signal;
+    auto a = signal, b = signal, c = signal;
     std::vector<std::vector<float>> values (9, std::vector<float> (ProcessBlock::maxBlockSize));
     size_t pos = 0;
     for (int block = 0; pos < signal.size(); ++block)
@@ -235,7 +234,8 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
         const Settings& s = settings[(size_t) (block / 40) % std::size (settings)];
         const size_t n = std::min (blockSizes[(size_t) block % std::size (blockSizes)], signal.size() - pos);
         held.s = perSample.s = s;
-        held.compressor->belowStageEnabled = perSample.compressor->belowStageEnabled = (block / 25) % 3 != 1;
+        held.compressor->belowStageEnabled = perSample.compressor->belowStageEnabled = mixed.compressor->belowStageEnabled
+            = (block / 25) % 3 != 1;
 
         const float fields[] = { s.aboveThreshold, s.aboveRatio, s.aboveAttack, s.aboveRelease, s.belowThreshold,
                                  s.belowRatio, s.belowAttack, s.belowRelease, s.knee };
@@ -244,13 +244,24 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
         auto v = [&values] (size_t p) { return ParameterSignal::buffer (values[p].data()); };
         const DoubleCompressorParameters buffers { v (0), v (1), v (2), v (3), v (4), v (5), v (6), v (7), v (8), s.lookAhead };
 
+        // Levels per sample with the times held, and the other way round, in turns.
+        auto m = [&] (size_t p, bool perSampleValues) { return perSampleValues ? v (p) : ParameterSignal::constant (fields[p]); };
+        const bool levels = (block / 7) % 2 == 0;
+        const DoubleCompressorParameters some { m (0, levels), m (1, levels), m (2, ! levels), m (3, ! levels), m (4, levels),
+                                                m (5, levels), m (6, ! levels), m (7, ! levels), m (8, levels), s.lookAhead };
+
         float* heldChannels[] = { a.data() + pos };
         float* perSampleChannels[] = { b.data() + pos };
         held.compressor->process (heldChannels, heldChannels, n, held.parameters());
         perSample.compressor->process (perSampleChannels, perSampleChannels, n, buffers);
+        float* mixedChannels[] = { c.data() + pos };
+        mixed.compressor->process (mixedChannels, mixedChannels, n, some);
         pos += n;
     }
 
     for (size_t i = 0; i < signal.size(); ++i)
+    {
         ASSERT_EQ (0, std::memcmp (&a[i], &b[i], sizeof (float))) << "at " << i;
+        ASSERT_EQ (0, std::memcmp (&c[i], &b[i], sizeof (float))) << "mixed, at " << i;
+    }
 }
