@@ -287,20 +287,30 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         applyGain (dry, n, params.dryGain);
     }
 
-    // Wet path: input gain, then the three bands.
-    for (int32_t c = 0; c < channelCount; ++c)
-        VectorOps::copy (channels[c] + offset, work[c], n);
+    // Wet path: input gain, then the three bands. At +0 dB the crossover reads the input where it
+    // is: nothing reads those samples after it, and the output is written there at the end.
+    float* wet[maxChannels] = { work[0], work[1] };
+    if (isUnityGain (params.inputGain))
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            wet[c] = channels[c] + offset;
+    }
+    else
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            VectorOps::copy (channels[c] + offset, work[c], n);
 
-    applyGain (work, n, params.inputGain);
+        applyAnyGain (work, n, params.inputGain);
+    }
 
     bool sameInput = sameMemory;
     for (int32_t c = 0; c < channelCount && sameInput && ! sameGains; ++c)
-        sameInput = std::memcmp (dry[c], work[c], n * sizeof (float)) == 0;
+        sameInput = std::memcmp (dry[c], wet[c], n * sizeof (float)) == 0;
 
     if (! sameInput)
         dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
 
-    splitter->processChannels (work, (uint64_t) channelCount, n, params.crossover);
+    splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
     // The bands are taken over from the crossover (and summed into the dry path) in one pass.
     {

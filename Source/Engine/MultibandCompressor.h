@@ -100,10 +100,16 @@ public:
 private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
-    /** Applies a gain in dB; +0 dB held over the block (the usual case) is a factor of exactly 1. */
+    /** True for +0 dB held over the block (the usual case): a factor of exactly 1. */
+    static bool isUnityGain (const ParameterSignal& gainDb) noexcept
+    {
+        return ! gainDb.isPerSample() && FastMath::bitsOf (gainDb.value) == 0;
+    }
+
+    /** Applies a gain in dB (nothing to do at unity). */
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
     {
-        if (gainDb.isPerSample() || FastMath::bitsOf (gainDb.value) != 0)
+        if (! isUnityGain (gainDb))
             applyAnyGain (samples, n, gainDb);
     }
 
