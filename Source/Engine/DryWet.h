@@ -33,17 +33,20 @@ public:
         out once for each new amount). */
     void mix (const float* dry, const float* wet, float* out, uint64_t n, float mixPercent);
 
-    bool fullAtCentre = true;
-    bool powerCurve = true;
-
-private:
+    /** The two gains of one mix amount: mix (dry, wet, out, n, amount) gives, bit for bit,
+        out[i] = dry[i] x dry + (wet[i] x wet), the wet product taken first. */
     struct Gains
     {
         float dry = 0.0f, wet = 1.0f;
     };
 
-    void mixChunk (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent);
     Gains gainsFor (float mixPercent) noexcept;
+
+    bool fullAtCentre = true;
+    bool powerCurve = true;
+
+private:
+    void mixChunk (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent);
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;

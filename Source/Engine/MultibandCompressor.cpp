@@ -76,6 +76,39 @@ namespace
     {
         sumBandsBody<widestLanes> (low, mid, high, sum, n);
     }
+
+    /** out = dry x dryGain + ((low + mid) + high) x wetGain: the bands' sum and the dry/wet mix
+        with held gains in one pass, N lanes at a time. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumAndMixBody (const float* low, const float* mid, const float* high, const float* dry,
+                                             KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        const auto dryGain = L::splat (gains.dry), wetGain = L::splat (gains.wet);
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * wetGain;
+            L::store (out + i, L::load (dry + i) * dryGain + wetPart);
+        }
+        for (; i < n; ++i)
+        {
+            const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
+            out[i] = dry[i] * gains.dry + wetPart;
+        }
+    }
+
+    void sumAndMixFour (const float* low, const float* mid, const float* high, const float* dry,
+                        KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    {
+        sumAndMixBody<4> (low, mid, high, dry, gains, out, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumAndMixEight (const float* low, const float* mid, const float* high, const float* dry,
+                                                 KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    {
+        sumAndMixBody<widestLanes> (low, mid, high, dry, gains, out, n);
+    }
 }
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
@@ -356,8 +389,26 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     for (int b = 0; b < bandCount; ++b)
         bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);
 
-    // Sum, output gain, dry/wet.
+    // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
     const bool eightLanes = eightLanesAvailable();
+    if (isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
+    {
+        const auto gains = dryWet->gainsFor (params.dryWet.value);
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            const float* const low = bandBuffers[0][(size_t) c].get();
+            const float* const mid = bandBuffers[1][(size_t) c].get();
+            const float* const high = bandBuffers[2][(size_t) c].get();
+            if (eightLanes)
+                sumAndMixEight (low, mid, high, dry[c], gains, channels[c] + offset, n);
+            else
+                sumAndMixFour (low, mid, high, dry[c], gains, channels[c] + offset, n);
+        }
+
+        publishMeters();
+        return;
+    }
+
     for (int32_t c = 0; c < channelCount; ++c)
     {
         const float* const low = bandBuffers[0][(size_t) c].get();

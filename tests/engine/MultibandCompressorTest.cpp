@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -237,6 +238,76 @@ TEST (MultibandCompressor, DryPathFollowsItsOwnGainWhateverTheInputGain)
                     ASSERT_EQ (right[i], expectedRight[i]) << pos + i;
                 }
             }
+        }
+    }
+}
+
+TEST (MultibandCompressor, HeldParametersGiveTheOutputOfTheSameValuesPerSample)
+{
+    // Parameters at rest may come as one value for the block instead of a buffer: the output stays
+    // the same bit for bit, through changes of the gains and the mix, at any block size.
+    struct Step { float inputDb, dryDb, outputDb, mix, threshold; };
+    const Step steps[] = { { 0.0f, 0.0f, 0.0f, 100.0f, -30.0f }, { 0.0f, 0.0f, 0.0f, 37.0f, -30.0f },
+                           { 2.0f, 0.0f, 0.0f, 37.0f, -36.0f }, { 0.0f, 0.0f, -3.0f, 0.0f, -36.0f },
+                           { 0.0f, -1.0f, 0.0f, 62.5f, -24.0f }, { 0.0f, 0.0f, 0.0f, 62.5f, -24.0f } };
+
+    for (const size_t blockSize : { 64, 5, 512 })
+    {
+        MultibandCompressor perSample, held;
+        for (auto* mbc : { &perSample, &held })
+        {
+            mbc->setLookAheadSeconds (0.002f);
+            mbc->prepare (2, rate);
+            mbc->bands[1]->compressor->belowStageEnabled = true;
+        }
+
+        Inputs inputs;
+        const auto buffers = inputs.parameters (4.0f, 100.0f);
+        auto set = [] (const ParameterSignal& signal, float v)
+        {
+            std::fill (const_cast<float*> (signal.perSample), const_cast<float*> (signal.perSample) + ProcessBlock::maxBlockSize, v);
+        };
+        auto constant = [] (const ParameterSignal& signal) { return ParameterSignal::constant (signal.perSample[0]); };
+
+        const auto input = halfScaleNoise (512 * 24, 7);
+        auto a = input, b = input, c = input, d = input;
+        size_t pos = 0;
+        for (const auto& step : steps)
+        {
+            set (buffers.inputGain, step.inputDb);
+            set (buffers.dryGain, step.dryDb);
+            set (buffers.outputGain, step.outputDb);
+            set (buffers.dryWet, step.mix);
+            for (const auto& band : buffers.bands)
+                set (band.aboveThreshold, step.threshold);
+
+            auto p = buffers;
+            p.inputGain = constant (p.inputGain);
+            p.dryGain = constant (p.dryGain);
+            p.outputGain = constant (p.outputGain);
+            p.dryWet = constant (p.dryWet);
+            p.knee = constant (p.knee);
+            for (auto& band : p.bands)
+                band = { constant (band.aboveThreshold), constant (band.aboveRatio), constant (band.aboveAttack),
+                         constant (band.aboveRelease), constant (band.belowThreshold), constant (band.belowRatio),
+                         constant (band.belowAttack), constant (band.belowRelease), constant (band.outputGain),
+                         constant (band.inputGain) };
+
+            for (const size_t end = std::min (pos + 2048, input.size()); pos < end;)
+            {
+                const size_t n = std::min (blockSize, end - pos);
+                float* first[2] = { a.data() + pos, b.data() + pos };
+                float* second[2] = { c.data() + pos, d.data() + pos };
+                perSample.process (first, nullptr, n, 0, buffers);
+                held.process (second, nullptr, n, 0, p);
+                pos += n;
+            }
+        }
+
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            ASSERT_EQ (0, std::memcmp (&a[i], &c[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+            ASSERT_EQ (0, std::memcmp (&b[i], &d[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
         }
     }
 }
