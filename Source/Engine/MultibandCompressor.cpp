@@ -118,7 +118,7 @@ MultibandCompressor::MultibandCompressor()
       splitter (std::make_unique<ThreeBandsEqualizer>()),
       dryCrossover (std::make_unique<ThreeBandsEqualizer>()),
       dryWet (std::make_unique<KalvorDSP::DryWet>()),
-      dryDelay (std::make_unique<SimpleDelay> (maxLookAheadSeconds))
+      lookAheadLines (std::make_unique<SimpleDelay> (maxLookAheadSeconds))
 {
     for (size_t b = 0; b < bands.size(); ++b)
     {
@@ -154,8 +154,8 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (std::clamp<int32_t> (newNumChannels, 1, maxChannels), newSampleRate);
 
-    // The dry line is cleared here only: reset leaves it alone.
-    dryDelay->prepare (numChannels, sampleRate);
+    // The dry lines are cleared here only: reset leaves them alone.
+    lookAheadLines->prepare ((bandCount + 1) * numChannels, sampleRate);
 
     setLookAheadSeconds (lookAheadSeconds);
     reset();
@@ -164,11 +164,11 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     dryCrossover->prepare (numChannels, sampleRate);
     dryWet->prepare (numChannels, sampleRate);
 
-    silenceMemory = dryDelay->getMaximumDelaySamples();
+    silenceMemory = lookAheadLines->getMaximumDelaySamples();
     for (auto& b : bands)
     {
         b->prepare (numChannels, sampleRate);
-        b->lookAheadSamples = lookAheadSamples;
+        b->lookAheadSamples = 0;        // their audio is delayed here, with the dry path
         silenceMemory = std::max (silenceMemory, b->compressor->getMaximumLookAheadSamples());
     }
     quietRun = 0;
@@ -178,6 +178,7 @@ void MultibandCompressor::reset()
 {
     dryCrossover->reset();
     splitter->reset();
+    lookAheadLines->resetLines ((uint64_t) numChannels, (uint64_t) (bandCount * numChannels));
 
     for (auto& b : bands)
         b->reset();
@@ -189,7 +190,7 @@ void MultibandCompressor::setLookAheadSeconds (float seconds) noexcept
     lookAheadSamples = (int32_t) ((double) lookAheadSeconds * sampleRate);
 
     for (auto& b : bands)
-        b->lookAheadSamples = lookAheadSamples;
+        b->lookAheadSamples = 0;        // their audio is delayed here, with the dry path
 }
 
 void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept
@@ -355,9 +356,6 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
             takeBands (c, sameInput ? dry[c] : nullptr, n);
     }
 
-    if (lookAheadSamples > 0)
-        dryDelay->processChannels (dry, (uint64_t) channelCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
-
     // Bands: each band's input stage and analysis, the smoothing of all bands
     // side by side, then each band's gain, meters and mute.
     std::array<float* const*, bandCount> bandChannelTables {};
@@ -385,6 +383,20 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         if (bands[(size_t) b]->compressorRunning())
             bands[(size_t) b]->compressor->prepareAboveStage (n);
     DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::above, n);
+
+    // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
+    if (lookAheadSamples > 0)
+    {
+        float* lines[(bandCount + 1) * maxChannels];
+        uint64_t lineCount = 0;
+        for (int32_t c = 0; c < channelCount; ++c)
+            lines[lineCount++] = dry[c];
+        for (int b = 0; b < bandCount; ++b)
+            for (int32_t c = 0; c < channelCount; ++c)
+                lines[lineCount++] = bandChannels[b][c];
+
+        lookAheadLines->processChannels (lines, lineCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
+    }
 
     for (int b = 0; b < bandCount; ++b)
         bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);

@@ -135,5 +135,8 @@ private:
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;
-    std::unique_ptr<SimpleDelay> dryDelay;                // delays the dry path like the compressors' audio
+    // The look-ahead lines, all delayed in one call: first the dry path's, one per channel (cleared
+    // by prepare only), then each band's audio (band b, channel c at numChannels (1 + b) + c; cleared
+    // by reset), which this class delays in place of the bands' compressors.
+    std::unique_ptr<SimpleDelay> lookAheadLines;
 };

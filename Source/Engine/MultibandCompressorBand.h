@@ -80,6 +80,8 @@ public:
     bool on = true;
     bool mute = false;
     bool silencedBySolo = false;
+    /** The look-ahead delay of the band's audio; an owner that delays the audio itself (the
+        multiband compressor, with all its lines in one call) leaves it at 0. */
     int32_t lookAheadSamples = 0;
 
     const std::unique_ptr<DoubleCompressor> compressor;

@@ -45,6 +45,16 @@ void SimpleDelay::reset()
     std::fill (writePositions.begin(), writePositions.end(), 0);
 }
 
+void SimpleDelay::resetLines (uint64_t first, uint64_t count) noexcept
+{
+    const uint64_t end = std::min<uint64_t> (first + count, writePositions.size());
+    for (uint64_t line = first; line < end; ++line)
+    {
+        std::fill (storage.begin() + (std::ptrdiff_t) (line * capacity), storage.begin() + (std::ptrdiff_t) ((line + 1) * capacity), 0.0f);
+        writePositions[line] = 0;
+    }
+}
+
 uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
 {
     return (uint64_t) std::clamp<int64_t> (params.delaySamples, 0, (int64_t) maxDelaySamples);

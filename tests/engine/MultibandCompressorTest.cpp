@@ -311,3 +311,44 @@ TEST (MultibandCompressor, HeldParametersGiveTheOutputOfTheSameValuesPerSample)
         }
     }
 }
+
+TEST (MultibandCompressor, ResetClearsTheBandsLookAheadButNotTheDryPath)
+{
+    const auto input = halfScaleNoise (2048, 5);
+    const size_t half = 1024;
+
+    for (const float mix : { 100.0f, 0.0f })
+    {
+        Inputs inputs;
+        const auto p = inputs.parameters (1.0f, mix);
+        MultibandCompressor withReset, without;
+        for (auto* mbc : { &withReset, &without })
+        {
+            mbc->setLookAheadSeconds (0.002f);
+            mbc->prepare (2, rate);
+        }
+
+        const auto d = (size_t) withReset.lookAheadSamples;
+        ASSERT_GT (d, 0u);
+
+        auto a = input, b = input, c = input, e = input;
+        for (size_t pos = 0; pos < input.size(); pos += 64)
+        {
+            if (pos == half)
+                withReset.reset();
+
+            float* first[2] = { a.data() + pos, b.data() + pos };
+            float* second[2] = { c.data() + pos, e.data() + pos };
+            withReset.process (first, nullptr, 64, 0, p);
+            without.process (second, nullptr, 64, 0, p);
+        }
+
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            if (mix > 0.0f && i >= half && i < half + d)
+                ASSERT_EQ (a[i], 0.0f) << "the bands' lines start again from silence, at " << i;
+            else
+                ASSERT_EQ (a[i], c[i]) << "mix " << mix << " at " << i;
+        }
+    }
+}
