@@ -178,6 +178,7 @@ void MultibandCompressor::reset()
 {
     dryCrossover->reset();
     splitter->reset();
+    crossoverMemoriesAlike = false;     // compared again on the next block
     lookAheadLines->resetLines ((uint64_t) numChannels, (uint64_t) (bandCount * numChannels));
 
     for (auto& b : bands)
@@ -244,9 +245,13 @@ bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const Paramete
 bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
                                           uint64_t offset, const MultibandCompressorParameters& params) const noexcept
 {
+    // A signal seldom begins or ends a block on +0.0 exactly: then there is nothing to scan.
     for (int32_t c = 0; c < numChannels; ++c)
-        if (! VectorOps::isSilent (channels[c] + offset, n))
+    {
+        const float* const samples = channels[c] + offset;
+        if (FastMath::bitsOf (samples[0]) != 0 || FastMath::bitsOf (samples[n - 1]) != 0 || ! VectorOps::isSilent (samples, n))
             return false;
+    }
 
     if (! splitter->isAtRest() || ! dryCrossover->isAtRest())
         return false;
@@ -309,7 +314,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     // having always done so, hold the same memory: the dry sum is then the sum of the wet bands.
     // When both gains are one and the same signal, the samples are known to be the same.
     const bool sameGains = isSameSignal (params.dryGain, params.inputGain);
-    const bool sameMemory = dryCrossover->hasSameMemoryAs (*splitter);
+    const bool sameMemory = crossoverMemoriesAlike || dryCrossover->hasSameMemoryAs (*splitter);
 
     // Dry path: dry gain, split and summed back, delayed like the compressors.
     float* dry[maxChannels] = { dryBuffers[0].get(), dryBuffers[1].get() };
@@ -351,6 +356,8 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
         if (sameInput)
             dryCrossover->copyMemoryFrom (*splitter);
+
+        crossoverMemoriesAlike = sameInput;     // known alike until one of them runs on its own
 
         for (int32_t c = 0; c < channelCount; ++c)
             takeBands (c, sameInput ? dry[c] : nullptr, n);

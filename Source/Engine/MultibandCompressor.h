@@ -132,6 +132,7 @@ private:
     uint64_t soloCounter = 0;
     uint64_t quietRun = 0;          // samples of silence processed in a row while everything rested
     uint64_t silenceMemory = 0;     // the longest look-ahead line, in samples
+    bool crossoverMemoriesAlike = false;    // the dry crossover took the splitter's memory on the last block
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;

@@ -36,6 +36,7 @@ public:
 
     /** Clears count lines from the first one on (as reset does for every line). */
     void resetLines (uint64_t first, uint64_t count) noexcept;
+
     void process (float* samples, uint64_t n, uint64_t channel, SimpleDelayParameters params) override;
 
     /** Delays the first numChannelsToProcess channels of the array by the same delay in one call;
