@@ -462,7 +462,7 @@ void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& 
 }
 
 template <size_t count>
-bool DoubleCompressor::HeldValues<count>::holdFor (const ParameterSignal* const (&signals)[count], size_t n,
+inline bool DoubleCompressor::HeldValues<count>::holdFor (const ParameterSignal* const (&signals)[count], size_t n,
                                                  bool belowStage) const noexcept
 {
     if (n > length || belowStage != heldBelowStage)
@@ -495,16 +495,7 @@ void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params,
                                                    &params.belowThreshold, &params.belowRatio };
     if (! heldLevels.holdFor (levelInputs, n, belowStageEnabled))
     {
-        settings.knee = valuesOf (params.knee, knee, n);
-        settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
-        settings.aboveRatio = valuesOf (params.aboveRatio, aboveRatio, n);
-
-        if (belowStageEnabled)
-        {
-            settings.belowThreshold = valuesOf (params.belowThreshold, belowThreshold, n);
-            settings.belowRatio = valuesOf (params.belowRatio, belowRatio, n);
-        }
-
+        buildLevelSettings (params, n);
         heldLevels.take (levelInputs, n, belowStageEnabled);
     }
 
@@ -512,14 +503,31 @@ void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params,
                                                   &params.belowAttack, &params.belowRelease };
     if (! heldTimes.holdFor (timeInputs, n, belowStageEnabled))
     {
-        computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
-
-        // The below gain rises with its attack time and falls with its release time.
-        if (belowStageEnabled)
-            computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
-
+        buildTimeSettings (params, n);
         heldTimes.take (timeInputs, n, belowStageEnabled);
     }
+}
+
+void DoubleCompressor::buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept
+{
+    settings.knee = valuesOf (params.knee, knee, n);
+    settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
+    settings.aboveRatio = valuesOf (params.aboveRatio, aboveRatio, n);
+
+    if (belowStageEnabled)
+    {
+        settings.belowThreshold = valuesOf (params.belowThreshold, belowThreshold, n);
+        settings.belowRatio = valuesOf (params.belowRatio, belowRatio, n);
+    }
+}
+
+void DoubleCompressor::buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept
+{
+    computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
+
+    // The below gain rises with its attack time and falls with its release time.
+    if (belowStageEnabled)
+        computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
 }
 
 

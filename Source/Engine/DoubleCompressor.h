@@ -178,6 +178,8 @@ private:
         every parameter feeding it holds the value it held when the group was built, and the block
         is no longer. */
     void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    void buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    void buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
     void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
     void computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
