@@ -24,24 +24,48 @@ namespace
     {
         level = 0,          // detector level in dB, floor -120
         rawLevel = 1,       // detector level in dB without the -120 floor
-        falling = 2,        // per-sample smoothing coefficient while the gain falls
-        rising = 3,         // ... while it rises
-        target = 4,         // static gain of the stage being computed
-        stageGain = 6,      // smoothed gain of the stage being computed
-        totalGain = 7,      // sum of both stages, dB, then linear
-        kneeValues = 5,     // constant parameters spelled out per sample
-        belowThresholdValues = 8,
-        belowRatioValues = 9,
-        aboveThresholdValues = 8,
-        aboveRatioValues = 9
+        target = 2,         // static gain of the stage being computed
+        stageGain = 3,      // smoothed gain of the stage being computed
+        totalGain = 4       // the below stage's gain in dB, to which the above stage's adds
     };
+
+    constexpr size_t spellingCount = 9;     // five parameters, two coefficients for each stage
+
+    constexpr int stageIndex (DoubleCompressor::Stage stage) noexcept   { return stage == DoubleCompressor::Stage::below ? 0 : 1; }
+}
+
+void DoubleCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
+
+const float* DoubleCompressor::SpelledValue::respell (float value, size_t n) noexcept
+{
+    const int32_t newBits = FastMath::bitsOf (value);
+    if (newBits != bits)
+    {
+        bits = newBits;
+        spelled = 0;
+    }
+
+    if (n > spelled)
+    {
+        std::fill (values + spelled, values + n, value);
+        spelled = n;
+    }
+
+    return values;
 }
 
 DoubleCompressor::DoubleCompressor (const ScratchBuffers& sharedScratch)
     : work (sharedScratch),
-      lookAheadDelay (std::make_unique<SimpleDelay>())
+      lookAheadDelay (std::make_unique<SimpleDelay>()),
+      spellingStorage (VectorOps::allocate (spellingCount * maxBlockSize))
 {
     eightLanesAvailable();      // the processor check runs here, not on the audio thread
+
+    SpelledValue* const spellings[spellingCount] = { &knee, &belowThreshold, &belowRatio, &aboveThreshold, &aboveRatio,
+                                                     &belowCoefficients.falling, &belowCoefficients.rising,
+                                                     &aboveCoefficients.falling, &aboveCoefficients.rising };
+    for (size_t i = 0; i < spellingCount; ++i)
+        spellings[i]->attach (spellingStorage.get() + i * maxBlockSize);
 }
 
 DoubleCompressor::~DoubleCompressor() = default;
@@ -50,6 +74,7 @@ void DoubleCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (newNumChannels, newSampleRate);
     lookAheadDelay->prepare (newNumChannels, newSampleRate);
+    heldTimes = {};     // the coefficients follow the sample rate
     reset();
 }
 
@@ -88,6 +113,14 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
     return x >= e + k ? 0.0f : g;
 }
 
+// The leftover samples after the vector loops are at most a few: a plain loop, so that the
+// compiler does not unroll it and set up every leftover's addresses before each block.
+#if defined (__GNUC__)
+ #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
+#else
+ #define KALVOR_SCALAR_TAIL
+#endif
+
 namespace
 {
     /*  The block functions below run N lanes at a time (eight where the processor has AVX2,
@@ -121,6 +154,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 aboveGainLanes<4> (x, t, r, k, out, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
             out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
     }
@@ -159,6 +193,7 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
             out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
     }
@@ -180,28 +215,18 @@ namespace
         L::store (x + i, L::min (L::max (shifted, L::splat (levelFloorDb)), L::splat (levelCeilingDb)));
     }
 
-    template <int N>
-    KALVOR_ALWAYS_INLINE void limitUpwardBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                                               float* limitedGain, size_t n) noexcept
+    KALVOR_ALWAYS_INLINE void limitUpwardSample (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                 float* limitedGain, size_t i) noexcept
     {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
-        for (; i < n; ++i)
-        {
-            const float xi = x[i];
-            const float top = e[i] + k[i];
-            const float ceiling = xi > top ? xi : top;
-            const float g = gain[i];
-            const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
-            limitedGain[i] = applied;
-            float shifted = raw[i] + applied;
-            shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
-            x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
-        }
+        const float xi = x[i];
+        const float top = e[i] + k[i];
+        const float ceiling = xi > top ? xi : top;
+        const float g = gain[i];
+        const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
+        limitedGain[i] = applied;
+        float shifted = raw[i] + applied;
+        shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
+        x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
     }
 
     //==============================================================================
@@ -226,6 +251,21 @@ namespace
         L::store (level + i, L::select (decibels > L::splat (levelFloorDb), decibels, L::splat (levelFloorDb)));
     }
 
+    KALVOR_ALWAYS_INLINE void detectorSample (const float* const* detector, int32_t channels, float* level, float* raw, size_t i) noexcept
+    {
+        float peak = std::fabs (detector[0][i]);
+        for (int32_t c = 1; c < channels; ++c)
+        {
+            const float a = std::fabs (detector[c][i]);
+            peak = a > peak ? a : peak;
+        }
+
+        float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
+        v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
+        raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
+        level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void detectorBody (const float* const* detector, int32_t channels, float* level, float* raw, size_t n) noexcept
     {
@@ -235,63 +275,111 @@ namespace
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
                 detectorLanes<4> (detector, channels, level, raw, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            detectorSample (detector, channels, level, raw, i);
+    }
+
+    //==============================================================================
+    /** The detector level, then the below stage's static gain from it, sample by sample
+        (the arithmetic of detectorBody and belowGainBody, in one pass). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void detectorAndBelowBody (const float* const* detector, int32_t channels, float* level, float* raw,
+                                                    const float* e, const float* f, const float* k, float fadeStart,
+                                                    float fadeEnd, float* out, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            detectorLanes<N> (detector, channels, level, raw, i);
+            belowGainLanes<N> (level, e, f, k, fadeStart, fadeEnd, out, i);
+        }
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+            {
+                detectorLanes<4> (detector, channels, level, raw, i);
+                belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
+            }
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
-            float peak = std::fabs (detector[0][i]);
-            for (int32_t c = 1; c < channels; ++c)
-            {
-                const float a = std::fabs (detector[c][i]);
-                peak = a > peak ? a : peak;
-            }
+            detectorSample (detector, channels, level, raw, i);
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        }
+    }
 
-            float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
-            v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
-            raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
-            level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
+    /** The upward limit, then the above stage's static gain from the level it leaves
+        (the arithmetic of limitUpwardBody and aboveGainBody, in one pass). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void limitAndAboveBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                 float* limitedGain, const float* t, const float* r, float* out, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
+            aboveGainLanes<N> (x, t, r, k, out, i);
+        }
+        if constexpr (N == 8)
+            for (; i + 4 <= n; i += 4)
+            {
+                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
+                aboveGainLanes<4> (x, t, r, k, out, i);
+            }
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+        {
+            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
         }
     }
 
     //==============================================================================
-    /** total[i] = gain in linear terms of total[i] + stage[i] dB; then every channel times it. */
-    template <int M>
-    KALVOR_ALWAYS_INLINE void applyGainLanes (float* total, const float* stage, size_t i) noexcept
+    /** C channels times the gain, in linear terms, of total[i] + stage[i] dB. */
+    template <int M, int C>
+    KALVOR_ALWAYS_INLINE void applyGainLanes (float* const (&samples)[C], const float* total, const float* stage, size_t i) noexcept
     {
         using L = VectorLanes<M>;
         const auto g = L::load (total + i) + L::load (stage + i);
         const auto sane = (g > L::splat (-3000.0f)) & (g < L::splat (3000.0f));
-        L::store (total + i, L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel)));
+        const auto factor = L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel));
+        for (int c = 0; c < C; ++c)
+            L::store (samples[c] + i, L::load (samples[c] + i) * factor);
     }
 
-    template <int N>
-    KALVOR_ALWAYS_INLINE void gainBody (float* total, const float* stage, size_t n) noexcept
+    template <int N, int C>
+    KALVOR_ALWAYS_INLINE void gainChannels (float* const* channels, const float* total, const float* stage, size_t n) noexcept
     {
+        float* samples[C];
+        for (int c = 0; c < C; ++c)
+            samples[c] = channels[c];
+
         size_t i = 0;
         for (; i + N <= n; i += N)
-            applyGainLanes<N> (total, stage, i);
+            applyGainLanes<N, C> (samples, total, stage, i);
         if constexpr (N == 8)
             for (; i + 4 <= n; i += 4)
-                applyGainLanes<4> (total, stage, i);
+                applyGainLanes<4, C> (samples, total, stage, i);
+        KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
             float g = total[i] + stage[i];
             g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
-            total[i] = FastMath::expClamped (g * FastMath::nepersPerDecibel);
+            const float factor = FastMath::expClamped (g * FastMath::nepersPerDecibel);
+            for (int c = 0; c < C; ++c)
+                samples[c][i] *= factor;
         }
     }
 
+    /** Every channel times the gain of each sample; channels go in pairs (the gain is worked out per pair). */
     template <int N>
-    KALVOR_ALWAYS_INLINE void multiplyBody (float* const* samples, int32_t channels, const float* factors, size_t n) noexcept
+    KALVOR_ALWAYS_INLINE void gainBody (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n) noexcept
     {
-        using L = VectorLanes<N>;
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            float* const s = samples[c];
-            size_t i = 0;
-            for (; i + N <= n; i += N)
-                L::store (s + i, L::load (s + i) * L::load (factors + i));
-            for (; i < n; ++i)
-                s[i] *= factors[i];
-        }
+        int32_t c = 0;
+        for (; c + 2 <= channels; c += 2)
+            gainChannels<N, 2> (samples + c, total, stage, n);
+        if (c < channels)
+            gainChannels<N, 1> (samples + c, total, stage, n);
     }
 
     //==============================================================================
@@ -307,16 +395,20 @@ namespace
     KALVOR_BLOCK_FUNCTION (belowGainBlock, belowGainBody,
                            (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
                            (x, e, f, k, fadeStart, fadeEnd, out, n))
-    KALVOR_BLOCK_FUNCTION (limitUpwardGain, limitUpwardBody,
-                           (float* x, const float* raw, const float* e, const float* k, const float* gain, float* limitedGain, size_t n),
-                           (x, raw, e, k, gain, limitedGain, n))
     KALVOR_BLOCK_FUNCTION (detectorLevelBlock, detectorBody,
                            (const float* const* detector, int32_t channels, float* level, float* raw, size_t n),
                            (detector, channels, level, raw, n))
-    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody, (float* total, const float* stage, size_t n), (total, stage, n))
-    KALVOR_BLOCK_FUNCTION (multiplyBlock, multiplyBody,
-                           (float* const* samples, int32_t channels, const float* factors, size_t n),
-                           (samples, channels, factors, n))
+    KALVOR_BLOCK_FUNCTION (detectorAndBelowBlock, detectorAndBelowBody,
+                           (const float* const* detector, int32_t channels, float* level, float* raw, const float* e,
+                            const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
+                           (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, n))
+    KALVOR_BLOCK_FUNCTION (limitAndAboveBlock, limitAndAboveBody,
+                           (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                            float* limitedGain, const float* t, const float* r, float* out, size_t n),
+                           (x, raw, e, k, gain, limitedGain, t, r, out, n))
+    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody,
+                           (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n),
+                           (samples, channels, total, stage, n))
 
    #undef KALVOR_BLOCK_FUNCTION
 }
@@ -327,54 +419,122 @@ void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_
     detectorLevelBlock (detector, numChannels, work[level], work[rawLevel], n);
 }
 
-void DoubleCompressor::computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept
+void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release,
+                                            size_t n) noexcept
 {
     // c = 1000 / (t * rate), t at least 0.01 ms. A coefficient of 1 or more
     // reaches the target in one step; limiting it to 1 is the no-overshoot rule.
     const float msToSamples = (float) sampleRate * 0.001f;
 
-    auto fill = [n, msToSamples] (const ParameterSignal& time, float* out)
+    auto fill = [n, msToSamples] (const ParameterSignal& time, SpelledValue& spelling)
     {
         if (! time.isPerSample() || FastMath::isConstant (time.perSample, n))
         {
             const float value = time.isPerSample() ? time.perSample[0] : time.value;
             const float t = value > 0.01f ? value : 0.01f;
             const float c = 1.0f / (t * msToSamples);
-            VectorOps::set (c < 1.0f ? c : 1.0f, out, n);
-            return;
+            return spelling.spell (c < 1.0f ? c : 1.0f, n);
         }
 
         const float* const times = time.perSample;
+        float* const coefficients = spelling.overwrite();
         size_t i = 0;
        #if KALVOR_FASTMATH_SSE2
         const __m128 shortest = _mm_set1_ps (0.01f), scale = _mm_set1_ps (msToSamples), one = _mm_set1_ps (1.0f);
         for (; i + 4 <= n; i += 4)
         {
             const __m128 t = _mm_max_ps (_mm_loadu_ps (times + i), shortest);
-            _mm_storeu_ps (out + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
+            _mm_storeu_ps (coefficients + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
         }
        #endif
         for (; i < n; ++i)
         {
             const float t = times[i] > 0.01f ? times[i] : 0.01f;
             const float c = 1.0f / (t * msToSamples);
-            out[i] = c < 1.0f ? c : 1.0f;
+            coefficients[i] = c < 1.0f ? c : 1.0f;
         }
+        return (const float*) coefficients;
     };
 
-    fill (attack, work[falling]);
-    fill (release, work[rising]);
+    auto& spellings = stage == Stage::below ? belowCoefficients : aboveCoefficients;
+    settings.falling[stageIndex (stage)] = fill (attack, spellings.falling);
+    settings.rising[stageIndex (stage)] = fill (release, spellings.rising);
+}
+
+template <size_t count>
+inline bool DoubleCompressor::HeldValues<count>::holdFor (const ParameterSignal* const (&signals)[count], size_t n,
+                                                 bool belowStage) const noexcept
+{
+    if (n > length || belowStage != heldBelowStage)
+        return false;
+
+    for (size_t i = 0; i < count; ++i)
+        if (signals[i]->isPerSample() || FastMath::bitsOf (signals[i]->value) != bits[i])
+            return false;
+
+    return true;
+}
+
+template <size_t count>
+void DoubleCompressor::HeldValues<count>::take (const ParameterSignal* const (&signals)[count], size_t n, bool belowStage) noexcept
+{
+    bool single = true;
+    for (size_t i = 0; i < count; ++i)
+    {
+        single = single && ! signals[i]->isPerSample();
+        bits[i] = FastMath::bitsOf (signals[i]->value);
+    }
+
+    length = single ? n : 0;
+    heldBelowStage = belowStage;
+}
+
+void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
+{
+    const ParameterSignal* const levelInputs[] = { &params.knee, &params.aboveThreshold, &params.aboveRatio,
+                                                   &params.belowThreshold, &params.belowRatio };
+    if (! heldLevels.holdFor (levelInputs, n, belowStageEnabled))
+    {
+        buildLevelSettings (params, n);
+        heldLevels.take (levelInputs, n, belowStageEnabled);
+    }
+
+    const ParameterSignal* const timeInputs[] = { &params.aboveAttack, &params.aboveRelease,
+                                                  &params.belowAttack, &params.belowRelease };
+    if (! heldTimes.holdFor (timeInputs, n, belowStageEnabled))
+    {
+        buildTimeSettings (params, n);
+        heldTimes.take (timeInputs, n, belowStageEnabled);
+    }
+}
+
+void DoubleCompressor::buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept
+{
+    settings.knee = valuesOf (params.knee, knee, n);
+    settings.aboveThreshold = valuesOf (params.aboveThreshold, aboveThreshold, n);
+    settings.aboveRatio = valuesOf (params.aboveRatio, aboveRatio, n);
+
+    if (belowStageEnabled)
+    {
+        settings.belowThreshold = valuesOf (params.belowThreshold, belowThreshold, n);
+        settings.belowRatio = valuesOf (params.belowRatio, belowRatio, n);
+    }
+}
+
+void DoubleCompressor::buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept
+{
+    computeCoefficients (Stage::above, params.aboveAttack, params.aboveRelease, n);
+
+    // The below gain rises with its attack time and falls with its release time.
+    if (belowStageEnabled)
+        computeCoefficients (Stage::below, params.belowRelease, params.belowAttack, n);
 }
 
 
 //==============================================================================
-const float* DoubleCompressor::valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept
+const float* DoubleCompressor::valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept
 {
-    if (signal.isPerSample())
-        return signal.perSample;
-
-    std::fill (work[(size_t) scratchIndex], work[(size_t) scratchIndex] + n, signal.value);
-    return work[(size_t) scratchIndex];
+    return signal.isPerSample() ? signal.perSample : spelling.spell (signal.value, n);
 }
 
 void DoubleCompressor::process (const float* const* detector, float* const* samples, uint64_t numSamples,
@@ -387,60 +547,45 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     DoubleCompressor* const self[] = { this };
     analyse (detector, n, params);
     smoothTogether (self, 1, Stage::below, n);
-    prepareAboveStage (n, params);
+    prepareAboveStage (n);
     smoothTogether (self, 1, Stage::above, n);
     apply (samples, n, params);
 }
 
 void DoubleCompressor::analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept
 {
-    computeDetectorLevel (detector, n);
-
-    const float* const k = valuesOf (params.knee, kneeValues, n);
+    updateSettings (params, n);
 
     if (belowStageEnabled)
-    {
-        const float* const e = valuesOf (params.belowThreshold, belowThresholdValues, n);
-        const float* const f = valuesOf (params.belowRatio, belowRatioValues, n);
-        belowGainBlock (work[level], e, f, k, fadeStartLevel, fadeEndLevel, work[target], n);
-
-        // The below gain rises with its attack time and falls with its release time.
-        computeCoefficients (params.belowRelease, params.belowAttack, n);
-    }
+        detectorAndBelowBlock (detector, numChannels, work[level], work[rawLevel], settings.belowThreshold,
+                               settings.belowRatio, settings.knee, fadeStartLevel, fadeEndLevel, work[target], n);
+    else
+        computeDetectorLevel (detector, n);
 }
 
-void DoubleCompressor::prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept
+void DoubleCompressor::prepareAboveStage (size_t n) noexcept
 {
+    // The settings are those analyse built for this block.
     float* const x = work[level];
-    const float* const k = valuesOf (params.knee, kneeValues, n);
 
     if (belowStageEnabled)
     {
-        // Upward limit, then the level the above stage sees: the key after the below gain.
-        const float* const e = valuesOf (params.belowThreshold, belowThresholdValues, n);
-        limitUpwardGain (x, work[rawLevel], e, k, work[stageGain], work[totalGain], n);
+        // Upward limit, then the level the above stage sees (the key after the below gain) and its gain.
+        limitAndAboveBlock (x, work[rawLevel], settings.belowThreshold, settings.knee, work[stageGain], work[totalGain],
+                            settings.aboveThreshold, settings.aboveRatio, work[target], n);
     }
     else
     {
         std::fill (work[totalGain], work[totalGain] + n, 0.0f);
+        aboveGainBlock (x, settings.aboveThreshold, settings.aboveRatio, settings.knee, work[target], n);
     }
-
-    const float* const t = valuesOf (params.aboveThreshold, aboveThresholdValues, n);
-    const float* const r = valuesOf (params.aboveRatio, aboveRatioValues, n);
-    aboveGainBlock (x, t, r, k, work[target], n);
-    computeCoefficients (params.aboveAttack, params.aboveRelease, n);
 }
 
 void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
 {
-    float* const total = work[totalGain];
-    const float* const gain = work[stageGain];
-
-    gainBlock (total, gain, n);
-
+    // The audio leaves the look-ahead line, then takes the sum of both stages' gains.
     delayOnly (samples, n, params.lookAheadSamples);
-
-    multiplyBlock (samples, numChannels, total, n);
+    gainBlock (samples, numChannels, work[totalGain], work[stageGain], n);
 }
 
 namespace
@@ -494,7 +639,8 @@ void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int
             continue;
 
         chains[used++] = { stage == Stage::below ? &dc.belowGainState : &dc.aboveGainState,
-                           dc.work[target], dc.work[falling], dc.work[rising], dc.work[stageGain], dc.snapLevel };
+                           dc.work[target], dc.settings.falling[stageIndex (stage)],
+                           dc.settings.rising[stageIndex (stage)], dc.work[stageGain], dc.snapLevel };
 
         if (used == 3)
         {
@@ -578,8 +724,5 @@ void DoubleCompressor::delayOnly (float* const* samples, uint64_t n, int32_t loo
     if (lookAheadSamples <= 0)
         return;
 
-    const auto delay = (int64_t) lookAheadSamples;
-
-    for (int32_t c = 0; c < numChannels; ++c)
-        lookAheadDelay->process (samples[c], n, (uint64_t) c, SimpleDelayParameters { delay });
+    lookAheadDelay->processChannels (samples, (uint64_t) numChannels, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FastMath.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
 #include "SimpleDelay.h"
@@ -42,13 +43,16 @@ struct DoubleCompressorParameters
     non-finite starts again from 0 dB, so bad input never silences the band for
     longer than it lasts.
 
-    The ten scratch buffers may be shared by compressors that run one after
-    another; compressors run side by side (smoothTogether) need their own.
+    The five scratch buffers may be shared by compressors that run one after
+    another; compressors run side by side (smoothTogether) need their own. The
+    parameters that hold one value over a block (the usual case) are spelled
+    out per sample in the compressor's own memory and written again only when
+    the value changes, so a block at rest costs little more than its samples.
 */
 class DoubleCompressor : public MultiChannelProcessBlock<DoubleCompressorParameters>
 {
 public:
-    static constexpr int scratchCount = 10;
+    static constexpr int scratchCount = 5;
     using ScratchBuffers = std::array<float*, scratchCount>;
 
     /** The scratch buffers must hold maxBlockSize floats each and outlive the compressor. */
@@ -71,12 +75,13 @@ public:
     /**
         The steps of process, for an owner that runs several compressors side by
         side: analyse, smoothTogether (below), prepareAboveStage, smoothTogether
-        (above), apply, all with the same n (at most maxBlockSize) and parameters.
-        Compressors run this way need scratch buffers of their own.
+        (above), apply, all with the same n (at most maxBlockSize) and parameters
+        (prepareAboveStage works from the parameters analyse took). Compressors run
+        this way need scratch buffers of their own.
     */
     enum class Stage { below, above };
     void analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept;
-    void prepareAboveStage (size_t n, const DoubleCompressorParameters& params) noexcept;
+    void prepareAboveStage (size_t n) noexcept;
     void apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept;
     /** Smooths one stage of several compressors in one loop (their smoothers are
         independent, so the processor overlaps them). The below stage of a compressor
@@ -111,10 +116,82 @@ public:
                             float fadeStart, float fadeEnd) noexcept;
 
 private:
-    const float* valuesOf (const ParameterSignal& signal, int scratchIndex, size_t n) noexcept;
+    /**
+        A value that holds over the block, spelled out once per sample for the block functions.
+        The values are written again only when the value changes (bit for bit) or a longer
+        block needs more of them; per-sample values written in its place end the spelling.
+    */
+    class SpelledValue
+    {
+    public:
+        void attach (float* storage) noexcept           { values = storage; spelled = 0; }
+
+        const float* spell (float value, size_t n) noexcept
+        {
+            return FastMath::bitsOf (value) == bits && n <= spelled ? values : respell (value, n);
+        }
+
+        /** The memory, for per-sample values that the caller writes. */
+        float* overwrite() noexcept                     { spelled = 0; return values; }
+
+    private:
+        const float* respell (float value, size_t n) noexcept;
+
+        float* values = nullptr;
+        int32_t bits = 0;
+        size_t spelled = 0;         // how many values hold `bits`
+    };
+
+    /** The smoothing coefficients of one stage: per sample while the gain falls and while it rises. */
+    struct Coefficients
+    {
+        SpelledValue falling, rising;
+    };
+
+    /** What the block functions read for the current block: the parameters and the smoothing
+        coefficients of each stage, one value per sample. */
+    struct Settings
+    {
+        const float* knee = nullptr;
+        const float* belowThreshold = nullptr;
+        const float* belowRatio = nullptr;
+        const float* aboveThreshold = nullptr;
+        const float* aboveRatio = nullptr;
+        const float* falling[2] {};     // per Stage (below, above)
+        const float* rising[2] {};
+    };
+
+    /** The single values a group of settings was built from, when each of its parameters held one. */
+    template <size_t count>
+    struct HeldValues
+    {
+        std::array<int32_t, count> bits {};
+        size_t length = 0;              // the block length they were built for (0: built from values per sample)
+        bool heldBelowStage = false;    // whether the below stage's settings were built too
+
+        /** True when every signal holds the value it held, and the settings cover n samples. */
+        bool holdFor (const ParameterSignal* const (&signals)[count], size_t n, bool belowStage) const noexcept;
+        void take (const ParameterSignal* const (&signals)[count], size_t n, bool belowStage) noexcept;
+    };
+
+    /** Builds the settings for a block. Each group (the levels, the times) stands as it is while
+        every parameter feeding it holds the value it held when the group was built, and the block
+        is no longer. */
+    void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    void buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    void buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
     void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
-    void computeCoefficients (const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
+    void computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
 
     ScratchBuffers work;
     std::unique_ptr<SimpleDelay> lookAheadDelay;
+
+    struct Deleter { void operator() (float* p) const noexcept; };
+    std::unique_ptr<float, Deleter> spellingStorage;
+    SpelledValue knee, belowThreshold, belowRatio, aboveThreshold, aboveRatio;
+    Coefficients belowCoefficients, aboveCoefficients;
+    Settings settings;
+    HeldValues<5> heldLevels;       // knee, thresholds and ratios
+    HeldValues<4> heldTimes;        // attack and release times: the smoothing coefficients
 };

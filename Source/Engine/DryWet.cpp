@@ -3,6 +3,8 @@
 #include "VectorOps.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace KalvorDSP
 {
@@ -13,8 +15,7 @@ DryWet::DryWet()
     : mixBuffer (VectorOps::allocate (maxBlockSize)),
       dryGainBuffer (VectorOps::allocate (maxBlockSize)),
       wetGainBuffer (VectorOps::allocate (maxBlockSize)),
-      exponentBuffer (VectorOps::allocate (maxBlockSize)),
-      constantBuffer (VectorOps::allocate (maxBlockSize))
+      exponentBuffer (VectorOps::allocate (maxBlockSize))
 {
     VectorOps::set (1.5f, exponentBuffer.get(), maxBlockSize);
 }
@@ -39,14 +40,55 @@ void DryWet::mix (const float* dry, const float* wet, float* out, uint64_t n, co
 
 void DryWet::mix (const float* dry, const float* wet, float* out, uint64_t n, float mixPercent)
 {
-    VectorOps::set (mixPercent, constantBuffer.get(), (size_t) std::min<uint64_t> (n, maxBlockSize));
+    const Gains g = gainsFor (mixPercent);
 
-    for (uint64_t done = 0; done < n;)
+    // The per-sample path's arithmetic with its two gains held: wet x wetGain, dry x dryGain, added.
+    for (uint64_t i = 0; i < n; ++i)
     {
-        const size_t count = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
-        mixChunk (dry + done, wet + done, out + done, count, constantBuffer.get());
-        done += count;
+        const float wetPart = wet[i] * g.wet;
+        out[i] = dry[i] * g.dry + wetPart;
     }
+}
+
+DryWet::Gains DryWet::gainsFor (float mixPercent) noexcept
+{
+    const uint32_t shape = (fullAtCentre ? 1u : 0u) | (powerCurve ? 2u : 0u);
+    uint32_t bits;
+    std::memcpy (&bits, &mixPercent, sizeof (bits));
+    if (gainsKnown && bits == knownMixBits && shape == knownShape)
+        return knownGains;
+
+    // mixChunk's steps on one value
+    float m = mixPercent * 0.01f;
+    m = m < 0.0f ? 0.0f : m;
+    m = m > 1.0f ? 1.0f : m;
+
+    Gains g;
+    if (fullAtCentre)
+    {
+        const float wet = m * 2.0f;
+        const float dry = 2.0f - wet;
+        g.wet = wet < 0.0f ? 0.0f : (wet > 1.0f ? 1.0f : wet);
+        g.dry = dry < 0.0f ? 0.0f : (dry > 1.0f ? 1.0f : dry);
+
+        if (powerCurve)
+        {
+            const float exponent = 1.5f;
+            g.wet = std::pow (g.wet, exponent);
+            g.dry = std::pow (g.dry, exponent);
+        }
+    }
+    else
+    {
+        g.wet = m;
+        g.dry = 1.0f - m;
+    }
+
+    knownGains = g;
+    knownMixBits = bits;
+    knownShape = shape;
+    gainsKnown = true;
+    return g;
 }
 
 void DryWet::mixChunk (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent)

@@ -2,6 +2,7 @@
 
 #include "ProcessBlock.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace KalvorDSP
@@ -28,8 +29,18 @@ public:
     */
     void mix (const float* dry, const float* wet, float* out, uint64_t n, const float* mixPercent);
 
-    /** The same with one mix amount for the whole block. */
+    /** The same with one mix amount for the whole block, bit for bit (the two gains are worked
+        out once for each new amount). */
     void mix (const float* dry, const float* wet, float* out, uint64_t n, float mixPercent);
+
+    /** The two gains of one mix amount: mix (dry, wet, out, n, amount) gives, bit for bit,
+        out[i] = dry[i] x dry + (wet[i] x wet), the wet product taken first. */
+    struct Gains
+    {
+        float dry = 0.0f, wet = 1.0f;
+    };
+
+    Gains gainsFor (float mixPercent) noexcept;
 
     bool fullAtCentre = true;
     bool powerCurve = true;
@@ -40,7 +51,12 @@ private:
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
 
-    Buffer mixBuffer, dryGainBuffer, wetGainBuffer, exponentBuffer, constantBuffer;
+    Buffer mixBuffer, dryGainBuffer, wetGainBuffer, exponentBuffer;
+
+    // The gains of the last mix amount held for a whole block.
+    Gains knownGains;
+    uint32_t knownMixBits = 0, knownShape = 0;
+    bool gainsKnown = false;
 };
 
 } // namespace KalvorDSP

@@ -2,11 +2,114 @@
 
 #include "FastMath.h"
 #include "ScopedFlushDenormals.h"
+#include "VectorLanes.h"
 #include "VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
+#endif
+
+namespace
+{
+    /** Copies three bands and, when sum is set, adds them there as (low + mid) + high, N lanes at a time. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void takeBandsBody (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        const float* const low = bands[0];
+        const float* const mid = bands[1];
+        const float* const high = bands[2];
+        size_t i = 0;
+
+        for (; i + N <= n; i += N)
+        {
+            const auto l = L::load (low + i), m = L::load (mid + i), h = L::load (high + i);
+            L::store (copies[0] + i, l);
+            L::store (copies[1] + i, m);
+            L::store (copies[2] + i, h);
+            if (sum != nullptr)
+                L::store (sum + i, (l + m) + h);
+        }
+
+        for (; i < n; ++i)
+        {
+            copies[0][i] = low[i];
+            copies[1][i] = mid[i];
+            copies[2][i] = high[i];
+            if (sum != nullptr)
+                sum[i] = (low[i] + mid[i]) + high[i];
+        }
+    }
+
+    void takeBandsFour (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    {
+        takeBandsBody<4> (bands, copies, sum, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void takeBandsEight (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    {
+        takeBandsBody<widestLanes> (bands, copies, sum, n);
+    }
+
+    /** sum = (low + mid) + high, N lanes at a time. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumBandsBody (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
+        for (; i < n; ++i)
+            sum[i] = (low[i] + mid[i]) + high[i];
+    }
+
+    void sumBandsFour (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    {
+        sumBandsBody<4> (low, mid, high, sum, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumBandsEight (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    {
+        sumBandsBody<widestLanes> (low, mid, high, sum, n);
+    }
+
+    /** out = dry x dryGain + ((low + mid) + high) x wetGain: the bands' sum and the dry/wet mix
+        with held gains in one pass, N lanes at a time. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumAndMixBody (const float* low, const float* mid, const float* high, const float* dry,
+                                             KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    {
+        using L = VectorLanes<N>;
+        const auto dryGain = L::splat (gains.dry), wetGain = L::splat (gains.wet);
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * wetGain;
+            L::store (out + i, L::load (dry + i) * dryGain + wetPart);
+        }
+        for (; i < n; ++i)
+        {
+            const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
+            out[i] = dry[i] * gains.dry + wetPart;
+        }
+    }
+
+    void sumAndMixFour (const float* low, const float* mid, const float* high, const float* dry,
+                        KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    {
+        sumAndMixBody<4> (low, mid, high, dry, gains, out, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumAndMixEight (const float* low, const float* mid, const float* high, const float* dry,
+                                                 KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    {
+        sumAndMixBody<widestLanes> (low, mid, high, dry, gains, out, n);
+    }
+}
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
 
@@ -15,7 +118,7 @@ MultibandCompressor::MultibandCompressor()
       splitter (std::make_unique<ThreeBandsEqualizer>()),
       dryCrossover (std::make_unique<ThreeBandsEqualizer>()),
       dryWet (std::make_unique<KalvorDSP::DryWet>()),
-      dryDelay (std::make_unique<SimpleDelay> (maxLookAheadSeconds))
+      lookAheadLines (std::make_unique<SimpleDelay> (maxLookAheadSeconds))
 {
     for (size_t b = 0; b < bands.size(); ++b)
     {
@@ -51,8 +154,8 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (std::clamp<int32_t> (newNumChannels, 1, maxChannels), newSampleRate);
 
-    // The dry line is cleared here only: reset leaves it alone.
-    dryDelay->prepare (numChannels, sampleRate);
+    // The dry lines are cleared here only: reset leaves them alone.
+    lookAheadLines->prepare ((bandCount + 1) * numChannels, sampleRate);
 
     setLookAheadSeconds (lookAheadSeconds);
     reset();
@@ -61,11 +164,11 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     dryCrossover->prepare (numChannels, sampleRate);
     dryWet->prepare (numChannels, sampleRate);
 
-    silenceMemory = dryDelay->getMaximumDelaySamples();
+    silenceMemory = lookAheadLines->getMaximumDelaySamples();
     for (auto& b : bands)
     {
         b->prepare (numChannels, sampleRate);
-        b->lookAheadSamples = lookAheadSamples;
+        b->lookAheadSamples = 0;        // their audio is delayed here, with the dry path
         silenceMemory = std::max (silenceMemory, b->compressor->getMaximumLookAheadSamples());
     }
     quietRun = 0;
@@ -75,6 +178,8 @@ void MultibandCompressor::reset()
 {
     dryCrossover->reset();
     splitter->reset();
+    crossoverMemoriesAlike = false;     // compared again on the next block
+    lookAheadLines->resetLines ((uint64_t) numChannels, (uint64_t) (bandCount * numChannels));
 
     for (auto& b : bands)
         b->reset();
@@ -86,7 +191,7 @@ void MultibandCompressor::setLookAheadSeconds (float seconds) noexcept
     lookAheadSamples = (int32_t) ((double) lookAheadSeconds * sampleRate);
 
     for (auto& b : bands)
-        b->lookAheadSamples = lookAheadSamples;
+        b->lookAheadSamples = 0;        // their audio is delayed here, with the dry path
 }
 
 void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept
@@ -109,18 +214,44 @@ void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept
         bands[(size_t) b]->silencedBySolo = anySolo && b != soloed;
 }
 
-void MultibandCompressor::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+void MultibandCompressor::applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
 {
     FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
                                 gainDb.value, gainBuffer.get());
 }
 
+void MultibandCompressor::takeBands (int32_t channel, float* sum, size_t n) noexcept
+{
+    const float* const bands[] = { splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) channel),
+                                   splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) channel),
+                                   splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) channel) };
+    float* const copies[] = { bandBuffers[0][(size_t) channel].get(), bandBuffers[1][(size_t) channel].get(),
+                              bandBuffers[2][(size_t) channel].get() };
+
+    if (eightLanesAvailable())
+        takeBandsEight (bands, copies, sum, n);
+    else
+        takeBandsFour (bands, copies, sum, n);
+}
+
+bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
+{
+    if (a.isPerSample() || b.isPerSample())
+        return a.isPerSample() && b.isPerSample() && a.perSample == b.perSample;
+
+    return FastMath::bitsOf (a.value) == FastMath::bitsOf (b.value);
+}
+
 bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
                                           uint64_t offset, const MultibandCompressorParameters& params) const noexcept
 {
+    // A signal seldom begins or ends a block on +0.0 exactly: then there is nothing to scan.
     for (int32_t c = 0; c < numChannels; ++c)
-        if (! VectorOps::isSilent (channels[c] + offset, n))
+    {
+        const float* const samples = channels[c] + offset;
+        if (FastMath::bitsOf (samples[0]) != 0 || FastMath::bitsOf (samples[n - 1]) != 0 || ! VectorOps::isSilent (samples, n))
             return false;
+    }
 
     if (! splitter->isAtRest() || ! dryCrossover->isAtRest())
         return false;
@@ -179,49 +310,58 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     const int32_t channelCount = numChannels;
     float* work[maxChannels] = { workBuffers[0].get(), workBuffers[1].get() };
 
-    // Dry path: dry gain, split and summed back, delayed like the compressors.
-    float* dry[maxChannels] = { dryBuffers[0].get(), dryBuffers[1].get() };
-    for (int32_t c = 0; c < channelCount; ++c)
-        VectorOps::copy (channels[c] + offset, dry[c], n);
-
-    applyGain (dry, n, params.dryGain);
-
-    // Wet path: input gain, then the three bands.
-    for (int32_t c = 0; c < channelCount; ++c)
-        VectorOps::copy (channels[c] + offset, work[c], n);
-
-    applyGain (work, n, params.inputGain);
-
     // With the same gain on both paths (the usual case) the two crossovers see the same samples and,
     // having always done so, hold the same memory: the dry sum is then the sum of the wet bands.
-    bool sameInput = dryCrossover->hasSameMemoryAs (*splitter);
-    for (int32_t c = 0; c < channelCount && sameInput; ++c)
-        sameInput = std::memcmp (dry[c], work[c], n * sizeof (float)) == 0;
+    // When both gains are one and the same signal, the samples are known to be the same.
+    const bool sameGains = isSameSignal (params.dryGain, params.inputGain);
+    const bool sameMemory = crossoverMemoriesAlike || dryCrossover->hasSameMemoryAs (*splitter);
+
+    // Dry path: dry gain, split and summed back, delayed like the compressors.
+    float* dry[maxChannels] = { dryBuffers[0].get(), dryBuffers[1].get() };
+    if (! (sameGains && sameMemory))
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            VectorOps::copy (channels[c] + offset, dry[c], n);
+
+        applyGain (dry, n, params.dryGain);
+    }
+
+    // Wet path: input gain, then the three bands. At +0 dB the crossover reads the input where it
+    // is: nothing reads those samples after it, and the output is written there at the end.
+    float* wet[maxChannels] = { work[0], work[1] };
+    if (isUnityGain (params.inputGain))
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            wet[c] = channels[c] + offset;
+    }
+    else
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            VectorOps::copy (channels[c] + offset, work[c], n);
+
+        applyAnyGain (work, n, params.inputGain);
+    }
+
+    bool sameInput = sameMemory;
+    for (int32_t c = 0; c < channelCount && sameInput && ! sameGains; ++c)
+        sameInput = std::memcmp (dry[c], wet[c], n * sizeof (float)) == 0;
 
     if (! sameInput)
         dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
 
-    splitter->processChannels (work, (uint64_t) channelCount, n, params.crossover);
+    splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
-    if (sameInput)
+    // The bands are taken over from the crossover (and summed into the dry path) in one pass.
     {
-        const ScopedFlushDenormals noDenormals;     // as inside the crossover
-        dryCrossover->copyMemoryFrom (*splitter);
+        const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
+        if (sameInput)
+            dryCrossover->copyMemoryFrom (*splitter);
+
+        crossoverMemoriesAlike = sameInput;     // known alike until one of them runs on its own
+
         for (int32_t c = 0; c < channelCount; ++c)
-        {
-            VectorOps::add (splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) c),
-                            splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) c), dry[c], n);
-            VectorOps::add (dry[c], splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) c), dry[c], n);
-        }
+            takeBands (c, sameInput ? dry[c] : nullptr, n);
     }
-
-    if (lookAheadSamples > 0)
-        for (int32_t c = 0; c < channelCount; ++c)
-            dryDelay->process (dry[c], n, (uint64_t) c, SimpleDelayParameters { (int64_t) lookAheadSamples });
-
-    for (int b = 0; b < bandCount; ++b)
-        for (int32_t c = 0; c < channelCount; ++c)
-            VectorOps::copy (splitter->getBand (b, (uint64_t) c), bandBuffers[(size_t) b][(size_t) c].get(), n);
 
     // Bands: each band's input stage and analysis, the smoothing of all bands
     // side by side, then each band's gain, meters and mute.
@@ -248,21 +388,55 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::below, n);
     for (int b = 0; b < bandCount; ++b)
         if (bands[(size_t) b]->compressorRunning())
-            bands[(size_t) b]->compressor->prepareAboveStage (n, bands[(size_t) b]->getCompressorParameters());
+            bands[(size_t) b]->compressor->prepareAboveStage (n);
     DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::above, n);
+
+    // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
+    if (lookAheadSamples > 0)
+    {
+        float* lines[(bandCount + 1) * maxChannels];
+        uint64_t lineCount = 0;
+        for (int32_t c = 0; c < channelCount; ++c)
+            lines[lineCount++] = dry[c];
+        for (int b = 0; b < bandCount; ++b)
+            for (int32_t c = 0; c < channelCount; ++c)
+                lines[lineCount++] = bandChannels[b][c];
+
+        lookAheadLines->processChannels (lines, lineCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
+    }
 
     for (int b = 0; b < bandCount; ++b)
         bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);
 
-    // Sum, output gain, dry/wet.
+    // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
+    const bool eightLanes = eightLanesAvailable();
+    if (isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
+    {
+        const auto gains = dryWet->gainsFor (params.dryWet.value);
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            const float* const low = bandBuffers[0][(size_t) c].get();
+            const float* const mid = bandBuffers[1][(size_t) c].get();
+            const float* const high = bandBuffers[2][(size_t) c].get();
+            if (eightLanes)
+                sumAndMixEight (low, mid, high, dry[c], gains, channels[c] + offset, n);
+            else
+                sumAndMixFour (low, mid, high, dry[c], gains, channels[c] + offset, n);
+        }
+
+        publishMeters();
+        return;
+    }
+
     for (int32_t c = 0; c < channelCount; ++c)
     {
         const float* const low = bandBuffers[0][(size_t) c].get();
         const float* const mid = bandBuffers[1][(size_t) c].get();
         const float* const high = bandBuffers[2][(size_t) c].get();
-        float* const sum = work[c];
-        for (size_t i = 0; i < n; ++i)
-            sum[i] = (low[i] + mid[i]) + high[i];
+        if (eightLanes)
+            sumBandsEight (low, mid, high, work[c], n);
+        else
+            sumBandsFour (low, mid, high, work[c], n);
     }
 
     applyGain (work, n, params.outputGain);

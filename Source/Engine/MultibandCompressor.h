@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DryWet.h"
+#include "FastMath.h"
 #include "SimpleDelay.h"
 #include "MultibandCompressorBand.h"
 #include "ThreeBandsEqualizer.h"
@@ -99,7 +100,25 @@ public:
 private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
-    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** True for +0 dB held over the block (the usual case): a factor of exactly 1. */
+    static bool isUnityGain (const ParameterSignal& gainDb) noexcept
+    {
+        return ! gainDb.isPerSample() && FastMath::bitsOf (gainDb.value) == 0;
+    }
+
+    /** Applies a gain in dB (nothing to do at unity). */
+    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+    {
+        if (! isUnityGain (gainDb))
+            applyAnyGain (samples, n, gainDb);
+    }
+
+    void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** Copies a channel's three bands out of the crossover into bandBuffers and, when `sum` is
+        set, writes (low + mid) + high there. */
+    void takeBands (int32_t channel, float* sum, size_t n) noexcept;
+    /** True when two signals give the same values for certain: one constant, or the same buffer. */
+    static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
@@ -113,8 +132,12 @@ private:
     uint64_t soloCounter = 0;
     uint64_t quietRun = 0;          // samples of silence processed in a row while everything rested
     uint64_t silenceMemory = 0;     // the longest look-ahead line, in samples
+    bool crossoverMemoriesAlike = false;    // the dry crossover took the splitter's memory on the last block
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;
-    std::unique_ptr<SimpleDelay> dryDelay;                // delays the dry path like the compressors' audio
+    // The look-ahead lines, all delayed in one call: first the dry path's, one per channel (cleared
+    // by prepare only), then each band's audio (band b, channel c at numChannels (1 + b) + c; cleared
+    // by reset), which this class delays in place of the bands' compressors.
+    std::unique_ptr<SimpleDelay> lookAheadLines;
 };

@@ -27,7 +27,7 @@ void MultibandCompressorBand::reset()
     compressor->reset();
 }
 
-void MultibandCompressorBand::applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+void MultibandCompressorBand::applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
 {
     FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
                                 gainDb.value, gainBuffer.get());
@@ -46,7 +46,7 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     {
         DoubleCompressor* const self[] = { compressor.get() };
         DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::below, n);
-        compressor->prepareAboveStage (n, compressorParams);
+        compressor->prepareAboveStage (n);
         DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::above, n);
     }
 
@@ -56,8 +56,19 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
 void MultibandCompressorBand::beginProcess (float* const* samples, const float* const* detector, size_t n,
                                             const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept
 {
+    // The compressor's parameters, field by field (no temporary record on each block).
+    auto& cp = compressorParams;
+    cp.aboveThreshold = params.aboveThreshold;
+    cp.aboveRatio = params.aboveRatio;
+    cp.aboveAttack = params.aboveAttack;
+    cp.aboveRelease = params.aboveRelease;
+    cp.belowRatio = params.belowRatio;
+    cp.belowAttack = params.belowAttack;
+    cp.belowRelease = params.belowRelease;
+    cp.knee = knee;
+    cp.lookAheadSamples = lookAheadSamples;
+
     // The below threshold never exceeds the above threshold.
-    ParameterSignal belowThreshold = params.belowThreshold;
     if (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample())
     {
         float* const e = belowThresholdBuffer.get();
@@ -77,11 +88,12 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
                 e[i] = above < below ? above : below;
             }
         }
-        belowThreshold = ParameterSignal::buffer (e);
+        cp.belowThreshold = ParameterSignal::buffer (e);
     }
     else
     {
-        belowThreshold.value = std::min (params.belowThreshold.value, params.aboveThreshold.value);
+        cp.belowThreshold = params.belowThreshold;
+        cp.belowThreshold.value = std::min (params.belowThreshold.value, params.aboveThreshold.value);
     }
 
     applyGain (samples, n, params.inputGain);
@@ -90,10 +102,6 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
     inputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
 
     compressorActive = on;
-    compressorParams = { params.aboveThreshold, params.aboveRatio, params.aboveAttack, params.aboveRelease,
-                         belowThreshold, params.belowRatio, params.belowAttack, params.belowRelease,
-                         knee, lookAheadSamples };
-
     if (compressorActive)
         compressor->analyse (detector, n, compressorParams);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DoubleCompressor.h"
+#include "FastMath.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
 #include "PeakMeter.h"
@@ -79,6 +80,8 @@ public:
     bool on = true;
     bool mute = false;
     bool silencedBySolo = false;
+    /** The look-ahead delay of the band's audio; an owner that delays the audio itself (the
+        multiband compressor, with all its lines in one call) leaves it at 0. */
     int32_t lookAheadSamples = 0;
 
     const std::unique_ptr<DoubleCompressor> compressor;
@@ -86,7 +89,14 @@ public:
     PeakMeter outputMeter { false };
 
 private:
-    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** Applies a gain in dB; +0 dB held over the block (the usual case) is a factor of exactly 1. */
+    void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
+    {
+        if (gainDb.isPerSample() || FastMath::bitsOf (gainDb.value) != 0)
+            applyAnyGain (samples, n, gainDb);
+    }
+
+    void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
     std::unique_ptr<float, Deleter> belowThresholdBuffer;

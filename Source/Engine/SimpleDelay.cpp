@@ -1,9 +1,10 @@
 #include "SimpleDelay.h"
 
-#include "VectorOps.h"
+#include "VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -44,38 +45,79 @@ void SimpleDelay::reset()
     std::fill (writePositions.begin(), writePositions.end(), 0);
 }
 
+void SimpleDelay::resetLines (uint64_t first, uint64_t count) noexcept
+{
+    const uint64_t end = std::min<uint64_t> (first + count, writePositions.size());
+    for (uint64_t line = first; line < end; ++line)
+    {
+        std::fill (storage.begin() + (std::ptrdiff_t) (line * capacity), storage.begin() + (std::ptrdiff_t) ((line + 1) * capacity), 0.0f);
+        writePositions[line] = 0;
+    }
+}
+
+uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
+{
+    return (uint64_t) std::clamp<int64_t> (params.delaySamples, 0, (int64_t) maxDelaySamples);
+}
+
+KALVOR_ALWAYS_INLINE uint64_t SimpleDelay::delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept
+{
+    // The line and the samples never overlap, so plain copies do.
+    const uint64_t size = capacity;
+
+    // write the new samples behind the newest ones held
+    const uint64_t firstPart = std::min (count, size - writePos);
+    std::memcpy (line + writePos, chunk, firstPart * sizeof (float));
+    if (count > firstPart)              // only when the span wraps round the line's end
+        std::memcpy (line, chunk + firstPart, (count - firstPart) * sizeof (float));
+
+    // read the same span d samples earlier (capacity >= d + count, so nothing read was overwritten)
+    // (writePos < capacity and d < capacity: one comparison instead of a division)
+    const uint64_t readPos = writePos >= d ? writePos - d : writePos + size - d;
+    const uint64_t readFirst = std::min (count, size - readPos);
+    std::memcpy (chunk, line + readPos, readFirst * sizeof (float));
+    if (count > readFirst)
+        std::memcpy (chunk + readFirst, line, (count - readFirst) * sizeof (float));
+
+    const uint64_t next = writePos + count;     // count <= capacity
+    return next >= size ? next - size : next;
+}
+
 void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleDelayParameters params)
 {
     if (channel >= writePositions.size() || n == 0)
         return;
 
-    const uint64_t d = (uint64_t) std::clamp<int64_t> (params.delaySamples, 0, (int64_t) maxDelaySamples);
+    delayLine (samples, n, channel, clampedDelay (params));
+}
 
+void SimpleDelay::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                   SimpleDelayParameters params) noexcept
+{
+    const uint64_t count = std::min<uint64_t> (numChannelsToProcess, writePositions.size());
+    if (n == 0 || count == 0)
+        return;
+
+    const uint64_t d = clampedDelay (params);
+
+    if (n > maxBlockSize)
+    {
+        for (uint64_t c = 0; c < count; ++c)
+            delayLine (channels[c], n, c, d);
+        return;
+    }
+
+    float* line = storage.data();
+    for (uint64_t c = 0; c < count; ++c, line += capacity)
+        writePositions[c] = delayChunk (channels[c], n, line, writePositions[c], d);
+}
+
+void SimpleDelay::delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept
+{
     float* const line = storage.data() + channel * capacity;
     uint64_t& writePos = writePositions[channel];
 
-    for (uint64_t done = 0; done < n;)
-    {
-        const uint64_t count = std::min<uint64_t> (maxBlockSize, n - done);
-        float* const chunk = samples + done;
-
-        // write the new samples behind the newest ones held
-        const uint64_t firstPart = std::min (count, capacity - writePos);
-        VectorOps::copy (chunk, line + writePos, firstPart);
-        if (count > firstPart)              // only when the span wraps round the line's end
-            VectorOps::copy (chunk + firstPart, line, count - firstPart);
-
-        // read the same span d samples earlier (capacity >= d + count, so nothing read was overwritten)
-        // (writePos < capacity and d < capacity: one comparison instead of a division)
-        const uint64_t readPos = writePos >= d ? writePos - d : writePos + capacity - d;
-        const uint64_t readFirst = std::min (count, capacity - readPos);
-        VectorOps::copy (line + readPos, chunk, readFirst);
-        if (count > readFirst)
-            VectorOps::copy (line, chunk + readFirst, count - readFirst);
-
-        writePos += count;                  // count <= capacity
-        if (writePos >= capacity)
-            writePos -= capacity;
-        done += count;
-    }
+    for (uint64_t done = 0; done < n; done += maxBlockSize)
+        writePos = delayChunk (samples + done, std::min<uint64_t> (maxBlockSize, n - done), line, writePos, d);
 }
+

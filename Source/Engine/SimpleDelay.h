@@ -33,7 +33,16 @@ public:
 
     void prepare (int32_t numChannels, double sampleRate) override;
     void reset() override;
+
+    /** Clears count lines from the first one on (as reset does for every line). */
+    void resetLines (uint64_t first, uint64_t count) noexcept;
+
     void process (float* samples, uint64_t n, uint64_t channel, SimpleDelayParameters params) override;
+
+    /** Delays the first numChannelsToProcess channels of the array by the same delay in one call;
+        the same as calling process for each of them. */
+    void processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                          SimpleDelayParameters params) noexcept;
 
     /** Longest delay in samples at the prepared rate. */
     uint64_t getMaximumDelaySamples() const noexcept     { return maxDelaySamples; }
@@ -46,6 +55,10 @@ public:
 
 private:
     void allocateLines();
+    uint64_t clampedDelay (SimpleDelayParameters params) const noexcept;
+    void delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept;
+    /** Delays at most maxBlockSize samples through one line; returns the next write position. */
+    uint64_t delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept;
 
     double maxDelaySeconds;
     uint64_t maxDelaySamples = 0;

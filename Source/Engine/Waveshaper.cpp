@@ -63,18 +63,12 @@ void Waveshaper::reset()
     dcFilter.reset();
 }
 
-void Waveshaper::softClipThresholds (float T, float& lower, float& upper) noexcept
+void Waveshaper::updateSoftClipThresholds (float T) noexcept
 {
     // Two double-precision powers: computed again only when the drive changes.
-    if (! (T == thresholdDrive))
-    {
-        lowerThreshold = (float) std::pow (10.0, -(double) T / 20.0);
-        upperThreshold = (float) std::pow (10.0, (double) T / 20.0);
-        thresholdDrive = T;
-    }
-
-    lower = lowerThreshold;
-    upper = upperThreshold;
+    lowerThreshold = (float) std::pow (10.0, -(double) T / 20.0);
+    upperThreshold = (float) std::pow (10.0, (double) T / 20.0);
+    thresholdDrive = T;
 }
 
 namespace
@@ -291,7 +285,9 @@ void Waveshaper::process (float* samples, uint64_t n, uint64_t channel, Waveshap
             samples[i] += offset;
     }
 
-    for (uint64_t done = 0; done < n; done += maxBlockSize)
+    if (type == softClip && n <= maxBlockSize)
+        softClipBlock (samples, (size_t) n, params.drive);     // the output clip: straight to its block
+    else for (uint64_t done = 0; done < n; done += maxBlockSize)
     {
         const size_t count = (size_t) std::min<uint64_t> (maxBlockSize, n - done);
         const ParameterSignal drive = params.drive.isPerSample()

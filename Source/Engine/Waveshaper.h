@@ -65,7 +65,16 @@ public:
 private:
     void shape (float* samples, size_t n, const ParameterSignal& drive) noexcept;
     void softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept;
-    void softClipThresholds (float drive, float& lower, float& upper) noexcept;
+    void softClipThresholds (float drive, float& lower, float& upper) noexcept
+    {
+        if (! (drive == thresholdDrive))
+            updateSoftClipThresholds (drive);
+
+        lower = lowerThreshold;
+        upper = upperThreshold;
+    }
+
+    void updateSoftClipThresholds (float drive) noexcept;
 
     std::vector<uint32_t> kneeIndices;   // scratch of the soft clip
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -203,5 +205,63 @@ TEST (DoubleCompressor, NonFiniteInputDoesNotPoisonTheGain)
         for (size_t i = 101; i < out.size(); ++i)
             ASSERT_TRUE (std::isfinite (out[i])) << i;
         EXPECT_GT (out.back(), 0.01f);
+    }
+}
+
+TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChange)
+{
+    // The compressor keeps what it works out from parameters that hold over a block; a change
+    // after many blocks at rest must be heard at once, exactly as when every value comes per sample.
+    Fixture held (1), perSample (1), mixed (1);
+
+    const Settings settings[] = {
+        { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 12 },
+        { -24.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 12 },
+        { -24.0f, 8.0f, 3.0f, 80.0f, -50.0f, 0.5f, 0.2f, 9.0f, 6.0f, 12 },
+        { -24.0f, 8.0f, 3.0f, 80.0f, -30.0f, 3.0f, 0.2f, 9.0f, 0.5f, 12 },
+    };
+    const size_t blockSizes[] = { 64, 64, 5, 1, 333, 64, 17 };
+
+    std::vector<float> signal (96000);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::sin (0.05f * (float) i) * fromDb (-60.0f + 50.0f * (float) ((i / 3000) % 3) / 2.0f);
+
+    auto a = signal, b = signal, c = signal;
+    std::vector<std::vector<float>> values (9, std::vector<float> (ProcessBlock::maxBlockSize));
+    size_t pos = 0;
+    for (int block = 0; pos < signal.size(); ++block)
+    {
+        const Settings& s = settings[(size_t) (block / 40) % std::size (settings)];
+        const size_t n = std::min (blockSizes[(size_t) block % std::size (blockSizes)], signal.size() - pos);
+        held.s = perSample.s = s;
+        held.compressor->belowStageEnabled = perSample.compressor->belowStageEnabled = mixed.compressor->belowStageEnabled
+            = (block / 25) % 3 != 1;
+
+        const float fields[] = { s.aboveThreshold, s.aboveRatio, s.aboveAttack, s.aboveRelease, s.belowThreshold,
+                                 s.belowRatio, s.belowAttack, s.belowRelease, s.knee };
+        for (size_t p = 0; p < values.size(); ++p)
+            std::fill (values[p].begin(), values[p].begin() + (long) n, fields[p]);
+        auto v = [&values] (size_t p) { return ParameterSignal::buffer (values[p].data()); };
+        const DoubleCompressorParameters buffers { v (0), v (1), v (2), v (3), v (4), v (5), v (6), v (7), v (8), s.lookAhead };
+
+        // Levels per sample with the times held, and the other way round, in turns.
+        auto m = [&] (size_t p, bool perSampleValues) { return perSampleValues ? v (p) : ParameterSignal::constant (fields[p]); };
+        const bool levels = (block / 7) % 2 == 0;
+        const DoubleCompressorParameters some { m (0, levels), m (1, levels), m (2, ! levels), m (3, ! levels), m (4, levels),
+                                                m (5, levels), m (6, ! levels), m (7, ! levels), m (8, levels), s.lookAhead };
+
+        float* heldChannels[] = { a.data() + pos };
+        float* perSampleChannels[] = { b.data() + pos };
+        held.compressor->process (heldChannels, heldChannels, n, held.parameters());
+        perSample.compressor->process (perSampleChannels, perSampleChannels, n, buffers);
+        float* mixedChannels[] = { c.data() + pos };
+        mixed.compressor->process (mixedChannels, mixedChannels, n, some);
+        pos += n;
+    }
+
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        ASSERT_EQ (0, std::memcmp (&a[i], &b[i], sizeof (float))) << "at " << i;
+        ASSERT_EQ (0, std::memcmp (&c[i], &b[i], sizeof (float))) << "mixed, at " << i;
     }
 }

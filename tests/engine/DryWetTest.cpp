@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -50,4 +51,40 @@ TEST (DryWetTest, OutputMayBeOneOfTheInputs)
     dryWet.mix (dry.data(), wet.data(), wet.data(), wet.size(), 50.0f);
     EXPECT_FLOAT_EQ (wet.front(), 2.0f);
     EXPECT_FLOAT_EQ (wet.back(), 2.0f);
+}
+
+TEST (DryWetTest, OneAmountForTheBlockMatchesThePerSampleMixBitForBit)
+{
+    // The amounts change from call to call (a held amount must never go stale), including repeats.
+    const float amounts[] = { 0.0f, 37.5f, 37.5f, 100.0f, -20.0f, 33.3f, 50.0f, 150.0f, 33.3f, 0.001f };
+
+    for (const bool fullAtCentre : { false, true })
+    {
+        for (const bool powerCurve : { false, true })
+        {
+            KalvorDSP::DryWet held, perSample;
+            held.fullAtCentre = perSample.fullAtCentre = fullAtCentre;
+            held.powerCurve = perSample.powerCurve = powerCurve;
+
+            for (const size_t n : { 1, 5, 64, 4100 })
+            {
+                std::vector<float> dry (n), wet (n);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    dry[i] = std::sin (0.37f * (float) i) * 1.7f;
+                    wet[i] = std::cos (0.11f * (float) i) * 0.3f - 0.01f;
+                }
+
+                for (const float amount : amounts)
+                {
+                    const std::vector<float> mix (n, amount);
+                    std::vector<float> a (n), b (n);
+                    held.mix (dry.data(), wet.data(), a.data(), n, amount);
+                    perSample.mix (dry.data(), wet.data(), b.data(), n, mix.data());
+                    ASSERT_EQ (0, std::memcmp (a.data(), b.data(), n * sizeof (float)))
+                        << amount << " n " << n << " centre " << fullAtCentre << " power " << powerCurve;
+                }
+            }
+        }
+    }
 }

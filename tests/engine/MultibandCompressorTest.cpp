@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,49 +185,170 @@ TEST (MultibandCompressor, NullMeterOutputWritesNothing)
 // together again after differing.
 TEST (MultibandCompressor, DryPathFollowsItsOwnGainWhateverTheInputGain)
 {
-    MultibandCompressor mbc;
-    mbc.setLookAheadSeconds (0.002f);
-    mbc.prepare (2, rate);
-
-    ThreeBandsEqualizer crossover;
-    crossover.prepare (2, rate);
-    SimpleDelay delay;
-    delay.prepare (2, rate);
-    const auto delaySamples = (int64_t) mbc.lookAheadSamples;
-
-    Inputs inputs;
-    const auto p = inputs.parameters (4.0f, 0.0f);
-    float* const dryGain = const_cast<float*> (p.dryGain.perSample);
-    float* const inputGain = const_cast<float*> (p.inputGain.perSample);
-
-    const auto input = halfScaleNoise (512 * 12, 3);
-    size_t pos = 0;
-    for (const auto& [dryDb, inputDb] : std::vector<std::pair<float, float>> { { 0.0f, 0.0f }, { -6.0f, 0.0f }, { 0.0f, 3.0f },
-                                                                               { 0.0f, 0.0f }, { 2.0f, 2.0f }, { 0.0f, 0.0f } })
+    // The gains come per sample or as one value for the block (a parameter at rest).
+    for (const bool held : { false, true })
     {
-        std::fill (dryGain, dryGain + ProcessBlock::maxBlockSize, dryDb);
-        std::fill (inputGain, inputGain + ProcessBlock::maxBlockSize, inputDb);
+        MultibandCompressor mbc;
+        mbc.setLookAheadSeconds (0.002f);
+        mbc.prepare (2, rate);
 
-        for (int block = 0; block < 2; ++block, pos += 512)
+        ThreeBandsEqualizer crossover;
+        crossover.prepare (2, rate);
+        SimpleDelay delay;
+        delay.prepare (2, rate);
+        const auto delaySamples = (int64_t) mbc.lookAheadSamples;
+
+        Inputs inputs;
+        auto p = inputs.parameters (4.0f, 0.0f);
+        float* const dryGain = const_cast<float*> (p.dryGain.perSample);
+        float* const inputGain = const_cast<float*> (p.inputGain.perSample);
+
+        const auto input = halfScaleNoise (512 * 12, 3);
+        size_t pos = 0;
+        for (const auto& [dryDb, inputDb] : std::vector<std::pair<float, float>> { { 0.0f, 0.0f }, { -6.0f, 0.0f }, { 0.0f, 3.0f },
+                                                                                   { 0.0f, 0.0f }, { 2.0f, 2.0f }, { 0.0f, 0.0f } })
         {
-            std::vector<float> left (input.begin() + (long) pos, input.begin() + (long) pos + 512), right (left);
-            std::vector<float> expectedLeft (left), expectedRight (left);
-
-            float* channels[2] = { left.data(), right.data() };
-            mbc.process (channels, nullptr, 512, 0, p);
-
-            float* expected[2] = { expectedLeft.data(), expectedRight.data() };
-            std::vector<float> scratch (512);
-            FastMath::applyDecibelGain (expected, 2, 512, nullptr, dryDb, scratch.data());
-            crossover.processChannels (expected, 2, 512, p.crossover);
-            for (uint64_t c = 0; c < 2; ++c)
-                delay.process (expected[c], 512, c, SimpleDelayParameters { delaySamples });
-
-            for (size_t i = 0; i < 512; ++i)
+            std::fill (dryGain, dryGain + ProcessBlock::maxBlockSize, dryDb);
+            std::fill (inputGain, inputGain + ProcessBlock::maxBlockSize, inputDb);
+            if (held)
             {
-                ASSERT_EQ (left[i], expectedLeft[i]) << "dry " << dryDb << " dB, input " << inputDb << " dB, sample " << pos + i;
-                ASSERT_EQ (right[i], expectedRight[i]) << pos + i;
+                p.dryGain = ParameterSignal::constant (dryDb);
+                p.inputGain = ParameterSignal::constant (inputDb);
             }
+
+            for (int block = 0; block < 2; ++block, pos += 512)
+            {
+                std::vector<float> left (input.begin() + (long) pos, input.begin() + (long) pos + 512), right (left);
+                std::vector<float> expectedLeft (left), expectedRight (left);
+
+                float* channels[2] = { left.data(), right.data() };
+                mbc.process (channels, nullptr, 512, 0, p);
+
+                float* expected[2] = { expectedLeft.data(), expectedRight.data() };
+                std::vector<float> scratch (512);
+                FastMath::applyDecibelGain (expected, 2, 512, nullptr, dryDb, scratch.data());
+                crossover.processChannels (expected, 2, 512, p.crossover);
+                for (uint64_t c = 0; c < 2; ++c)
+                    delay.process (expected[c], 512, c, SimpleDelayParameters { delaySamples });
+
+                for (size_t i = 0; i < 512; ++i)
+                {
+                    ASSERT_EQ (left[i], expectedLeft[i]) << "dry " << dryDb << " dB, input " << inputDb << " dB, held " << held
+                                                         << ", sample " << pos + i;
+                    ASSERT_EQ (right[i], expectedRight[i]) << pos + i;
+                }
+            }
+        }
+    }
+}
+
+TEST (MultibandCompressor, HeldParametersGiveTheOutputOfTheSameValuesPerSample)
+{
+    // Parameters at rest may come as one value for the block instead of a buffer: the output stays
+    // the same bit for bit, through changes of the gains and the mix, at any block size.
+    struct Step { float inputDb, dryDb, outputDb, mix, threshold; };
+    const Step steps[] = { { 0.0f, 0.0f, 0.0f, 100.0f, -30.0f }, { 0.0f, 0.0f, 0.0f, 37.0f, -30.0f },
+                           { 2.0f, 0.0f, 0.0f, 37.0f, -36.0f }, { 0.0f, 0.0f, -3.0f, 0.0f, -36.0f },
+                           { 0.0f, -1.0f, 0.0f, 62.5f, -24.0f }, { 0.0f, 0.0f, 0.0f, 62.5f, -24.0f } };
+
+    for (const size_t blockSize : { 64, 5, 512 })
+    {
+        MultibandCompressor perSample, held;
+        for (auto* mbc : { &perSample, &held })
+        {
+            mbc->setLookAheadSeconds (0.002f);
+            mbc->prepare (2, rate);
+            mbc->bands[1]->compressor->belowStageEnabled = true;
+        }
+
+        Inputs inputs;
+        const auto buffers = inputs.parameters (4.0f, 100.0f);
+        auto set = [] (const ParameterSignal& signal, float v)
+        {
+            std::fill (const_cast<float*> (signal.perSample), const_cast<float*> (signal.perSample) + ProcessBlock::maxBlockSize, v);
+        };
+        auto constant = [] (const ParameterSignal& signal) { return ParameterSignal::constant (signal.perSample[0]); };
+
+        const auto input = halfScaleNoise (512 * 24, 7);
+        auto a = input, b = input, c = input, d = input;
+        size_t pos = 0;
+        for (const auto& step : steps)
+        {
+            set (buffers.inputGain, step.inputDb);
+            set (buffers.dryGain, step.dryDb);
+            set (buffers.outputGain, step.outputDb);
+            set (buffers.dryWet, step.mix);
+            for (const auto& band : buffers.bands)
+                set (band.aboveThreshold, step.threshold);
+
+            auto p = buffers;
+            p.inputGain = constant (p.inputGain);
+            p.dryGain = constant (p.dryGain);
+            p.outputGain = constant (p.outputGain);
+            p.dryWet = constant (p.dryWet);
+            p.knee = constant (p.knee);
+            for (auto& band : p.bands)
+                band = { constant (band.aboveThreshold), constant (band.aboveRatio), constant (band.aboveAttack),
+                         constant (band.aboveRelease), constant (band.belowThreshold), constant (band.belowRatio),
+                         constant (band.belowAttack), constant (band.belowRelease), constant (band.outputGain),
+                         constant (band.inputGain) };
+
+            for (const size_t end = std::min (pos + 2048, input.size()); pos < end;)
+            {
+                const size_t n = std::min (blockSize, end - pos);
+                float* first[2] = { a.data() + pos, b.data() + pos };
+                float* second[2] = { c.data() + pos, d.data() + pos };
+                perSample.process (first, nullptr, n, 0, buffers);
+                held.process (second, nullptr, n, 0, p);
+                pos += n;
+            }
+        }
+
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            ASSERT_EQ (0, std::memcmp (&a[i], &c[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+            ASSERT_EQ (0, std::memcmp (&b[i], &d[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+        }
+    }
+}
+
+TEST (MultibandCompressor, ResetClearsTheBandsLookAheadButNotTheDryPath)
+{
+    const auto input = halfScaleNoise (2048, 5);
+    const size_t half = 1024;
+
+    for (const float mix : { 100.0f, 0.0f })
+    {
+        Inputs inputs;
+        const auto p = inputs.parameters (1.0f, mix);
+        MultibandCompressor withReset, without;
+        for (auto* mbc : { &withReset, &without })
+        {
+            mbc->setLookAheadSeconds (0.002f);
+            mbc->prepare (2, rate);
+        }
+
+        const auto d = (size_t) withReset.lookAheadSamples;
+        ASSERT_GT (d, 0u);
+
+        auto a = input, b = input, c = input, e = input;
+        for (size_t pos = 0; pos < input.size(); pos += 64)
+        {
+            if (pos == half)
+                withReset.reset();
+
+            float* first[2] = { a.data() + pos, b.data() + pos };
+            float* second[2] = { c.data() + pos, e.data() + pos };
+            withReset.process (first, nullptr, 64, 0, p);
+            without.process (second, nullptr, 64, 0, p);
+        }
+
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            if (mix > 0.0f && i >= half && i < half + d)
+                ASSERT_EQ (a[i], 0.0f) << "the bands' lines start again from silence, at " << i;
+            else
+                ASSERT_EQ (a[i], c[i]) << "mix " << mix << " at " << i;
         }
     }
 }

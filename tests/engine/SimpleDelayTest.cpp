@@ -99,3 +99,43 @@ TEST (SimpleDelayTest, ResetClearsAndOutOfRangeDelaysAreClamped)
     delay.process (other.data(), other.size(), 3, 4);
     EXPECT_EQ (other[0], 5.0f);
 }
+
+TEST (SimpleDelayTest, ChannelsInOneCallMatchChannelsOneByOne)
+{
+    const auto left = testSignal (5000);
+    auto right = testSignal (5000);
+    for (auto& x : right)
+        x = -0.5f * x;
+
+    for (const int64_t d : { (int64_t) 0, (int64_t) 3, (int64_t) 240 })
+    {
+        for (const size_t blockLength : { 1, 5, 64, 4096 })
+        {
+            SimpleDelay together, apart;
+            together.prepare (2, 48000.0);
+            apart.prepare (2, 48000.0);
+            auto a = left, b = right, c = left, e = right;
+
+            for (size_t pos = 0; pos < left.size(); pos += blockLength)
+            {
+                const size_t count = std::min (blockLength, left.size() - pos);
+                float* const channels[] = { a.data() + pos, b.data() + pos };
+                together.processChannels (channels, 2, count, d);
+                apart.process (c.data() + pos, count, 0, d);
+                apart.process (e.data() + pos, count, 1, d);
+            }
+
+            ASSERT_EQ (a, c) << "d " << d << " block " << blockLength;
+            ASSERT_EQ (b, e) << "d " << d << " block " << blockLength;
+        }
+    }
+
+    // channels beyond the prepared ones are left alone
+    SimpleDelay mono;
+    mono.prepare (1, 48000.0);
+    std::vector<float> first (10, 1.0f), second (10, 2.0f);
+    float* const channels[] = { first.data(), second.data() };
+    mono.processChannels (channels, 2, 10, 4);
+    EXPECT_EQ (first[0], 0.0f);
+    EXPECT_EQ (second[0], 2.0f);
+}
