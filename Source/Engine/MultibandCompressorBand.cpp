@@ -153,13 +153,3 @@ void MultibandCompressorBand::meterSilence (const float* zeros, size_t n) noexce
             outputMeter.measure (zeros, n, (uint64_t) c);
     }
 }
-
-float MultibandCompressorBand::getInputLevel() const noexcept
-{
-    return meteredChannels > 0 ? inputMeter.maxLevel (meteredChannels) : -120.0f;
-}
-
-float MultibandCompressorBand::getOutputLevel() const noexcept
-{
-    return meteredChannels > 0 ? outputMeter.maxLevel (meteredChannels) : -120.0f;
-}

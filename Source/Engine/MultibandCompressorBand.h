@@ -73,8 +73,8 @@ public:
     void meterSilence (const float* zeros, size_t n) noexcept;
 
     /** The largest input / output meter level over the channels of the last block, in dB. */
-    float getInputLevel() const noexcept;
-    float getOutputLevel() const noexcept;
+    float getInputLevel() const noexcept    { return meteredChannels > 0 ? inputMeter.maxLevel (meteredChannels) : -120.0f; }
+    float getOutputLevel() const noexcept   { return meteredChannels > 0 ? outputMeter.maxLevel (meteredChannels) : -120.0f; }
 
     int32_t useSidechain = 0;
     bool on = true;

@@ -39,6 +39,34 @@ namespace
     /** a when it is larger, else b: so a NaN in a leaves b (the SSE maximum's rule). */
     inline float largerOf (float a, float b) noexcept    { return a > b ? a : b; }
 
+    /** The largest lane of a and of b (lanes that are never NaN), reduced side by side: half the
+        shuffles of two separate reductions. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void maxOfLanesOfPair (typename VectorLanes<N>::Floats a, typename VectorLanes<N>::Floats b,
+                                                float& peakA, float& peakB) noexcept
+    {
+        using L = VectorLanes<N>;
+        using Ints = typename L::Ints;
+
+        if constexpr (N == 8)
+        {
+            // [a's larger half-lanes | b's], then both halves at once
+            auto x = L::max (__builtin_shuffle (a, b, Ints { 0, 1, 2, 3, 8, 9, 10, 11 }),
+                             __builtin_shuffle (a, b, Ints { 4, 5, 6, 7, 12, 13, 14, 15 }));
+            x = L::max (x, __builtin_shuffle (x, L::swapPairs()));
+            x = L::max (x, __builtin_shuffle (x, L::swapNeighbours()));
+            peakA = x[0];
+            peakB = x[4];
+        }
+        else
+        {
+            auto x = L::max (__builtin_shuffle (a, b, Ints { 0, 1, 4, 5 }), __builtin_shuffle (a, b, Ints { 2, 3, 6, 7 }));
+            x = L::max (x, __builtin_shuffle (x, L::swapNeighbours()));
+            peakA = x[0];
+            peakB = x[2];
+        }
+    }
+
     /** Stores |samples[i]| into out[i] and returns them folded into peak (a NaN magnitude leaves
         the peak as it is). */
     template <int N>
@@ -181,6 +209,7 @@ namespace
             take (n);
 
         const uint64_t segment = position / segmentLength, filled = position % segmentLength;
+        Floats peak[K];
         for (int k = 0; k < K; ++k)
         {
             auto& h = histories[k];
@@ -189,16 +218,19 @@ namespace
             if (! onSegmentBoundaries)
                 L::store (h.writtenPeak.data(), writtenPeak[k]);    // else it stays 0
 
-            auto peak = onSegmentBoundaries ? lapPeak[k] : L::max (writtenPeak[k], lapPeak[k]);
+            peak[k] = onSegmentBoundaries ? lapPeak[k] : L::max (writtenPeak[k], lapPeak[k]);
             if (onSegmentBoundaries || filled == 0)
-                peak = L::max (L::load (h.segmentPeaks.data() + segment * peakLanes), peak);
+                peak[k] = L::max (L::load (h.segmentPeaks.data() + segment * peakLanes), peak[k]);
             else
-                peak = L::max (L::max (L::load (h.segmentPeaks.data() + (segment + 1) * peakLanes),
-                                       olderPartBody<N> (h.magnitudes.data() + position - filled, filled)),
-                               peak);
-
-            peaks[k] = L::maxOfLanes (peak);
+                peak[k] = L::max (L::max (L::load (h.segmentPeaks.data() + (segment + 1) * peakLanes),
+                                          olderPartBody<N> (h.magnitudes.data() + position - filled, filled)),
+                                  peak[k]);
         }
+
+        if constexpr (K == 2)
+            maxOfLanesOfPair<N> (peak[0], peak[1], peaks[0], peaks[1]);
+        else
+            peaks[0] = L::maxOfLanes (peak[0]);
     }
 
     /** Moves the history of a channel whose window holds only silence to another write position.
@@ -213,12 +245,60 @@ namespace
         h.writePosition = position;
     }
 
-    /** Takes a block of each channel in (a channel without samples gets the peak -1). */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void takeInChannelsBody (const float* const* channels, uint64_t numChannels, uint64_t n,
-                                                  PeakMeter::History* histories, float* peaks) noexcept
+    /** A channel's level from its window peak: dB with a floor of -120 dB (NaN maps to the floor, the
+        top clamp keeps infinity finite); in offset mode dB + 100, floored at 0. */
+    inline float levelOf (float peak, bool offsetMode) noexcept
     {
-        if (numChannels == 2 && channels[0] != nullptr && channels[1] != nullptr)
+        const float clipped = peak > 0.000001f ? std::min (peak, 3.40282347e38f) : 0.000001f;
+        const float level = FastMath::lnPositive (clipped) * FastMath::decibelsPerNeper;
+        return offsetMode ? std::max (level + 100.0f, 0.0f) : level;
+    }
+
+    /** Makes a channel's level again when its window peak changed. */
+    KALVOR_ALWAYS_INLINE void updateLevel (PeakMeter::History& h, float peak, float& level, bool offsetMode) noexcept
+    {
+        if (peak != h.lastPeak)
+        {
+            h.lastPeak = peak;
+            level = levelOf (peak, offsetMode);
+        }
+    }
+
+    /** The same for two channels, converted side by side when either changed (the same arithmetic
+        lane by lane, so the same levels as one at a time). */
+    KALVOR_ALWAYS_INLINE void updateLevels (PeakMeter::History* h, const float* peaks, float* levels, bool offsetMode) noexcept
+    {
+        if (peaks[0] == h[0].lastPeak && peaks[1] == h[1].lastPeak)
+            return;
+
+        h[0].lastPeak = peaks[0];
+        h[1].lastPeak = peaks[1];
+
+        using L = VectorLanes<4>;
+        const L::Floats peak { peaks[0], peaks[1], peaks[0], peaks[1] };
+        const L::Floats top = L::splat (3.40282347e38f), bottom = L::splat (0.000001f);
+        const L::Floats clipped = peak > bottom ? (top < peak ? top : peak) : bottom;
+        L::Floats level = L::lnPositive (clipped) * L::splat (FastMath::decibelsPerNeper);
+        if (offsetMode)
+        {
+            level += L::splat (100.0f);
+            level = level < L::splat (0.0f) ? L::splat (0.0f) : level;
+        }
+
+        levels[0] = level[0];
+        levels[1] = level[1];
+    }
+
+    /** Takes a block of each channel in and updates the levels of those whose window peak changed
+        (a channel without samples is left alone). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void measureBody (const float* const* channels, uint64_t numChannels, uint64_t n,
+                                           PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    {
+        if (n == 0 || channels == nullptr)
+            return;
+
+        if (numChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr)
         {
             // Channels measured on their own (silence is skipped) may stand at different positions:
             // one whose window holds only silence can join the other where it stands.
@@ -234,52 +314,50 @@ namespace
 
             if (first.writePosition == second.writePosition)
             {
+                float peaks[2];
                 if (((first.writePosition | n) % segmentLength) == 0 && n <= window)
                     takeInBody<N, 2, true> (channels, n, histories, peaks);
                 else
                     takeInBody<N, 2, false> (channels, n, histories, peaks);
+
+                updateLevels (histories, peaks, levels, offsetMode);
                 return;
             }
         }
 
-        for (uint64_t c = 0; c < numChannels; ++c)
+        for (uint64_t c = 0; c < numChannels && c < (uint64_t) PeakMeter::maxChannels; ++c)
         {
             if (channels[c] != nullptr)
-                takeInBody<N, 1, false> (channels + c, n, histories + c, peaks + c);
-            else
-                peaks[c] = -1.0f;
+            {
+                float peak;
+                takeInBody<N, 1, false> (channels + c, n, histories + c, &peak);
+                updateLevel (histories[c], peak, levels[c], offsetMode);
+            }
         }
     }
 
-    void takeInFour (const float* const* channels, uint64_t numChannels, uint64_t n,
-                     PeakMeter::History* histories, float* peaks) noexcept
+    void measureFour (const float* const* channels, uint64_t numChannels, uint64_t n,
+                      PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
     {
-        takeInChannelsBody<4> (channels, numChannels, n, histories, peaks);
+        measureBody<4> (channels, numChannels, n, histories, levels, offsetMode);
     }
 
-    KALVOR_EIGHT_LANE_BUILD void takeInEight (const float* const* channels, uint64_t numChannels, uint64_t n,
-                                              PeakMeter::History* histories, float* peaks) noexcept
+    KALVOR_EIGHT_LANE_BUILD void measureEight (const float* const* channels, uint64_t numChannels, uint64_t n,
+                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
     {
-        takeInChannelsBody<widestLanes> (channels, numChannels, n, histories, peaks);
-    }
-
-    inline float decibelsOf (float linear) noexcept
-    {
-        // the comparison also maps NaN to the floor; the top clamp keeps infinity finite
-        const float clipped = linear > 0.000001f ? std::min (linear, 3.40282347e38f) : 0.000001f;
-        return FastMath::lnPositive (clipped) * FastMath::decibelsPerNeper;
+        measureBody<widestLanes> (channels, numChannels, n, histories, levels, offsetMode);
     }
 }
 
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset),
-      takeIn (eightLanesAvailable() ? takeInEight : takeInFour)     // the processor check runs here, not on the audio thread
+      measureBlock (eightLanesAvailable() ? measureEight : measureFour)    // the processor check runs here, not on the audio thread
 {
 }
 
 float PeakMeter::toDecibels (float linear) noexcept
 {
-    return decibelsOf (linear);
+    return levelOf (linear, false);
 }
 
 void PeakMeter::clear() noexcept
@@ -291,45 +369,4 @@ void PeakMeter::clear() noexcept
 void PeakMeter::process (float* samples, uint64_t n, uint64_t channel, ProcessBlockParameters)
 {
     measure (samples, n, channel);
-}
-
-void PeakMeter::measure (const float* samples, uint64_t n, uint64_t channel) noexcept
-{
-    if (channel >= (uint64_t) maxChannels || n == 0 || samples == nullptr)
-        return;
-
-    float peak;
-    takeIn (&samples, 1, n, &histories[(size_t) channel], &peak);
-    if (peak != histories[(size_t) channel].lastPeak)
-        setLevel (channel, peak);
-}
-
-void PeakMeter::measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
-{
-    numChannels = std::min (numChannels, (uint64_t) maxChannels);
-    if (numChannels == 0 || n == 0 || channels == nullptr)
-        return;
-
-    float peaks[maxChannels];
-    takeIn (channels, numChannels, n, histories.data(), peaks);
-
-    for (uint64_t c = 0; c < numChannels; ++c)
-        if (peaks[c] >= 0.0f && peaks[c] != histories[c].lastPeak)
-            setLevel (c, peaks[c]);
-}
-
-void PeakMeter::setLevel (uint64_t channel, float peak) noexcept
-{
-    histories[(size_t) channel].lastPeak = peak;
-    const float level = decibelsOf (peak);
-    levels[channel] = offsetMode ? std::max (level + 100.0f, 0.0f) : level;
-}
-
-float PeakMeter::maxLevel (int numChannels) const noexcept
-{
-    const int count = std::clamp (numChannels, 1, maxChannels);
-    float level = levels[0];
-    for (int c = 1; c < count; ++c)
-        level = std::max (level, levels[c]);
-    return level;
 }

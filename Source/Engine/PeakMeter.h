@@ -61,11 +61,19 @@ public:
     void process (float* samples, uint64_t n, uint64_t channel, ProcessBlockParameters params = {}) override;
 
     /** Takes n read-only samples of one channel into its window and updates its level. */
-    void measure (const float* samples, uint64_t n, uint64_t channel) noexcept;
+    void measure (const float* samples, uint64_t n, uint64_t channel) noexcept
+    {
+        if (channel < (uint64_t) maxChannels && samples != nullptr)
+            measureBlock (&samples, 1, n, &histories[(size_t) channel], &levels[channel], offsetMode);
+    }
 
     /** Takes n read-only samples of channels 0 .. numChannels - 1 (at most two) into their
-        windows and updates their levels: one call for a whole block. */
-    void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept;
+        windows and updates their levels: one call for a whole block, cheapest for two channels
+        that are always measured together in blocks of multiples of 32 samples. */
+    void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
+    {
+        measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
+    }
 
     /** Forgets the history of every channel (levels stay until the next measure). */
     void clear() noexcept;
@@ -79,7 +87,10 @@ public:
     }
 
     /** The largest level over the first numChannels channels (at least one, at most two). */
-    float maxLevel (int numChannels) const noexcept;
+    float maxLevel (int numChannels) const noexcept
+    {
+        return numChannels > 1 && levels[1] > levels[0] ? levels[1] : levels[0];
+    }
 
     /** A linear level in dB with a floor of -120 dB (NaN maps to the floor), as the meter reports it. */
     static float toDecibels (float linear) noexcept;
@@ -90,12 +101,9 @@ public:
 private:
     std::array<History, maxChannels> histories;
 
-    /** Takes a block of numChannels channels into their histories and stores the peaks of their
-        windows (-1 for a channel without samples): the build for the widest lanes this processor runs. */
-    using TakeIn = void (*) (const float* const* channels, uint64_t numChannels, uint64_t n,
-                             History* histories, float* peaks) noexcept;
-    const TakeIn takeIn;
-
-    /** Makes a channel's level from a new window peak. */
-    void setLevel (uint64_t channel, float peak) noexcept;
+    /** Takes a block of numChannels channels into their histories and updates the levels of those
+        whose window peak changed: the build for the widest lanes this processor runs. */
+    using MeasureBlock = void (*) (const float* const* channels, uint64_t numChannels, uint64_t n,
+                                   History* histories, float* levels, bool offsetMode) noexcept;
+    const MeasureBlock measureBlock;
 };
