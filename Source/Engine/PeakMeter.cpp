@@ -336,6 +336,30 @@ namespace
         }
     }
 
+    /** Two channels standing at the same segment boundary, taking in whole segments (no more than
+        a window): the usual case, with nothing else around it. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void measurePairBody (const float* first, const float* second, uint64_t n,
+                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    {
+        const float* const channels[] = { first, second };
+        float peaks[2];
+        takeInBody<N, 2, true> (channels, n, histories, peaks);
+        updateLevels (histories, peaks, levels, offsetMode);
+    }
+
+    void measurePairFour (const float* first, const float* second, uint64_t n,
+                          PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    {
+        measurePairBody<4> (first, second, n, histories, levels, offsetMode);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void measurePairEight (const float* first, const float* second, uint64_t n,
+                                                   PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    {
+        measurePairBody<widestLanes> (first, second, n, histories, levels, offsetMode);
+    }
+
     void measureFour (const float* const* channels, uint64_t numChannels, uint64_t n,
                       PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
     {
@@ -351,7 +375,8 @@ namespace
 
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset),
-      measureBlock (eightLanesAvailable() ? measureEight : measureFour)    // the processor check runs here, not on the audio thread
+      measureBlock (eightLanesAvailable() ? measureEight : measureFour),    // the processor check runs here, not on the audio thread
+      measureAlignedPair (eightLanesAvailable() ? measurePairEight : measurePairFour)
 {
 }
 

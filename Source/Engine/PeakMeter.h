@@ -72,7 +72,10 @@ public:
         that are always measured together in blocks of multiples of 32 samples. */
     void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
     {
-        measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
+        if (numChannels == 2 && takesWholeSegments (n) && channels[0] != nullptr && channels[1] != nullptr)
+            measureAlignedPair (channels[0], channels[1], n, histories.data(), levels, offsetMode);
+        else
+            measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
     }
 
     /** Forgets the history of every channel (levels stay until the next measure). */
@@ -106,4 +109,17 @@ private:
     using MeasureBlock = void (*) (const float* const* channels, uint64_t numChannels, uint64_t n,
                                    History* histories, float* levels, bool offsetMode) noexcept;
     const MeasureBlock measureBlock;
+
+    /** The same for two channels when takesWholeSegments (n). */
+    using MeasurePair = void (*) (const float* first, const float* second, uint64_t n,
+                                  History* histories, float* levels, bool offsetMode) noexcept;
+    const MeasurePair measureAlignedPair;
+
+    /** True when both channels stand at the same segment boundary and n (1 .. window samples) ends
+        on one too, as any host block of a multiple of 32 samples keeps them. */
+    bool takesWholeSegments (uint64_t n) const noexcept
+    {
+        const uint64_t position = histories[0].writePosition;
+        return ((position | n) % segmentLength) == 0 && n - 1 < window && position == histories[1].writePosition;
+    }
 };
