@@ -342,9 +342,44 @@ namespace
     KALVOR_ALWAYS_INLINE void measurePairBody (const float* first, const float* second, uint64_t n,
                                                PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
     {
-        const float* const channels[] = { first, second };
+        using L = VectorLanes<N>;
+        using Floats = typename L::Floats;
+        const auto zero = L::splat (0.0f);
+        auto& a = histories[0];
+        auto& b = histories[1];
+
+        uint64_t position = a.writePosition;
+        Floats lapA = L::load (a.lapPeak.data()), lapB = L::load (b.lapPeak.data());
+
+        for (const float* const end = first + n; first != end; first += segmentLength, second += segmentLength)
+        {
+            const Floats peakA = magnitudesBody<N> (first, a.magnitudes.data() + position, segmentLength, zero);
+            const Floats peakB = magnitudesBody<N> (second, b.magnitudes.data() + position, segmentLength, zero);
+            const uint64_t slot = position / segmentLength * peakLanes;
+            L::store (a.segmentPeaks.data() + slot, peakA);
+            L::store (b.segmentPeaks.data() + slot, peakB);
+            lapA = L::max (peakA, lapA);
+            lapB = L::max (peakB, lapB);
+
+            position += segmentLength;
+            if (position == window)
+            {
+                position = 0;
+                lapA = lapB = zero;
+                beginLap<N> (a.segmentPeaks.data());
+                beginLap<N> (b.segmentPeaks.data());
+            }
+        }
+
+        a.writePosition = b.writePosition = position;
+        L::store (a.lapPeak.data(), lapA);
+        L::store (b.lapPeak.data(), lapB);
+
+        // this lap's segments and the previous lap's after them (writtenPeak stays 0 on a boundary)
+        const uint64_t slot = position / segmentLength * peakLanes;
         float peaks[2];
-        takeInBody<N, 2, true> (channels, n, histories, peaks);
+        maxOfLanesOfPair<N> (L::max (L::load (a.segmentPeaks.data() + slot), lapA),
+                             L::max (L::load (b.segmentPeaks.data() + slot), lapB), peaks[0], peaks[1]);
         updateLevels (histories, peaks, levels, offsetMode);
     }
 
