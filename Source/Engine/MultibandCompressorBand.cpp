@@ -145,11 +145,7 @@ void MultibandCompressorBand::meterSilence (const float* zeros, size_t n) noexce
 {
     meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
 
-    for (int32_t c = 0; c < meteredChannels; ++c)
-    {
-        if (! inputMeter.holdsOnlySilence ((uint64_t) c))
-            inputMeter.measure (zeros, n, (uint64_t) c);
-        if (! outputMeter.holdsOnlySilence ((uint64_t) c))
-            outputMeter.measure (zeros, n, (uint64_t) c);
-    }
+    const float* const silence[] = { zeros, zeros };
+    inputMeter.measureSilence (silence, (uint64_t) meteredChannels, n);
+    outputMeter.measureSilence (silence, (uint64_t) meteredChannels, n);
 }

@@ -618,9 +618,7 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     if (keyActive)
         sidechainMeter->measureChannels (keys, (uint64_t) channels, n);
     else
-        for (int32_t c = 0; c < channels; ++c)
-            if (! sidechainMeter->holdsOnlySilence ((uint64_t) c))
-                sidechainMeter->measure (keys[c], n, (uint64_t) c);
+        sidechainMeter->measureSilence (keys, (uint64_t) channels, n);
 
     const MultibandCompressorParameters& params = compressorParameters;
 

@@ -78,6 +78,22 @@ public:
             measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
     }
 
+    /** Takes in a block the caller knows to be silence on channels 0 .. numChannels - 1 (at most
+        two), leaving alone the channels whose window already holds only silence (see
+        holdsOnlySilence): the same levels as measureChannels, without the work that would change
+        nothing. */
+    void measureSilence (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
+    {
+        const bool first = numChannels > 0 && ! holdsOnlySilence (0);
+        const bool second = numChannels > 1 && ! holdsOnlySilence (1);
+        if (first && second)
+            measureChannels (channels, 2, n);
+        else if (first)
+            measure (channels[0], n, 0);
+        else if (second)
+            measure (channels[1], n, 1);
+    }
+
     /** Forgets the history of every channel (levels stay until the next measure). */
     void clear() noexcept;
 

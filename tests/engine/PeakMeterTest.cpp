@@ -133,7 +133,8 @@ TEST (PeakMeterTest, ClearForgetsTheHistoryButKeepsTheLevelsUntilTheNextBlock)
 
 // The meter against a plain scan of the last 1024 magnitudes, over random block lengths (any, or
 // multiples of 32; longer than the window too), noise at any level, silence (long stretches too),
-// NaN, infinity and clear(), with blocks taken per channel, both channels at once or only the first.
+// NaN, infinity and clear(), with blocks taken per channel, both channels at once, only the first, or as
+// known silence.
 TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
 {
     std::mt19937 random (1024);
@@ -191,9 +192,14 @@ TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
             }
 
             const float* channels[] = { blocks[0].data(), blocks[1].data() };
-            const int how = std::max (uniform (-3, 2), 0);     // 0 both at once, 1 each on its own, 2 only the first at once
+            auto isSilence = [] (const std::vector<float>& block) { return std::all_of (block.begin(), block.end(), [] (float x) { return x == 0.0f; }); };
+            int how = std::max (uniform (-3, 2), 0);     // 0 both at once, 1 each on its own, 2 only the first at once
+            if (isSilence (blocks[0]) && isSilence (blocks[1]) && uniform (0, 1) == 0)
+                how = 3;                                  // as known silence
             if (how == 0)
                 meter.measureChannels (channels, 2, n);
+            else if (how == 3)
+                meter.measureSilence (channels, 2, n);
             else if (how == 1)
                 for (uint64_t c = 0; c < 2; ++c)
                     meter.measure (channels[c], n, c);
