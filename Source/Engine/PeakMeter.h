@@ -72,7 +72,7 @@ public:
         that are always measured together in blocks of multiples of 32 samples. */
     void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
     {
-        if (numChannels == 2 && takesWholeSegments (n) && channels[0] != nullptr && channels[1] != nullptr)
+        if (numChannels == 2 && takesWholeSegments (n) && channels != nullptr && channels[0] != nullptr && channels[1] != nullptr)
             measureAlignedPair (channels[0], channels[1], n, histories.data(), levels, offsetMode);
         else
             measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
@@ -84,6 +84,9 @@ public:
         nothing. */
     void measureSilence (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
     {
+        if (channels == nullptr)
+            return;
+
         const bool first = numChannels > 0 && ! holdsOnlySilence (0);
         const bool second = numChannels > 1 && ! holdsOnlySilence (1);
         if (first && second)
