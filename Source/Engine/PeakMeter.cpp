@@ -348,27 +348,38 @@ namespace
         auto& a = histories[0];
         auto& b = histories[1];
 
-        uint64_t position = a.writePosition;
         Floats lapA = L::load (a.lapPeak.data()), lapB = L::load (b.lapPeak.data());
 
-        for (const float* const end = first + n; first != end; first += segmentLength, second += segmentLength)
+        // Takes count samples (whole segments) of each channel in at position, without passing the
+        // ring's end.
+        auto take = [&] (const float* x, const float* y, uint64_t position, uint64_t count)
         {
-            const Floats peakA = magnitudesBody<N> (first, a.magnitudes.data() + position, segmentLength, zero);
-            const Floats peakB = magnitudesBody<N> (second, b.magnitudes.data() + position, segmentLength, zero);
-            const uint64_t slot = position / segmentLength * peakLanes;
-            L::store (a.segmentPeaks.data() + slot, peakA);
-            L::store (b.segmentPeaks.data() + slot, peakB);
-            lapA = L::max (peakA, lapA);
-            lapB = L::max (peakB, lapB);
-
-            position += segmentLength;
-            if (position == window)
+            for (uint64_t i = 0; i < count; i += segmentLength)
             {
-                position = 0;
-                lapA = lapB = zero;
-                beginLap<N> (a.segmentPeaks.data());
-                beginLap<N> (b.segmentPeaks.data());
+                const Floats peakA = magnitudesBody<N> (x + i, a.magnitudes.data() + position + i, segmentLength, zero);
+                const Floats peakB = magnitudesBody<N> (y + i, b.magnitudes.data() + position + i, segmentLength, zero);
+                const uint64_t slot = (position + i) / segmentLength * peakLanes;
+                L::store (a.segmentPeaks.data() + slot, peakA);
+                L::store (b.segmentPeaks.data() + slot, peakB);
+                lapA = L::max (peakA, lapA);
+                lapB = L::max (peakB, lapB);
             }
+        };
+
+        // No more than a window, so the ring's end (where a new lap begins) is passed at most once.
+        const uint64_t start = a.writePosition;
+        const uint64_t run = std::min (n, window - start);
+        take (first, second, start, run);
+
+        uint64_t position = start + run;
+        if (position == window)
+        {
+            lapA = lapB = zero;
+            beginLap<N> (a.segmentPeaks.data());
+            beginLap<N> (b.segmentPeaks.data());
+
+            position = n - run;
+            take (first + run, second + run, 0, position);
         }
 
         a.writePosition = b.writePosition = position;
