@@ -394,14 +394,16 @@ namespace
         updateLevels (histories, peaks, levels, offsetMode);
     }
 
-    void measurePairFour (const float* first, const float* second, uint64_t n,
-                          PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    // one build for each mode, so that the mode is not carried through the walk
+    template <bool offsetMode>
+    void measurePairFour (const float* first, const float* second, uint64_t n, PeakMeter::History* histories, float* levels) noexcept
     {
         measurePairBody<4> (first, second, n, histories, levels, offsetMode);
     }
 
+    template <bool offsetMode>
     KALVOR_EIGHT_LANE_BUILD void measurePairEight (const float* first, const float* second, uint64_t n,
-                                                   PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+                                                   PeakMeter::History* histories, float* levels) noexcept
     {
         measurePairBody<widestLanes> (first, second, n, histories, levels, offsetMode);
     }
@@ -422,7 +424,8 @@ namespace
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset),
       measureBlock (eightLanesAvailable() ? measureEight : measureFour),    // the processor check runs here, not on the audio thread
-      measureAlignedPair (eightLanesAvailable() ? measurePairEight : measurePairFour)
+      measureAlignedPair (eightLanesAvailable() ? (offset ? measurePairEight<true> : measurePairEight<false>)
+                                                : (offset ? measurePairFour<true> : measurePairFour<false>))
 {
 }
 

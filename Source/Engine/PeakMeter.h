@@ -73,7 +73,7 @@ public:
     void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
     {
         if (numChannels == 2 && takesWholeSegments (n) && channels != nullptr && channels[0] != nullptr && channels[1] != nullptr)
-            measureAlignedPair (channels[0], channels[1], n, histories.data(), levels, offsetMode);
+            measureAlignedPair (channels[0], channels[1], n, histories.data(), levels);
         else
             measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
     }
@@ -129,9 +129,8 @@ private:
                                    History* histories, float* levels, bool offsetMode) noexcept;
     const MeasureBlock measureBlock;
 
-    /** The same for two channels when takesWholeSegments (n). */
-    using MeasurePair = void (*) (const float* first, const float* second, uint64_t n,
-                                  History* histories, float* levels, bool offsetMode) noexcept;
+    /** The same for two channels when takesWholeSegments (n) (a build for this meter's mode). */
+    using MeasurePair = void (*) (const float* first, const float* second, uint64_t n, History* histories, float* levels) noexcept;
     const MeasurePair measureAlignedPair;
 
     /** True when both channels stand at the same segment boundary and n (1 .. window samples) ends
