@@ -15,46 +15,6 @@
 
 namespace
 {
-    /** Copies three bands and, when sum is set, adds them there as (low + mid) + high, N lanes at a time. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void takeBandsBody (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
-    {
-        using L = VectorLanes<N>;
-        const float* const low = bands[0];
-        const float* const mid = bands[1];
-        const float* const high = bands[2];
-        size_t i = 0;
-
-        for (; i + N <= n; i += N)
-        {
-            const auto l = L::load (low + i), m = L::load (mid + i), h = L::load (high + i);
-            L::store (copies[0] + i, l);
-            L::store (copies[1] + i, m);
-            L::store (copies[2] + i, h);
-            if (sum != nullptr)
-                L::store (sum + i, (l + m) + h);
-        }
-
-        for (; i < n; ++i)
-        {
-            copies[0][i] = low[i];
-            copies[1][i] = mid[i];
-            copies[2][i] = high[i];
-            if (sum != nullptr)
-                sum[i] = (low[i] + mid[i]) + high[i];
-        }
-    }
-
-    void takeBandsFour (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
-    {
-        takeBandsBody<4> (bands, copies, sum, n);
-    }
-
-    KALVOR_EIGHT_LANE_BUILD void takeBandsEight (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
-    {
-        takeBandsBody<widestLanes> (bands, copies, sum, n);
-    }
-
     /** sum = (low + mid) + high, N lanes at a time. */
     template <int N>
     KALVOR_ALWAYS_INLINE void sumBandsBody (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
@@ -141,6 +101,10 @@ MultibandCompressor::MultibandCompressor()
         for (auto& w : band)
             w.reset (VectorOps::allocate (maxBlockSize));
 
+    // The splitter writes its bands straight into the band buffers, where the bands work on them.
+    for (size_t c = 0; c < maxChannels; ++c)
+        splitter->setBandBuffers (c, bandBuffers[0][c].get(), bandBuffers[1][c].get(), bandBuffers[2][c].get());
+
     splitter->sumBands = false;
     dryCrossover->sumBands = true;
     dryWet->fullAtCentre = false;
@@ -218,20 +182,6 @@ void MultibandCompressor::applyAnyGain (float* const* samples, size_t n, const P
 {
     FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
                                 gainDb.value, gainBuffer.get());
-}
-
-void MultibandCompressor::takeBands (int32_t channel, float* sum, size_t n) noexcept
-{
-    const float* const bands[] = { splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) channel),
-                                   splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) channel),
-                                   splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) channel) };
-    float* const copies[] = { bandBuffers[0][(size_t) channel].get(), bandBuffers[1][(size_t) channel].get(),
-                              bandBuffers[2][(size_t) channel].get() };
-
-    if (eightLanesAvailable())
-        takeBandsEight (bands, copies, sum, n);
-    else
-        takeBandsFour (bands, copies, sum, n);
 }
 
 bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
@@ -351,16 +301,25 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
-    // The bands are taken over from the crossover (and summed into the dry path) in one pass.
+    // The bands are in the band buffers already; the dry path, when its crossover was passed
+    // over, is their sum.
+    crossoverMemoriesAlike = sameInput;     // known alike until one of them runs on its own
+    if (sameInput)
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
-        if (sameInput)
-            dryCrossover->copyMemoryFrom (*splitter);
+        dryCrossover->copyMemoryFrom (*splitter);
 
-        crossoverMemoriesAlike = sameInput;     // known alike until one of them runs on its own
-
+        const bool eightLanes = eightLanesAvailable();
         for (int32_t c = 0; c < channelCount; ++c)
-            takeBands (c, sameInput ? dry[c] : nullptr, n);
+        {
+            const float* const low = bandBuffers[0][(size_t) c].get();
+            const float* const mid = bandBuffers[1][(size_t) c].get();
+            const float* const high = bandBuffers[2][(size_t) c].get();
+            if (eightLanes)
+                sumBandsEight (low, mid, high, dry[c], n);
+            else
+                sumBandsFour (low, mid, high, dry[c], n);
+        }
     }
 
     // Bands: each band's input stage and analysis, the smoothing of all bands

@@ -114,9 +114,6 @@ private:
     }
 
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
-    /** Copies a channel's three bands out of the crossover into bandBuffers and, when `sum` is
-        set, writes (low + mid) + high there. */
-    void takeBands (int32_t channel, float* sum, size_t n) noexcept;
     /** True when two signals give the same values for certain: one constant, or the same buffer. */
     static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
 
@@ -126,7 +123,7 @@ private:
     // Each band's compressor has scratch of its own: the bands are smoothed side by side.
     std::array<std::array<Buffer, DoubleCompressor::scratchCount>, bandCount> scratch;
     std::array<Buffer, maxChannels> workBuffers;
-    std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;
+    std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;     // the splitter writes its bands here
     std::array<Buffer, maxChannels> dryBuffers;           // the dry path of the current block
     Buffer gainBuffer;
     uint64_t soloCounter = 0;
