@@ -395,30 +395,87 @@ namespace
     KALVOR_BLOCK_FUNCTION (belowGainBlock, belowGainBody,
                            (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
                            (x, e, f, k, fadeStart, fadeEnd, out, n))
-    KALVOR_BLOCK_FUNCTION (detectorLevelBlock, detectorBody,
-                           (const float* const* detector, int32_t channels, float* level, float* raw, size_t n),
-                           (detector, channels, level, raw, n))
-    KALVOR_BLOCK_FUNCTION (detectorAndBelowBlock, detectorAndBelowBody,
-                           (const float* const* detector, int32_t channels, float* level, float* raw, const float* e,
-                            const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
-                           (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, n))
-    KALVOR_BLOCK_FUNCTION (limitAndAboveBlock, limitAndAboveBody,
-                           (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                            float* limitedGain, const float* t, const float* r, float* out, size_t n),
-                           (x, raw, e, k, gain, limitedGain, t, r, out, n))
-    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody,
-                           (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n),
-                           (samples, channels, total, stage, n))
+
+    //==============================================================================
+    /*  The steps of several compressors in one call each: what each compressor's step reads and
+        writes is gathered first, then one loop runs the block function for every one of them.
+    */
+    struct DetectorJob
+    {
+        const float* const* detector;
+        int32_t channels;
+        float* level;
+        float* raw;
+        const float* e;         // nullptr: the below stage is off
+        const float* f;
+        const float* k;
+        float fadeStart, fadeEnd;
+        float* out;
+    };
+
+    struct AboveJob
+    {
+        float* x;
+        const float* raw;
+        const float* e;         // nullptr: the below stage is off (no upward limit)
+        const float* k;
+        const float* gain;
+        float* limitedGain;
+        const float* t;
+        const float* r;
+        float* out;
+    };
+
+    struct GainJob
+    {
+        float* const* samples;
+        int32_t channels;
+        const float* total;
+        const float* stage;
+    };
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void detectorJobsBody (const DetectorJob* jobs, int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const DetectorJob& job = jobs[j];
+            if (job.e != nullptr)
+                detectorAndBelowBody<N> (job.detector, job.channels, job.level, job.raw, job.e, job.f, job.k,
+                                         job.fadeStart, job.fadeEnd, job.out, n);
+            else
+                detectorBody<N> (job.detector, job.channels, job.level, job.raw, n);
+        }
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void aboveJobsBody (const AboveJob* jobs, int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const AboveJob& job = jobs[j];
+            if (job.e != nullptr)
+                limitAndAboveBody<N> (job.x, job.raw, job.e, job.k, job.gain, job.limitedGain, job.t, job.r, job.out, n);
+            else
+                aboveGainBody<N> (job.x, job.t, job.r, job.k, job.out, n);
+        }
+    }
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void gainJobsBody (const GainJob* jobs, int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+            gainBody<N> (jobs[j].samples, jobs[j].channels, jobs[j].total, jobs[j].stage, n);
+    }
+
+    KALVOR_BLOCK_FUNCTION (detectorJobs, detectorJobsBody, (const DetectorJob* jobs, int count, size_t n), (jobs, count, n))
+    KALVOR_BLOCK_FUNCTION (aboveJobs, aboveJobsBody, (const AboveJob* jobs, int count, size_t n), (jobs, count, n))
+    KALVOR_BLOCK_FUNCTION (gainJobs, gainJobsBody, (const GainJob* jobs, int count, size_t n), (jobs, count, n))
 
    #undef KALVOR_BLOCK_FUNCTION
 }
 
 //==============================================================================
-void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_t n) noexcept
-{
-    detectorLevelBlock (detector, numChannels, work[level], work[rawLevel], n);
-}
-
 void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release,
                                             size_t n) noexcept
 {
@@ -545,47 +602,75 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
         return;
 
     DoubleCompressor* const self[] = { this };
-    analyse (detector, n, params);
-    smoothTogether (self, 1, Stage::below, n);
-    prepareAboveStage (n);
-    smoothTogether (self, 1, Stage::above, n);
-    apply (samples, n, params);
+    const float* const* const detectors[] = { detector };
+    float* const* const audio[] = { samples };
+    const DoubleCompressorParameters* const parameters[] = { &params };
+    runStages (self, detectors, parameters, 1, n);
+    applyGains (self, audio, parameters, 1, n);
 }
 
-void DoubleCompressor::analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept
+void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
+                                  const DoubleCompressorParameters* const* params, int count, size_t n) noexcept
 {
-    updateSettings (params, n);
+    for (; count > groupSize; count -= groupSize, compressors += groupSize, detectors += groupSize, params += groupSize)
+        runStages (compressors, detectors, params, groupSize, n);
 
-    if (belowStageEnabled)
-        detectorAndBelowBlock (detector, numChannels, work[level], work[rawLevel], settings.belowThreshold,
-                               settings.belowRatio, settings.knee, fadeStartLevel, fadeEndLevel, work[target], n);
-    else
-        computeDetectorLevel (detector, n);
-}
+    if (count <= 0)
+        return;
 
-void DoubleCompressor::prepareAboveStage (size_t n) noexcept
-{
-    // The settings are those analyse built for this block.
-    float* const x = work[level];
-
-    if (belowStageEnabled)
+    // The key's level, and the below stage's static gain from it.
+    DetectorJob detectorSteps[groupSize];
+    for (int c = 0; c < count; ++c)
     {
-        // Upward limit, then the level the above stage sees (the key after the below gain) and its gain.
-        limitAndAboveBlock (x, work[rawLevel], settings.belowThreshold, settings.knee, work[stageGain], work[totalGain],
-                            settings.aboveThreshold, settings.aboveRatio, work[target], n);
+        DoubleCompressor& dc = *compressors[c];
+        dc.updateSettings (*params[c], n);
+
+        const bool below = dc.belowStageEnabled;
+        detectorSteps[c] = { detectors[c], dc.numChannels, dc.work[level], dc.work[rawLevel],
+                             below ? dc.settings.belowThreshold : nullptr, dc.settings.belowRatio, dc.settings.knee,
+                             dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target] };
     }
-    else
+    detectorJobs (detectorSteps, count, n);
+
+    smoothTogether (compressors, count, Stage::below, n);
+
+    // With the below stage on: the upward limit, then the level the above stage sees (the key after
+    // the below gain) and its gain. Without it the above stage reads the key's level as it is.
+    AboveJob aboveSteps[groupSize];
+    for (int c = 0; c < count; ++c)
     {
-        std::fill (work[totalGain], work[totalGain] + n, 0.0f);
-        aboveGainBlock (x, settings.aboveThreshold, settings.aboveRatio, settings.knee, work[target], n);
+        DoubleCompressor& dc = *compressors[c];
+        const bool below = dc.belowStageEnabled;
+        if (! below)
+            std::fill (dc.work[totalGain], dc.work[totalGain] + n, 0.0f);
+
+        aboveSteps[c] = { dc.work[level], dc.work[rawLevel], below ? dc.settings.belowThreshold : nullptr, dc.settings.knee,
+                          dc.work[stageGain], dc.work[totalGain], dc.settings.aboveThreshold, dc.settings.aboveRatio,
+                          dc.work[target] };
     }
+    aboveJobs (aboveSteps, count, n);
+
+    smoothTogether (compressors, count, Stage::above, n);
 }
 
-void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
+void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
+                                   const DoubleCompressorParameters* const* params, int count, size_t n) noexcept
 {
+    for (; count > groupSize; count -= groupSize, compressors += groupSize, samples += groupSize, params += groupSize)
+        applyGains (compressors, samples, params, groupSize, n);
+
+    if (count <= 0)
+        return;
+
     // The audio leaves the look-ahead line, then takes the sum of both stages' gains.
-    delayOnly (samples, n, params.lookAheadSamples);
-    gainBlock (samples, numChannels, work[totalGain], work[stageGain], n);
+    GainJob gainSteps[groupSize];
+    for (int c = 0; c < count; ++c)
+    {
+        DoubleCompressor& dc = *compressors[c];
+        dc.delayOnly (samples[c], n, params[c]->lookAheadSamples);
+        gainSteps[c] = { samples[c], dc.numChannels, dc.work[totalGain], dc.work[stageGain] };
+    }
+    gainJobs (gainSteps, count, n);
 }
 
 namespace

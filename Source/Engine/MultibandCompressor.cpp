@@ -322,11 +322,12 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         }
     }
 
-    // Bands: each band's input stage and analysis, the smoothing of all bands
-    // side by side, then each band's gain, meters and mute.
-    std::array<float* const*, bandCount> bandChannelTables {};
+    // Bands: each band's input stage, then the compressors of all running bands side by side.
     float* bandChannels[bandCount][maxChannels];
     DoubleCompressor* running[bandCount];
+    const float* const* detectors[bandCount];
+    float* const* runningAudio[bandCount];
+    const DoubleCompressorParameters* runningParams[bandCount];
     int runningCount = 0;
 
     for (int b = 0; b < bandCount; ++b)
@@ -334,21 +335,20 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         auto& band = *bands[(size_t) b];
         bandChannels[b][0] = bandBuffers[(size_t) b][0].get();
         bandChannels[b][1] = bandBuffers[(size_t) b][1].get();
-        bandChannelTables[(size_t) b] = bandChannels[b];
 
-        const bool keyed = sidechainActive && band.useSidechain == 1 && sidechain != nullptr;
-        const float* const* detector = keyed ? sidechain : bandChannels[b];
-
-        band.beginProcess (bandChannels[b], detector, n, params.bands[(size_t) b], params.knee);
+        band.beginProcess (bandChannels[b], n, params.bands[(size_t) b], params.knee);
         if (band.compressorRunning())
-            running[runningCount++] = band.compressor.get();
+        {
+            const bool keyed = sidechainActive && band.useSidechain == 1 && sidechain != nullptr;
+            running[runningCount] = band.compressor.get();
+            detectors[runningCount] = keyed ? sidechain : bandChannels[b];
+            runningAudio[runningCount] = bandChannels[b];
+            runningParams[runningCount] = &band.getCompressorParameters();
+            ++runningCount;
+        }
     }
 
-    DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::below, n);
-    for (int b = 0; b < bandCount; ++b)
-        if (bands[(size_t) b]->compressorRunning())
-            bands[(size_t) b]->compressor->prepareAboveStage (n);
-    DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::above, n);
+    DoubleCompressor::runStages (running, detectors, runningParams, runningCount, n);
 
     // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
     if (lookAheadSamples > 0)
@@ -364,8 +364,10 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         lookAheadLines->processChannels (lines, lineCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
     }
 
+    DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);
+
     for (int b = 0; b < bandCount; ++b)
-        bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);
+        bands[(size_t) b]->endProcess (bandChannels[b], n, params.bands[(size_t) b]);
 
     // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
     const bool eightLanes = eightLanesAvailable();
