@@ -465,7 +465,13 @@ namespace
     KALVOR_ALWAYS_INLINE void gainJobsBody (const GainJob* jobs, int count, size_t n) noexcept
     {
         for (int j = 0; j < count; ++j)
-            gainBody<N> (jobs[j].samples, jobs[j].channels, jobs[j].total, jobs[j].stage, n);
+        {
+            const GainJob& job = jobs[j];
+            if (job.channels == 2)     // the usual stereo pair, without the loop over pairs
+                gainChannels<N, 2> (job.samples, job.total, job.stage, n);
+            else
+                gainBody<N> (job.samples, job.channels, job.total, job.stage, n);
+        }
     }
 
     KALVOR_BLOCK_FUNCTION (detectorJobs, detectorJobsBody, (const DetectorJob* jobs, int count, size_t n), (jobs, count, n))
@@ -546,6 +552,26 @@ void DoubleCompressor::HeldValues<count>::take (const ParameterSignal* const (&s
     heldBelowStage = belowStage;
 }
 
+inline bool DoubleCompressor::settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept
+{
+    if (n > std::min (heldLevels.length, heldTimes.length) || belowStageEnabled != heldLevels.heldBelowStage
+         || belowStageEnabled != heldTimes.heldBelowStage)
+        return false;
+
+    // Any bit that differs, or a signal given per sample, leaves something non-zero.
+    auto change = [] (const ParameterSignal& signal, int32_t heldBits) noexcept
+    {
+        return (FastMath::bitsOf (signal.value) ^ heldBits) | (int32_t) signal.usePerSample;
+    };
+
+    const auto& levels = heldLevels.bits;
+    const auto& times = heldTimes.bits;
+    return (change (params.knee, levels[0]) | change (params.aboveThreshold, levels[1]) | change (params.aboveRatio, levels[2])
+             | change (params.belowThreshold, levels[3]) | change (params.belowRatio, levels[4])
+             | change (params.aboveAttack, times[0]) | change (params.aboveRelease, times[1])
+             | change (params.belowAttack, times[2]) | change (params.belowRelease, times[3])) == 0;
+}
+
 void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
 {
     const ParameterSignal* const levelInputs[] = { &params.knee, &params.aboveThreshold, &params.aboveRatio,
@@ -609,6 +635,64 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     applyGains (self, audio, parameters, 1, n);
 }
 
+namespace
+{
+    struct Chain
+    {
+        float* state;
+        const float* target;
+        const float* falling;
+        const float* rising;
+        float* out;
+        float snap;
+    };
+
+    /** N smoothers in one loop: their chains are independent, so they overlap in the processor. */
+    template <int N>
+    void smoothChains (const Chain* chains, size_t n) noexcept
+    {
+        // A copy of the chains of our own: the samples written cannot be taken for any of it.
+        Chain local[N];
+        float state[N];
+        for (int c = 0; c < N; ++c)
+        {
+            local[c] = chains[c];
+            state[c] = *chains[c].state;
+        }
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            for (int c = 0; c < N; ++c)
+            {
+                const Chain& ch = local[c];
+                const float d = ch.target[i] - state[c];
+                const float k = d < 0.0f ? ch.falling[i] : ch.rising[i];
+                float s = state[c] + k * d;
+                s = std::fabs (s) < ch.snap ? 0.0f : s;
+                state[c] = s;
+                ch.out[i] = s;
+            }
+        }
+
+        for (int c = 0; c < N; ++c)
+            *chains[c].state = std::isfinite (state[c]) ? state[c] : 0.0f;
+    }
+
+    /** Every chain, three at a time. */
+    void smoothAll (const Chain* chains, int count, size_t n) noexcept
+    {
+        for (; count >= 3; count -= 3, chains += 3)
+            smoothChains<3> (chains, n);
+
+        switch (count)
+        {
+            case 1:  smoothChains<1> (chains, n); break;
+            case 2:  smoothChains<2> (chains, n); break;
+            default: break;
+        }
+    }
+}
+
 void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
                                   const DoubleCompressorParameters* const* params, int count, size_t n) noexcept
 {
@@ -618,21 +702,28 @@ void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const fl
     if (count <= 0)
         return;
 
-    // The key's level, and the below stage's static gain from it.
+    // The key's level, and the below stage's static gain from it; then the below gains smoothed
+    // (their smoothers are independent, so the processor overlaps them).
     DetectorJob detectorSteps[groupSize];
+    Chain chains[groupSize];
+    int belowChains = 0;
     for (int c = 0; c < count; ++c)
     {
         DoubleCompressor& dc = *compressors[c];
-        dc.updateSettings (*params[c], n);
+        if (! dc.settingsStand (*params[c], n))
+            dc.updateSettings (*params[c], n);
 
         const bool below = dc.belowStageEnabled;
         detectorSteps[c] = { detectors[c], dc.numChannels, dc.work[level], dc.work[rawLevel],
                              below ? dc.settings.belowThreshold : nullptr, dc.settings.belowRatio, dc.settings.knee,
                              dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target] };
+
+        if (below)
+            chains[belowChains++] = { &dc.belowGainState, dc.work[target], dc.settings.falling[0], dc.settings.rising[0],
+                                      dc.work[stageGain], dc.snapLevel };
     }
     detectorJobs (detectorSteps, count, n);
-
-    smoothTogether (compressors, count, Stage::below, n);
+    smoothAll (chains, belowChains, n);
 
     // With the below stage on: the upward limit, then the level the above stage sees (the key after
     // the below gain) and its gain. Without it the above stage reads the key's level as it is.
@@ -647,10 +738,11 @@ void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const fl
         aboveSteps[c] = { dc.work[level], dc.work[rawLevel], below ? dc.settings.belowThreshold : nullptr, dc.settings.knee,
                           dc.work[stageGain], dc.work[totalGain], dc.settings.aboveThreshold, dc.settings.aboveRatio,
                           dc.work[target] };
+        chains[c] = { &dc.aboveGainState, dc.work[target], dc.settings.falling[1], dc.settings.rising[1],
+                      dc.work[stageGain], dc.snapLevel };
     }
     aboveJobs (aboveSteps, count, n);
-
-    smoothTogether (compressors, count, Stage::above, n);
+    smoothAll (chains, count, n);
 }
 
 void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
@@ -671,75 +763,6 @@ void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* 
         gainSteps[c] = { samples[c], dc.numChannels, dc.work[totalGain], dc.work[stageGain] };
     }
     gainJobs (gainSteps, count, n);
-}
-
-namespace
-{
-    struct Chain
-    {
-        float* state;
-        const float* target;
-        const float* falling;
-        const float* rising;
-        float* out;
-        float snap;
-    };
-
-    /** N smoothers in one loop: their chains are independent, so they overlap in the processor. */
-    template <int N>
-    void smoothChains (const Chain* chains, size_t n) noexcept
-    {
-        float state[N];
-        for (int c = 0; c < N; ++c)
-            state[c] = *chains[c].state;
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            for (int c = 0; c < N; ++c)
-            {
-                const Chain& ch = chains[c];
-                const float d = ch.target[i] - state[c];
-                const float k = d < 0.0f ? ch.falling[i] : ch.rising[i];
-                float s = state[c] + k * d;
-                s = std::fabs (s) < ch.snap ? 0.0f : s;
-                state[c] = s;
-                ch.out[i] = s;
-            }
-        }
-
-        for (int c = 0; c < N; ++c)
-            *chains[c].state = std::isfinite (state[c]) ? state[c] : 0.0f;
-    }
-}
-
-void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept
-{
-    Chain chains[4];
-    int used = 0;
-
-    for (int c = 0; c < count; ++c)
-    {
-        DoubleCompressor& dc = *compressors[c];
-        if (stage == Stage::below && ! dc.belowStageEnabled)
-            continue;
-
-        chains[used++] = { stage == Stage::below ? &dc.belowGainState : &dc.aboveGainState,
-                           dc.work[target], dc.settings.falling[stageIndex (stage)],
-                           dc.settings.rising[stageIndex (stage)], dc.work[stageGain], dc.snapLevel };
-
-        if (used == 3)
-        {
-            smoothChains<3> (chains, n);
-            used = 0;
-        }
-    }
-
-    switch (used)
-    {
-        case 1:  smoothChains<1> (chains, n); break;
-        case 2:  smoothChains<2> (chains, n); break;
-        default: break;
-    }
 }
 
 namespace

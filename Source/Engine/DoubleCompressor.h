@@ -178,14 +178,12 @@ private:
         every parameter feeding it holds the value it held when the group was built, and the block
         is no longer. */
     void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    /** True when updateSettings would build nothing (every group holds): the usual block's one check. */
+    bool settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept;
     void buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     void buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
 
-    /** The smoothing of one stage of several compressors in one loop (their smoothers are
-        independent, so the processor overlaps them). The below stage of a compressor whose
-        below stage is off is left alone. */
-    static void smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept;
     /** The most compressors one call of a step takes; runStages and applyGains split larger groups. */
     static constexpr int groupSize = 4;
 
