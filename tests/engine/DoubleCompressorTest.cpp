@@ -265,3 +265,59 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
         ASSERT_EQ (0, std::memcmp (&c[i], &b[i], sizeof (float))) << "mixed, at " << i;
     }
 }
+
+TEST (DoubleCompressor, AnyOneParameterChangedAfterRestingBlocksIsHeardAtOnce)
+{
+    // Blocks whose parameters all hold what they held are not worked out again; a change to any single
+    // one of them must give exactly the output of the same values per sample, from the block it comes in.
+    const Settings base { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 0 };
+    constexpr size_t blockSize = 64, restingBlocks = 30, changedBlocks = 30;
+
+    std::vector<float> signal ((restingBlocks + changedBlocks) * blockSize);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::sin (0.07f * (float) i) * fromDb (-70.0f + 60.0f * (float) ((i / 150) % 4) / 3.0f);
+
+    for (size_t field = 0; field < 9; ++field)
+    {
+        Settings changed = base;
+        float* const fields[] = { &changed.aboveThreshold, &changed.aboveRatio, &changed.aboveAttack, &changed.aboveRelease,
+                                  &changed.belowThreshold, &changed.belowRatio, &changed.belowAttack, &changed.belowRelease,
+                                  &changed.knee };
+        const float newValues[] = { -30.0f, 8.0f, 10.0f, 5.0f, -30.0f, 0.5f, 20.0f, 50.0f, 6.0f };
+        *fields[field] = newValues[field];
+
+        Fixture held (1), perSample (1), unchanged (1);
+        for (auto* f : { &held, &perSample, &unchanged })
+            f->compressor->belowStageEnabled = true;
+
+        auto a = signal, b = signal, c = signal;
+        std::vector<std::vector<float>> values (9, std::vector<float> (blockSize));
+        for (size_t block = 0; block < restingBlocks + changedBlocks; ++block)
+        {
+            const Settings& s = block < restingBlocks ? base : changed;
+            held.s = s;
+            unchanged.s = base;
+
+            const float spelled[] = { s.aboveThreshold, s.aboveRatio, s.aboveAttack, s.aboveRelease, s.belowThreshold,
+                                      s.belowRatio, s.belowAttack, s.belowRelease, s.knee };
+            for (size_t p = 0; p < values.size(); ++p)
+                std::fill (values[p].begin(), values[p].end(), spelled[p]);
+            auto v = [&values] (size_t p) { return ParameterSignal::buffer (values[p].data()); };
+            const DoubleCompressorParameters buffers { v (0), v (1), v (2), v (3), v (4), v (5), v (6), v (7), v (8), 0 };
+
+            float* heldChannels[] = { a.data() + block * blockSize };
+            float* perSampleChannels[] = { b.data() + block * blockSize };
+            float* unchangedChannels[] = { c.data() + block * blockSize };
+            held.compressor->process (heldChannels, heldChannels, blockSize, held.parameters());
+            perSample.compressor->process (perSampleChannels, perSampleChannels, blockSize, buffers);
+            unchanged.compressor->process (unchangedChannels, unchangedChannels, blockSize, unchanged.parameters());
+        }
+
+        for (size_t i = 0; i < signal.size(); ++i)
+            ASSERT_EQ (0, std::memcmp (&a[i], &b[i], sizeof (float))) << "field " << field << " at " << i;
+
+        // the change is audible at all (else the comparison above would prove nothing)
+        EXPECT_NE (0, std::memcmp (a.data() + restingBlocks * blockSize, c.data() + restingBlocks * blockSize,
+                                   changedBlocks * blockSize * sizeof (float))) << "field " << field;
+    }
+}
