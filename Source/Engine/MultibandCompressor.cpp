@@ -140,6 +140,7 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 
 void MultibandCompressor::reset()
 {
+    takeOwedDryMemory();
     dryCrossover->reset();
     splitter->reset();
     crossoverMemoriesAlike = false;     // compared again on the next block
@@ -184,6 +185,12 @@ void MultibandCompressor::applyAnyGain (float* const* samples, size_t n, const P
                                 gainDb.value, gainBuffer.get());
 }
 
+void MultibandCompressor::takeOwedDryMemory() noexcept
+{
+    if (crossoverMemoriesAlike)
+        dryCrossover->copyMemoryFrom (*splitter);
+}
+
 bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
 {
     if (a.isPerSample() || b.isPerSample())
@@ -203,7 +210,7 @@ bool MultibandCompressor::restsOnSilence (const float* const* channels, const fl
             return false;
     }
 
-    if (! splitter->isAtRest() || ! dryCrossover->isAtRest())
+    if (! splitter->isAtRest() || (! crossoverMemoriesAlike && ! dryCrossover->isAtRest()))
         return false;
 
     bool keyed = false;
@@ -297,17 +304,20 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         sameInput = std::memcmp (dry[c], wet[c], n * sizeof (float)) == 0;
 
     if (! sameInput)
+    {
+        takeOwedDryMemory();
         dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
+    }
 
     splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
     // The bands are in the band buffers already; the dry path, when its crossover was passed
-    // over, is their sum.
-    crossoverMemoriesAlike = sameInput;     // known alike until one of them runs on its own
+    // over, is their sum (and the splitter's memory is the dry crossover's, owed to it until it
+    // runs on its own).
+    crossoverMemoriesAlike = sameInput;
     if (sameInput)
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
-        dryCrossover->copyMemoryFrom (*splitter);
 
         const bool eightLanes = eightLanesAvailable();
         for (int32_t c = 0; c < channelCount; ++c)
