@@ -759,7 +759,8 @@ void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* 
     for (int c = 0; c < count; ++c)
     {
         DoubleCompressor& dc = *compressors[c];
-        dc.delayOnly (samples[c], n, params[c]->lookAheadSamples);
+        if (params[c]->lookAheadSamples > 0)
+            dc.delayOnly (samples[c], n, params[c]->lookAheadSamples);
         gainSteps[c] = { samples[c], dc.numChannels, dc.work[totalGain], dc.work[stageGain] };
     }
     gainJobs (gainSteps, count, n);
