@@ -396,88 +396,6 @@ namespace
                            (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
                            (x, e, f, k, fadeStart, fadeEnd, out, n))
 
-    //==============================================================================
-    /*  The steps of several compressors in one call each: what each compressor's step reads and
-        writes is gathered first, then one loop runs the block function for every one of them.
-    */
-    struct DetectorJob
-    {
-        const float* const* detector;
-        int32_t channels;
-        float* level;
-        float* raw;
-        const float* e;         // nullptr: the below stage is off
-        const float* f;
-        const float* k;
-        float fadeStart, fadeEnd;
-        float* out;
-    };
-
-    struct AboveJob
-    {
-        float* x;
-        const float* raw;
-        const float* e;         // nullptr: the below stage is off (no upward limit)
-        const float* k;
-        const float* gain;
-        float* limitedGain;
-        const float* t;
-        const float* r;
-        float* out;
-    };
-
-    struct GainJob
-    {
-        float* const* samples;
-        int32_t channels;
-        const float* total;
-        const float* stage;
-    };
-
-    template <int N>
-    KALVOR_ALWAYS_INLINE void detectorJobsBody (const DetectorJob* jobs, int count, size_t n) noexcept
-    {
-        for (int j = 0; j < count; ++j)
-        {
-            const DetectorJob& job = jobs[j];
-            if (job.e != nullptr)
-                detectorAndBelowBody<N> (job.detector, job.channels, job.level, job.raw, job.e, job.f, job.k,
-                                         job.fadeStart, job.fadeEnd, job.out, n);
-            else
-                detectorBody<N> (job.detector, job.channels, job.level, job.raw, n);
-        }
-    }
-
-    template <int N>
-    KALVOR_ALWAYS_INLINE void aboveJobsBody (const AboveJob* jobs, int count, size_t n) noexcept
-    {
-        for (int j = 0; j < count; ++j)
-        {
-            const AboveJob& job = jobs[j];
-            if (job.e != nullptr)
-                limitAndAboveBody<N> (job.x, job.raw, job.e, job.k, job.gain, job.limitedGain, job.t, job.r, job.out, n);
-            else
-                aboveGainBody<N> (job.x, job.t, job.r, job.k, job.out, n);
-        }
-    }
-
-    template <int N>
-    KALVOR_ALWAYS_INLINE void gainJobsBody (const GainJob* jobs, int count, size_t n) noexcept
-    {
-        for (int j = 0; j < count; ++j)
-        {
-            const GainJob& job = jobs[j];
-            if (job.channels == 2)     // the usual stereo pair, without the loop over pairs
-                gainChannels<N, 2> (job.samples, job.total, job.stage, n);
-            else
-                gainBody<N> (job.samples, job.channels, job.total, job.stage, n);
-        }
-    }
-
-    KALVOR_BLOCK_FUNCTION (detectorJobs, detectorJobsBody, (const DetectorJob* jobs, int count, size_t n), (jobs, count, n))
-    KALVOR_BLOCK_FUNCTION (aboveJobs, aboveJobsBody, (const AboveJob* jobs, int count, size_t n), (jobs, count, n))
-    KALVOR_BLOCK_FUNCTION (gainJobs, gainJobsBody, (const GainJob* jobs, int count, size_t n), (jobs, count, n))
-
    #undef KALVOR_BLOCK_FUNCTION
 }
 
@@ -635,62 +553,138 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
     applyGains (self, audio, parameters, 1, n);
 }
 
-namespace
+//==============================================================================
+/*  The steps of runStages and applyGains, each over several compressors in one call: the loop over
+    the compressors runs inside the step (one set-up, one choice of build), and each compressor's
+    buffers and settings are read where the step needs them.
+*/
+struct DoubleCompressorSteps
 {
-    struct Chain
-    {
-        float* state;
-        const float* target;
-        const float* falling;
-        const float* rising;
-        float* out;
-        float snap;
-    };
-
-    /** N smoothers in one loop: their chains are independent, so they overlap in the processor. */
+    /** The key's level, and the below stage's static gain from it. */
     template <int N>
-    void smoothChains (const Chain* chains, size_t n) noexcept
+    KALVOR_ALWAYS_INLINE static void levels (DoubleCompressor* const* compressors, const float* const* const* detectors,
+                                             int count, size_t n) noexcept
     {
-        // A copy of the chains of our own: the samples written cannot be taken for any of it.
-        Chain local[N];
-        float state[N];
-        for (int c = 0; c < N; ++c)
+        for (int j = 0; j < count; ++j)
         {
-            local[c] = chains[c];
-            state[c] = *chains[c].state;
+            DoubleCompressor& dc = *compressors[j];
+            const auto& s = dc.settings;
+            if (dc.belowStageEnabled)
+                detectorAndBelowBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], s.belowThreshold,
+                                         s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
+            else
+                detectorBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], n);
+        }
+    }
+
+    /** With the below stage on: the upward limit, then the level the above stage sees (the key after
+        the below gain) and its gain. Without it the above stage reads the key's level as it is. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE static void above (DoubleCompressor* const* compressors, int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            DoubleCompressor& dc = *compressors[j];
+            const auto& s = dc.settings;
+            if (dc.belowStageEnabled)
+            {
+                limitAndAboveBody<N> (dc.work[level], dc.work[rawLevel], s.belowThreshold, s.knee, dc.work[stageGain],
+                                      dc.work[totalGain], s.aboveThreshold, s.aboveRatio, dc.work[target], n);
+            }
+            else
+            {
+                std::fill (dc.work[totalGain], dc.work[totalGain] + n, 0.0f);
+                aboveGainBody<N> (dc.work[level], s.aboveThreshold, s.aboveRatio, s.knee, dc.work[target], n);
+            }
+        }
+    }
+
+    /** The audio times the sum of both stages' gains. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE static void gains (DoubleCompressor* const* compressors, float* const* const* samples,
+                                            int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            DoubleCompressor& dc = *compressors[j];
+            if (dc.numChannels == 2)     // the usual stereo pair, without the loop over pairs
+                gainChannels<N, 2> (samples[j], dc.work[totalGain], dc.work[stageGain], n);
+            else
+                gainBody<N> (samples[j], dc.numChannels, dc.work[totalGain], dc.work[stageGain], n);
+        }
+    }
+
+    /** C smoothers of one stage in one loop: their chains are independent, so they overlap in the processor. */
+    template <int C>
+    static void smooth (DoubleCompressor* const* compressors, DoubleCompressor::Stage stage, size_t n) noexcept
+    {
+        float* states[C];
+        const float* targets[C];
+        const float* falling[C];
+        const float* rising[C];
+        float* out[C];
+        float snap[C], state[C];
+
+        for (int c = 0; c < C; ++c)
+        {
+            DoubleCompressor& dc = *compressors[c];
+            states[c] = stage == DoubleCompressor::Stage::below ? &dc.belowGainState : &dc.aboveGainState;
+            targets[c] = dc.work[target];
+            falling[c] = dc.settings.falling[stageIndex (stage)];
+            rising[c] = dc.settings.rising[stageIndex (stage)];
+            out[c] = dc.work[stageGain];
+            snap[c] = dc.snapLevel;
+            state[c] = *states[c];
         }
 
         for (size_t i = 0; i < n; ++i)
         {
-            for (int c = 0; c < N; ++c)
+            for (int c = 0; c < C; ++c)
             {
-                const Chain& ch = local[c];
-                const float d = ch.target[i] - state[c];
-                const float k = d < 0.0f ? ch.falling[i] : ch.rising[i];
+                const float d = targets[c][i] - state[c];
+                const float k = d < 0.0f ? falling[c][i] : rising[c][i];
                 float s = state[c] + k * d;
-                s = std::fabs (s) < ch.snap ? 0.0f : s;
+                s = std::fabs (s) < snap[c] ? 0.0f : s;
                 state[c] = s;
-                ch.out[i] = s;
+                out[c][i] = s;
             }
         }
 
-        for (int c = 0; c < N; ++c)
-            *chains[c].state = std::isfinite (state[c]) ? state[c] : 0.0f;
+        for (int c = 0; c < C; ++c)
+            *states[c] = std::isfinite (state[c]) ? state[c] : 0.0f;
     }
 
-    /** Every chain, three at a time. */
-    void smoothAll (const Chain* chains, int count, size_t n) noexcept
+    /** One stage of every compressor given, three at a time. */
+    static void smoothAll (DoubleCompressor* const* compressors, int count, DoubleCompressor::Stage stage, size_t n) noexcept
     {
-        for (; count >= 3; count -= 3, chains += 3)
-            smoothChains<3> (chains, n);
+        for (; count >= 3; count -= 3, compressors += 3)
+            smooth<3> (compressors, stage, n);
 
         switch (count)
         {
-            case 1:  smoothChains<1> (chains, n); break;
-            case 2:  smoothChains<2> (chains, n); break;
+            case 1:  smooth<1> (compressors, stage, n); break;
+            case 2:  smooth<2> (compressors, stage, n); break;
             default: break;
         }
     }
+};
+
+namespace
+{
+    // Each step in two builds, and the choice between them.
+   #define KALVOR_STEP_FUNCTION(name, step, parameters, arguments) \
+    void name##Four parameters noexcept                          { DoubleCompressorSteps::step<4> arguments; } \
+    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { DoubleCompressorSteps::step<widestLanes> arguments; } \
+    void name parameters noexcept                                { if (eightLanesAvailable()) name##Eight arguments; else name##Four arguments; }
+
+    KALVOR_STEP_FUNCTION (levelStep, levels,
+                          (DoubleCompressor* const* compressors, const float* const* const* detectors, int count, size_t n),
+                          (compressors, detectors, count, n))
+    KALVOR_STEP_FUNCTION (aboveStep, above, (DoubleCompressor* const* compressors, int count, size_t n), (compressors, count, n))
+    KALVOR_STEP_FUNCTION (gainStep, gains, (DoubleCompressor* const* compressors, float* const* const* samples, int count, size_t n),
+                          (compressors, samples, count, n))
+
+   #undef KALVOR_STEP_FUNCTION
 }
 
 void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
@@ -702,47 +696,22 @@ void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const fl
     if (count <= 0)
         return;
 
-    // The key's level, and the below stage's static gain from it; then the below gains smoothed
-    // (their smoothers are independent, so the processor overlaps them).
-    DetectorJob detectorSteps[groupSize];
-    Chain chains[groupSize];
-    int belowChains = 0;
+    DoubleCompressor* belowOn[groupSize];
+    int belowCount = 0;
     for (int c = 0; c < count; ++c)
     {
         DoubleCompressor& dc = *compressors[c];
         if (! dc.settingsStand (*params[c], n))
             dc.updateSettings (*params[c], n);
 
-        const bool below = dc.belowStageEnabled;
-        detectorSteps[c] = { detectors[c], dc.numChannels, dc.work[level], dc.work[rawLevel],
-                             below ? dc.settings.belowThreshold : nullptr, dc.settings.belowRatio, dc.settings.knee,
-                             dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target] };
-
-        if (below)
-            chains[belowChains++] = { &dc.belowGainState, dc.work[target], dc.settings.falling[0], dc.settings.rising[0],
-                                      dc.work[stageGain], dc.snapLevel };
+        if (dc.belowStageEnabled)
+            belowOn[belowCount++] = &dc;
     }
-    detectorJobs (detectorSteps, count, n);
-    smoothAll (chains, belowChains, n);
 
-    // With the below stage on: the upward limit, then the level the above stage sees (the key after
-    // the below gain) and its gain. Without it the above stage reads the key's level as it is.
-    AboveJob aboveSteps[groupSize];
-    for (int c = 0; c < count; ++c)
-    {
-        DoubleCompressor& dc = *compressors[c];
-        const bool below = dc.belowStageEnabled;
-        if (! below)
-            std::fill (dc.work[totalGain], dc.work[totalGain] + n, 0.0f);
-
-        aboveSteps[c] = { dc.work[level], dc.work[rawLevel], below ? dc.settings.belowThreshold : nullptr, dc.settings.knee,
-                          dc.work[stageGain], dc.work[totalGain], dc.settings.aboveThreshold, dc.settings.aboveRatio,
-                          dc.work[target] };
-        chains[c] = { &dc.aboveGainState, dc.work[target], dc.settings.falling[1], dc.settings.rising[1],
-                      dc.work[stageGain], dc.snapLevel };
-    }
-    aboveJobs (aboveSteps, count, n);
-    smoothAll (chains, count, n);
+    levelStep (compressors, detectors, count, n);
+    DoubleCompressorSteps::smoothAll (belowOn, belowCount, Stage::below, n);
+    aboveStep (compressors, count, n);
+    DoubleCompressorSteps::smoothAll (compressors, count, Stage::above, n);
 }
 
 void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
@@ -755,15 +724,11 @@ void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* 
         return;
 
     // The audio leaves the look-ahead line, then takes the sum of both stages' gains.
-    GainJob gainSteps[groupSize];
     for (int c = 0; c < count; ++c)
-    {
-        DoubleCompressor& dc = *compressors[c];
         if (params[c]->lookAheadSamples > 0)
-            dc.delayOnly (samples[c], n, params[c]->lookAheadSamples);
-        gainSteps[c] = { samples[c], dc.numChannels, dc.work[totalGain], dc.work[stageGain] };
-    }
-    gainJobs (gainSteps, count, n);
+            compressors[c]->delayOnly (samples[c], n, params[c]->lookAheadSamples);
+
+    gainStep (compressors, samples, count, n);
 }
 
 namespace

@@ -184,6 +184,8 @@ private:
     void buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
 
+    friend struct DoubleCompressorSteps;
+
     /** The most compressors one call of a step takes; runStages and applyGains split larger groups. */
     static constexpr int groupSize = 4;
 
