@@ -27,14 +27,24 @@ namespace
             sum[i] = (low[i] + mid[i]) + high[i];
     }
 
-    void sumBandsFour (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    /** The bands of each channel (bands[band][channel]) summed into sums[channel]. */
+    using BandTable = float* const (&)[3][2];
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumChannelsBody (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
     {
-        sumBandsBody<4> (low, mid, high, sum, n);
+        for (int32_t c = 0; c < channels; ++c)
+            sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
     }
 
-    KALVOR_EIGHT_LANE_BUILD void sumBandsEight (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    void sumChannelsFour (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
     {
-        sumBandsBody<widestLanes> (low, mid, high, sum, n);
+        sumChannelsBody<4> (bands, sums, channels, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumChannelsEight (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
+    {
+        sumChannelsBody<widestLanes> (bands, sums, channels, n);
     }
 
     /** out = dry x dryGain + ((low + mid) + high) x wetGain: the bands' sum and the dry/wet mix
@@ -58,16 +68,25 @@ namespace
         }
     }
 
-    void sumAndMixFour (const float* low, const float* mid, const float* high, const float* dry,
-                        KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    /** sumAndMixBody for each channel: the bands of channel c and dry[c] into out[c] + offset. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumAndMixChannelsBody (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                                     float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
     {
-        sumAndMixBody<4> (low, mid, high, dry, gains, out, n);
+        for (int32_t c = 0; c < channels; ++c)
+            sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
     }
 
-    KALVOR_EIGHT_LANE_BUILD void sumAndMixEight (const float* low, const float* mid, const float* high, const float* dry,
-                                                 KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    void sumAndMixChannelsFour (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
     {
-        sumAndMixBody<widestLanes> (low, mid, high, dry, gains, out, n);
+        sumAndMixChannelsBody<4> (bands, dry, gains, out, offset, channels, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumAndMixChannelsEight (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                                         float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
+    {
+        sumAndMixChannelsBody<widestLanes> (bands, dry, gains, out, offset, channels, n);
     }
 }
 
@@ -102,8 +121,12 @@ MultibandCompressor::MultibandCompressor()
             w.reset (VectorOps::allocate (maxBlockSize));
 
     // The splitter writes its bands straight into the band buffers, where the bands work on them.
+    for (size_t b = 0; b < bandCount; ++b)
+        for (size_t c = 0; c < maxChannels; ++c)
+            bandChannels[b][c] = bandBuffers[b][c].get();
+
     for (size_t c = 0; c < maxChannels; ++c)
-        splitter->setBandBuffers (c, bandBuffers[0][c].get(), bandBuffers[1][c].get(), bandBuffers[2][c].get());
+        splitter->setBandBuffers (c, bandChannels[0][c], bandChannels[1][c], bandChannels[2][c]);
 
     splitter->sumBands = false;
     dryCrossover->sumBands = true;
@@ -127,6 +150,14 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     splitter->prepare (numChannels, sampleRate);
     dryCrossover->prepare (numChannels, sampleRate);
     dryWet->prepare (numChannels, sampleRate);
+
+    // The buffers of the look-ahead lines, in the lines' order.
+    size_t line = 0;
+    for (int32_t c = 0; c < numChannels; ++c)
+        lineChannels[line++] = dryBuffers[(size_t) c].get();
+    for (size_t b = 0; b < bandCount; ++b)
+        for (int32_t c = 0; c < numChannels; ++c)
+            lineChannels[line++] = bandChannels[b][c];
 
     silenceMemory = lookAheadLines->getMaximumDelaySamples();
     for (auto& b : bands)
@@ -319,21 +350,13 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
 
-        const bool eightLanes = eightLanesAvailable();
-        for (int32_t c = 0; c < channelCount; ++c)
-        {
-            const float* const low = bandBuffers[0][(size_t) c].get();
-            const float* const mid = bandBuffers[1][(size_t) c].get();
-            const float* const high = bandBuffers[2][(size_t) c].get();
-            if (eightLanes)
-                sumBandsEight (low, mid, high, dry[c], n);
-            else
-                sumBandsFour (low, mid, high, dry[c], n);
-        }
+        if (eightLanesAvailable())
+            sumChannelsEight (bandChannels, dry, channelCount, n);
+        else
+            sumChannelsFour (bandChannels, dry, channelCount, n);
     }
 
     // Bands: each band's input stage, then the compressors of all running bands side by side.
-    float* bandChannels[bandCount][maxChannels];
     DoubleCompressor* running[bandCount];
     const float* const* detectors[bandCount];
     float* const* runningAudio[bandCount];
@@ -343,8 +366,6 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     for (int b = 0; b < bandCount; ++b)
     {
         auto& band = *bands[(size_t) b];
-        bandChannels[b][0] = bandBuffers[(size_t) b][0].get();
-        bandChannels[b][1] = bandBuffers[(size_t) b][1].get();
 
         band.beginProcess (bandChannels[b], n, params.bands[(size_t) b], params.knee);
         if (band.compressorRunning())
@@ -363,15 +384,8 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
     if (lookAheadSamples > 0)
     {
-        float* lines[(bandCount + 1) * maxChannels];
-        uint64_t lineCount = 0;
-        for (int32_t c = 0; c < channelCount; ++c)
-            lines[lineCount++] = dry[c];
-        for (int b = 0; b < bandCount; ++b)
-            for (int32_t c = 0; c < channelCount; ++c)
-                lines[lineCount++] = bandChannels[b][c];
-
-        lookAheadLines->processChannels (lines, lineCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
+        lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n,
+                                         SimpleDelayParameters { (int64_t) lookAheadSamples });
     }
 
     DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);
@@ -384,31 +398,19 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     if (isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
     {
         const auto gains = dryWet->gainsFor (params.dryWet.value);
-        for (int32_t c = 0; c < channelCount; ++c)
-        {
-            const float* const low = bandBuffers[0][(size_t) c].get();
-            const float* const mid = bandBuffers[1][(size_t) c].get();
-            const float* const high = bandBuffers[2][(size_t) c].get();
-            if (eightLanes)
-                sumAndMixEight (low, mid, high, dry[c], gains, channels[c] + offset, n);
-            else
-                sumAndMixFour (low, mid, high, dry[c], gains, channels[c] + offset, n);
-        }
+        if (eightLanes)
+            sumAndMixChannelsEight (bandChannels, dry, gains, channels, offset, channelCount, n);
+        else
+            sumAndMixChannelsFour (bandChannels, dry, gains, channels, offset, channelCount, n);
 
         publishMeters();
         return;
     }
 
-    for (int32_t c = 0; c < channelCount; ++c)
-    {
-        const float* const low = bandBuffers[0][(size_t) c].get();
-        const float* const mid = bandBuffers[1][(size_t) c].get();
-        const float* const high = bandBuffers[2][(size_t) c].get();
-        if (eightLanes)
-            sumBandsEight (low, mid, high, work[c], n);
-        else
-            sumBandsFour (low, mid, high, work[c], n);
-    }
+    if (eightLanes)
+        sumChannelsEight (bandChannels, work, channelCount, n);
+    else
+        sumChannelsFour (bandChannels, work, channelCount, n);
 
     applyGain (work, n, params.outputGain);
 
