@@ -13,8 +13,33 @@
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
 #endif
 
+// The leftover samples after the vector loops are taken out of line: left inside, the compiler
+// prepares them (as a loop of their own, for every channel) even when there are none.
+#if defined (__GNUC__)
+ #define KALVOR_OUT_OF_LINE __attribute__ ((noinline))
+#else
+ #define KALVOR_OUT_OF_LINE
+#endif
+
 namespace
 {
+    KALVOR_OUT_OF_LINE void sumBandsTail (const float* low, const float* mid, const float* high, float* sum,
+                                          size_t i, size_t n) noexcept
+    {
+        for (; i < n; ++i)
+            sum[i] = (low[i] + mid[i]) + high[i];
+    }
+
+    KALVOR_OUT_OF_LINE void sumAndMixTail (const float* low, const float* mid, const float* high, const float* dry,
+                                           KalvorDSP::DryWet::Gains gains, float* out, size_t i, size_t n) noexcept
+    {
+        for (; i < n; ++i)
+        {
+            const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
+            out[i] = dry[i] * gains.dry + wetPart;
+        }
+    }
+
     /** sum = (low + mid) + high, N lanes at a time. */
     template <int N>
     KALVOR_ALWAYS_INLINE void sumBandsBody (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
@@ -23,8 +48,8 @@ namespace
         size_t i = 0;
         for (; i + N <= n; i += N)
             L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
-        for (; i < n; ++i)
-            sum[i] = (low[i] + mid[i]) + high[i];
+        if (i < n)
+            sumBandsTail (low, mid, high, sum, i, n);
     }
 
     /** The bands of each channel (bands[band][channel]) summed into sums[channel]. */
@@ -61,11 +86,8 @@ namespace
             const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * wetGain;
             L::store (out + i, L::load (dry + i) * dryGain + wetPart);
         }
-        for (; i < n; ++i)
-        {
-            const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
-            out[i] = dry[i] * gains.dry + wetPart;
-        }
+        if (i < n)
+            sumAndMixTail (low, mid, high, dry, gains, out, i, n);
     }
 
     /** sumAndMixBody for each channel: the bands of channel c and dry[c] into out[c] + offset. */
