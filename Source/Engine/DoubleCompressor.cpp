@@ -114,11 +114,15 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
 }
 
 // The leftover samples after the vector loops are at most a few: a plain loop, so that the
-// compiler does not unroll it and set up every leftover's addresses before each block.
+// compiler does not unroll it and set up every leftover's addresses before each block. Most
+// block functions handle them out of line (only called when there are any), so their loops
+// carry no set-up for them in the usual block, whose length is a multiple of the lanes.
 #if defined (__GNUC__)
  #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
+ #define KALVOR_OUT_OF_LINE __attribute__ ((noinline))
 #else
  #define KALVOR_SCALAR_TAIL
+ #define KALVOR_OUT_OF_LINE
 #endif
 
 namespace
@@ -145,18 +149,25 @@ namespace
         L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
     }
 
+    /** From sample i on: four lanes at a time, then one sample at a time. */
+    KALVOR_OUT_OF_LINE void aboveGainLeftovers (const float* x, const float* t, const float* r, const float* k, float* out,
+                                                size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            aboveGainLanes<4> (x, t, r, k, out, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void aboveGainBody (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
     {
         size_t i = 0;
         for (; i + N <= n; i += N)
             aboveGainLanes<N> (x, t, r, k, out, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                aboveGainLanes<4> (x, t, r, k, out, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
+        if (i < n)
+            aboveGainLeftovers (x, t, r, k, out, i, n);
     }
 
     //==============================================================================
@@ -183,6 +194,16 @@ namespace
         L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
     }
 
+    KALVOR_OUT_OF_LINE void belowGainLeftovers (const float* x, const float* e, const float* f, const float* k,
+                                                float fadeStart, float fadeEnd, float* out, size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void belowGainBody (const float* x, const float* e, const float* f, const float* k,
                                              float fadeStart, float fadeEnd, float* out, size_t n) noexcept
@@ -190,12 +211,8 @@ namespace
         size_t i = 0;
         for (; i + N <= n; i += N)
             belowGainLanes<N> (x, e, f, k, fadeStart, fadeEnd, out, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        if (i < n)
+            belowGainLeftovers (x, e, f, k, fadeStart, fadeEnd, out, i, n);
     }
 
     //==============================================================================
@@ -266,21 +283,44 @@ namespace
         level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
     }
 
+    KALVOR_OUT_OF_LINE void detectorLeftovers (const float* const* detector, int32_t channels, float* level, float* raw,
+                                               size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            detectorLanes<4> (detector, channels, level, raw, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            detectorSample (detector, channels, level, raw, i);
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void detectorBody (const float* const* detector, int32_t channels, float* level, float* raw, size_t n) noexcept
     {
         size_t i = 0;
         for (; i + N <= n; i += N)
             detectorLanes<N> (detector, channels, level, raw, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                detectorLanes<4> (detector, channels, level, raw, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            detectorSample (detector, channels, level, raw, i);
+        if (i < n)
+            detectorLeftovers (detector, channels, level, raw, i, n);
     }
 
     //==============================================================================
+    KALVOR_OUT_OF_LINE void detectorAndBelowLeftovers (const float* const* detector, int32_t channels, float* level, float* raw,
+                                                       const float* e, const float* f, const float* k, float fadeStart,
+                                                       float fadeEnd, float* out, size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            detectorLanes<4> (detector, channels, level, raw, i);
+            belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
+        }
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+        {
+            detectorSample (detector, channels, level, raw, i);
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        }
+    }
+
     /** The detector level, then the below stage's static gain from it, sample by sample
         (the arithmetic of detectorBody and belowGainBody, in one pass). */
     template <int N>
@@ -294,17 +334,24 @@ namespace
             detectorLanes<N> (detector, channels, level, raw, i);
             belowGainLanes<N> (level, e, f, k, fadeStart, fadeEnd, out, i);
         }
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-            {
-                detectorLanes<4> (detector, channels, level, raw, i);
-                belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
-            }
+        if (i < n)
+            detectorAndBelowLeftovers (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, i, n);
+    }
+
+    KALVOR_OUT_OF_LINE void limitAndAboveLeftovers (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                    float* limitedGain, const float* t, const float* r, float* out,
+                                                    size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
+            aboveGainLanes<4> (x, t, r, k, out, i);
+        }
         KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
-            detectorSample (detector, channels, level, raw, i);
-            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
         }
     }
 
@@ -320,18 +367,8 @@ namespace
             limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
             aboveGainLanes<N> (x, t, r, k, out, i);
         }
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-            {
-                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
-                aboveGainLanes<4> (x, t, r, k, out, i);
-            }
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-        {
-            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
-            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
-        }
+        if (i < n)
+            limitAndAboveLeftovers (x, raw, e, k, gain, limitedGain, t, r, out, i, n);
     }
 
     //==============================================================================
