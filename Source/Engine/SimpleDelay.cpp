@@ -72,7 +72,7 @@ bool SimpleDelay::positionsAlike() const noexcept
     return true;
 }
 
-uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
+inline uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
 {
     return (uint64_t) std::clamp<int64_t> (params.delaySamples, 0, (int64_t) maxDelaySamples);
 }
@@ -109,37 +109,7 @@ void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleD
     inStep = positionsAlike();
 }
 
-void SimpleDelay::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
-                                   SimpleDelayParameters params) noexcept
-{
-    const uint64_t count = std::min<uint64_t> (numChannelsToProcess, writePositions.size());
-    if (n == 0 || count == 0)
-        return;
-
-    const uint64_t d = clampedDelay (params);
-
-    if (inStep && count == writePositions.size() && n <= maxBlockSize)
-    {
-        delayAllInStep (channels, n, d);
-        return;
-    }
-
-    if (n > maxBlockSize)
-    {
-        for (uint64_t c = 0; c < count; ++c)
-            delayLine (channels[c], n, c, d);
-    }
-    else
-    {
-        float* line = storage.data();
-        for (uint64_t c = 0; c < count; ++c, line += capacity)
-            writePositions[c] = delayChunk (channels[c], n, line, writePositions[c], d);
-    }
-
-    inStep = positionsAlike();
-}
-
-void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept
+inline void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept
 {
     // The spans and their wrap points, the same for every line (see delayChunk).
     const uint64_t size = capacity;
@@ -174,6 +144,42 @@ void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uint64_t d
 
     const uint64_t next = writePos + n;
     std::fill (writePositions.begin(), writePositions.end(), next >= size ? next - size : next);
+}
+
+void SimpleDelay::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                   SimpleDelayParameters params) noexcept
+{
+    const uint64_t lineCount = writePositions.size();
+    if (n == 0 || numChannelsToProcess == 0 || lineCount == 0)
+        return;
+
+    const uint64_t d = clampedDelay (params);
+
+    if (inStep && numChannelsToProcess >= lineCount && n <= maxBlockSize)
+        delayAllInStep (channels, n, d);
+    else
+        delayApart (channels, std::min (numChannelsToProcess, lineCount), n, d);
+}
+
+// Kept out of line: the usual call (every line, in step) then needs no set-up for this one.
+#if defined (__GNUC__)
+__attribute__ ((noinline))
+#endif
+void SimpleDelay::delayApart (float* const* channels, uint64_t count, uint64_t n, uint64_t d) noexcept
+{
+    if (n > maxBlockSize)
+    {
+        for (uint64_t c = 0; c < count; ++c)
+            delayLine (channels[c], n, c, d);
+    }
+    else
+    {
+        float* line = storage.data();
+        for (uint64_t c = 0; c < count; ++c, line += capacity)
+            writePositions[c] = delayChunk (channels[c], n, line, writePositions[c], d);
+    }
+
+    inStep = positionsAlike();
 }
 
 void SimpleDelay::delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept

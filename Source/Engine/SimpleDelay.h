@@ -67,6 +67,8 @@ private:
     uint64_t delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept;
     /** Delays every line by one chunk (at most maxBlockSize samples) from their shared position. */
     void delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept;
+    /** Delays count lines one by one (lines out of step, fewer lines than all, or longer spans). */
+    void delayApart (float* const* channels, uint64_t count, uint64_t n, uint64_t d) noexcept;
     bool positionsAlike() const noexcept;
 
     double maxDelaySeconds;
