@@ -652,8 +652,8 @@ struct DoubleCompressorSteps
     }
 
     /** C smoothers of one stage in one loop: their chains are independent, so they overlap in the processor. */
-    template <int C>
-    static void smooth (DoubleCompressor* const* compressors, DoubleCompressor::Stage stage, size_t n) noexcept
+    template <int C, DoubleCompressor::Stage stage>
+    static void smooth (DoubleCompressor* const* compressors, size_t n) noexcept
     {
         float* states[C];
         const float* targets[C];
@@ -692,15 +692,16 @@ struct DoubleCompressorSteps
     }
 
     /** One stage of every compressor given, three at a time. */
-    static void smoothAll (DoubleCompressor* const* compressors, int count, DoubleCompressor::Stage stage, size_t n) noexcept
+    template <DoubleCompressor::Stage stage>
+    static void smoothAll (DoubleCompressor* const* compressors, int count, size_t n) noexcept
     {
         for (; count >= 3; count -= 3, compressors += 3)
-            smooth<3> (compressors, stage, n);
+            smooth<3, stage> (compressors, n);
 
         switch (count)
         {
-            case 1:  smooth<1> (compressors, stage, n); break;
-            case 2:  smooth<2> (compressors, stage, n); break;
+            case 1:  smooth<1, stage> (compressors, n); break;
+            case 2:  smooth<2, stage> (compressors, n); break;
             default: break;
         }
     }
@@ -746,9 +747,9 @@ void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const fl
     }
 
     levelStep (compressors, detectors, count, n);
-    DoubleCompressorSteps::smoothAll (belowOn, belowCount, Stage::below, n);
+    DoubleCompressorSteps::smoothAll<Stage::below> (belowOn, belowCount, n);
     aboveStep (compressors, count, n);
-    DoubleCompressorSteps::smoothAll (compressors, count, Stage::above, n);
+    DoubleCompressorSteps::smoothAll<Stage::above> (compressors, count, n);
 }
 
 void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
