@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -320,4 +321,82 @@ TEST (DoubleCompressor, AnyOneParameterChangedAfterRestingBlocksIsHeardAtOnce)
         EXPECT_NE (0, std::memcmp (a.data() + restingBlocks * blockSize, c.data() + restingBlocks * blockSize,
                                    changedBlocks * blockSize * sizeof (float))) << "field " << field;
     }
+}
+
+TEST (DoubleCompressor, CompressorsRunSideBySideMatchEachRunAlone)
+{
+    // runStages and applyGains take several compressors through each step together (more than one
+    // group of them here, some with the below stage off, one in mono); each must come out exactly as
+    // when it runs alone.
+    constexpr int count = 6;
+    const Settings settings[count] = {
+        { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 0 },
+        { -30.0f, 8.0f, 3.0f, 80.0f, -50.0f, 0.5f, 0.2f, 9.0f, 6.0f, 0 },
+        { -10.0f, 2.0f, 0.1f, 20.0f, -35.0f, 3.0f, 1.0f, 30.0f, 0.5f, 0 },
+        { -24.0f, 1.5f, 5.0f, 200.0f, -60.0f, 1.5f, 4.0f, 2.0f, 3.0f, 7 },
+        { -18.0f, 6.0f, 0.5f, 10.0f, -45.0f, 0.8f, 0.5f, 50.0f, 1.0f, 0 },
+        { -22.0f, 3.0f, 2.0f, 40.0f, -42.0f, 2.5f, 3.0f, 8.0f, 4.0f, 0 },
+    };
+    const int channels[count] = { 2, 2, 2, 2, 1, 2 };
+    const bool belowOn[count] = { true, false, true, true, false, true };
+    const size_t blockSizes[] = { 64, 5, 1, 333, 64, 17 };
+    constexpr size_t length = 12000;
+
+    std::vector<std::unique_ptr<Fixture>> together, alone;
+    std::vector<std::array<std::vector<float>, 2>> togetherAudio, aloneAudio;
+    for (int c = 0; c < count; ++c)
+    {
+        for (auto* group : { &together, &alone })
+        {
+            group->push_back (std::make_unique<Fixture> (channels[c]));
+            group->back()->s = settings[c];
+            group->back()->compressor->belowStageEnabled = belowOn[c];
+        }
+
+        std::array<std::vector<float>, 2> audio;
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            audio[ch].resize (length);
+            for (size_t i = 0; i < length; ++i)
+                audio[ch][i] = std::sin (0.03f * (float) (c + 1) * (float) i + (float) ch)
+                               * fromDb (-75.0f + 70.0f * (float) ((i / (200 + 50 * (size_t) c)) % 4) / 3.0f);
+        }
+        togetherAudio.push_back (audio);
+        aloneAudio.push_back (audio);
+    }
+
+    size_t pos = 0;
+    for (int block = 0; pos < length; ++block)
+    {
+        const size_t n = std::min (blockSizes[(size_t) block % std::size (blockSizes)], length - pos);
+
+        DoubleCompressor* compressors[count];
+        float* samples[count][2];
+        const float* const* detectors[count];
+        float* const* audio[count];
+        DoubleCompressorParameters params[count];
+        const DoubleCompressorParameters* paramPointers[count];
+        for (int c = 0; c < count; ++c)
+        {
+            compressors[c] = together[(size_t) c]->compressor.get();
+            samples[c][0] = togetherAudio[(size_t) c][0].data() + pos;
+            samples[c][1] = togetherAudio[(size_t) c][1].data() + pos;
+            detectors[c] = samples[c];
+            audio[c] = samples[c];
+            params[c] = together[(size_t) c]->parameters();
+            paramPointers[c] = &params[c];
+
+            float* single[] = { aloneAudio[(size_t) c][0].data() + pos, aloneAudio[(size_t) c][1].data() + pos };
+            alone[(size_t) c]->compressor->process (single, single, n, alone[(size_t) c]->parameters());
+        }
+
+        DoubleCompressor::runStages (compressors, detectors, paramPointers, count, n);
+        DoubleCompressor::applyGains (compressors, audio, paramPointers, count, n);
+        pos += n;
+    }
+
+    for (int c = 0; c < count; ++c)
+        for (size_t ch = 0; ch < (size_t) channels[c]; ++ch)
+            ASSERT_EQ (0, std::memcmp (togetherAudio[(size_t) c][ch].data(), aloneAudio[(size_t) c][ch].data(), length * sizeof (float)))
+                << "compressor " << c << " channel " << ch;
 }
