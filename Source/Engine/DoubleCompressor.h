@@ -77,8 +77,9 @@ public:
         set-up per step instead of one per compressor): runStages builds each one's settings,
         measures its key and smooths the gains of both stages; applyGains then passes each one's
         audio through its look-ahead line and applies the gain. Both take the same n (at most
-        maxBlockSize) and parameters, and give each compressor exactly what process would.
-        Compressors run this way need scratch buffers of their own.
+        maxBlockSize) and parameters, and give each compressor exactly what process would. Only
+        runStages reads the detectors, so the audio may change in between (an owner that delays
+        it itself does so there). Compressors run this way need scratch buffers of their own.
     */
     static void runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
                            const DoubleCompressorParameters* const* params, int count, size_t n) noexcept;
