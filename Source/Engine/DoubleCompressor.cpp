@@ -114,11 +114,15 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
 }
 
 // The leftover samples after the vector loops are at most a few: a plain loop, so that the
-// compiler does not unroll it and set up every leftover's addresses before each block.
+// compiler does not unroll it and set up every leftover's addresses before each block. Most
+// block functions handle them out of line (only called when there are any), so their loops
+// carry no set-up for them in the usual block, whose length is a multiple of the lanes.
 #if defined (__GNUC__)
  #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
+ #define KALVOR_OUT_OF_LINE __attribute__ ((noinline))
 #else
  #define KALVOR_SCALAR_TAIL
+ #define KALVOR_OUT_OF_LINE
 #endif
 
 namespace
@@ -145,18 +149,25 @@ namespace
         L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
     }
 
+    /** From sample i on: four lanes at a time, then one sample at a time. */
+    KALVOR_OUT_OF_LINE void aboveGainLeftovers (const float* x, const float* t, const float* r, const float* k, float* out,
+                                                size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            aboveGainLanes<4> (x, t, r, k, out, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void aboveGainBody (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
     {
         size_t i = 0;
         for (; i + N <= n; i += N)
             aboveGainLanes<N> (x, t, r, k, out, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                aboveGainLanes<4> (x, t, r, k, out, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
+        if (i < n)
+            aboveGainLeftovers (x, t, r, k, out, i, n);
     }
 
     //==============================================================================
@@ -183,6 +194,16 @@ namespace
         L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
     }
 
+    KALVOR_OUT_OF_LINE void belowGainLeftovers (const float* x, const float* e, const float* f, const float* k,
+                                                float fadeStart, float fadeEnd, float* out, size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void belowGainBody (const float* x, const float* e, const float* f, const float* k,
                                              float fadeStart, float fadeEnd, float* out, size_t n) noexcept
@@ -190,12 +211,8 @@ namespace
         size_t i = 0;
         for (; i + N <= n; i += N)
             belowGainLanes<N> (x, e, f, k, fadeStart, fadeEnd, out, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        if (i < n)
+            belowGainLeftovers (x, e, f, k, fadeStart, fadeEnd, out, i, n);
     }
 
     //==============================================================================
@@ -266,21 +283,44 @@ namespace
         level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
     }
 
+    KALVOR_OUT_OF_LINE void detectorLeftovers (const float* const* detector, int32_t channels, float* level, float* raw,
+                                               size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            detectorLanes<4> (detector, channels, level, raw, i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            detectorSample (detector, channels, level, raw, i);
+    }
+
     template <int N>
     KALVOR_ALWAYS_INLINE void detectorBody (const float* const* detector, int32_t channels, float* level, float* raw, size_t n) noexcept
     {
         size_t i = 0;
         for (; i + N <= n; i += N)
             detectorLanes<N> (detector, channels, level, raw, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                detectorLanes<4> (detector, channels, level, raw, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            detectorSample (detector, channels, level, raw, i);
+        if (i < n)
+            detectorLeftovers (detector, channels, level, raw, i, n);
     }
 
     //==============================================================================
+    KALVOR_OUT_OF_LINE void detectorAndBelowLeftovers (const float* const* detector, int32_t channels, float* level, float* raw,
+                                                       const float* e, const float* f, const float* k, float fadeStart,
+                                                       float fadeEnd, float* out, size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            detectorLanes<4> (detector, channels, level, raw, i);
+            belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
+        }
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+        {
+            detectorSample (detector, channels, level, raw, i);
+            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+        }
+    }
+
     /** The detector level, then the below stage's static gain from it, sample by sample
         (the arithmetic of detectorBody and belowGainBody, in one pass). */
     template <int N>
@@ -294,17 +334,24 @@ namespace
             detectorLanes<N> (detector, channels, level, raw, i);
             belowGainLanes<N> (level, e, f, k, fadeStart, fadeEnd, out, i);
         }
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-            {
-                detectorLanes<4> (detector, channels, level, raw, i);
-                belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
-            }
+        if (i < n)
+            detectorAndBelowLeftovers (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, i, n);
+    }
+
+    KALVOR_OUT_OF_LINE void limitAndAboveLeftovers (float* x, const float* raw, const float* e, const float* k, const float* gain,
+                                                    float* limitedGain, const float* t, const float* r, float* out,
+                                                    size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
+            aboveGainLanes<4> (x, t, r, k, out, i);
+        }
         KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
         {
-            detectorSample (detector, channels, level, raw, i);
-            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
+            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
         }
     }
 
@@ -320,18 +367,8 @@ namespace
             limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
             aboveGainLanes<N> (x, t, r, k, out, i);
         }
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-            {
-                limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
-                aboveGainLanes<4> (x, t, r, k, out, i);
-            }
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-        {
-            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
-            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
-        }
+        if (i < n)
+            limitAndAboveLeftovers (x, raw, e, k, gain, limitedGain, t, r, out, i, n);
     }
 
     //==============================================================================
@@ -395,30 +432,11 @@ namespace
     KALVOR_BLOCK_FUNCTION (belowGainBlock, belowGainBody,
                            (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
                            (x, e, f, k, fadeStart, fadeEnd, out, n))
-    KALVOR_BLOCK_FUNCTION (detectorLevelBlock, detectorBody,
-                           (const float* const* detector, int32_t channels, float* level, float* raw, size_t n),
-                           (detector, channels, level, raw, n))
-    KALVOR_BLOCK_FUNCTION (detectorAndBelowBlock, detectorAndBelowBody,
-                           (const float* const* detector, int32_t channels, float* level, float* raw, const float* e,
-                            const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
-                           (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, n))
-    KALVOR_BLOCK_FUNCTION (limitAndAboveBlock, limitAndAboveBody,
-                           (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                            float* limitedGain, const float* t, const float* r, float* out, size_t n),
-                           (x, raw, e, k, gain, limitedGain, t, r, out, n))
-    KALVOR_BLOCK_FUNCTION (gainBlock, gainBody,
-                           (float* const* samples, int32_t channels, const float* total, const float* stage, size_t n),
-                           (samples, channels, total, stage, n))
 
    #undef KALVOR_BLOCK_FUNCTION
 }
 
 //==============================================================================
-void DoubleCompressor::computeDetectorLevel (const float* const* detector, size_t n) noexcept
-{
-    detectorLevelBlock (detector, numChannels, work[level], work[rawLevel], n);
-}
-
 void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release,
                                             size_t n) noexcept
 {
@@ -489,6 +507,26 @@ void DoubleCompressor::HeldValues<count>::take (const ParameterSignal* const (&s
     heldBelowStage = belowStage;
 }
 
+inline bool DoubleCompressor::settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept
+{
+    if (n > std::min (heldLevels.length, heldTimes.length) || belowStageEnabled != heldLevels.heldBelowStage
+         || belowStageEnabled != heldTimes.heldBelowStage)
+        return false;
+
+    // Any bit that differs, or a signal given per sample, leaves something non-zero.
+    auto change = [] (const ParameterSignal& signal, int32_t heldBits) noexcept
+    {
+        return (FastMath::bitsOf (signal.value) ^ heldBits) | (int32_t) signal.usePerSample;
+    };
+
+    const auto& levels = heldLevels.bits;
+    const auto& times = heldTimes.bits;
+    return (change (params.knee, levels[0]) | change (params.aboveThreshold, levels[1]) | change (params.aboveRatio, levels[2])
+             | change (params.belowThreshold, levels[3]) | change (params.belowRatio, levels[4])
+             | change (params.aboveAttack, times[0]) | change (params.aboveRelease, times[1])
+             | change (params.belowAttack, times[2]) | change (params.belowRelease, times[3])) == 0;
+}
+
 void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
 {
     const ParameterSignal* const levelInputs[] = { &params.knee, &params.aboveThreshold, &params.aboveRatio,
@@ -545,116 +583,190 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
         return;
 
     DoubleCompressor* const self[] = { this };
-    analyse (detector, n, params);
-    smoothTogether (self, 1, Stage::below, n);
-    prepareAboveStage (n);
-    smoothTogether (self, 1, Stage::above, n);
-    apply (samples, n, params);
+    const float* const* const detectors[] = { detector };
+    float* const* const audio[] = { samples };
+    const DoubleCompressorParameters* const parameters[] = { &params };
+    runStages (self, detectors, parameters, 1, n);
+    applyGains (self, audio, parameters, 1, n);
 }
 
-void DoubleCompressor::analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept
+//==============================================================================
+/*  The steps of runStages and applyGains, each over several compressors in one call: the loop over
+    the compressors runs inside the step (one set-up, one choice of build), and each compressor's
+    buffers and settings are read where the step needs them.
+*/
+struct DoubleCompressorSteps
 {
-    updateSettings (params, n);
-
-    if (belowStageEnabled)
-        detectorAndBelowBlock (detector, numChannels, work[level], work[rawLevel], settings.belowThreshold,
-                               settings.belowRatio, settings.knee, fadeStartLevel, fadeEndLevel, work[target], n);
-    else
-        computeDetectorLevel (detector, n);
-}
-
-void DoubleCompressor::prepareAboveStage (size_t n) noexcept
-{
-    // The settings are those analyse built for this block.
-    float* const x = work[level];
-
-    if (belowStageEnabled)
-    {
-        // Upward limit, then the level the above stage sees (the key after the below gain) and its gain.
-        limitAndAboveBlock (x, work[rawLevel], settings.belowThreshold, settings.knee, work[stageGain], work[totalGain],
-                            settings.aboveThreshold, settings.aboveRatio, work[target], n);
-    }
-    else
-    {
-        std::fill (work[totalGain], work[totalGain] + n, 0.0f);
-        aboveGainBlock (x, settings.aboveThreshold, settings.aboveRatio, settings.knee, work[target], n);
-    }
-}
-
-void DoubleCompressor::apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept
-{
-    // The audio leaves the look-ahead line, then takes the sum of both stages' gains.
-    delayOnly (samples, n, params.lookAheadSamples);
-    gainBlock (samples, numChannels, work[totalGain], work[stageGain], n);
-}
-
-namespace
-{
-    struct Chain
-    {
-        float* state;
-        const float* target;
-        const float* falling;
-        const float* rising;
-        float* out;
-        float snap;
-    };
-
-    /** N smoothers in one loop: their chains are independent, so they overlap in the processor. */
+    /** The key's level, and the below stage's static gain from it. */
     template <int N>
-    void smoothChains (const Chain* chains, size_t n) noexcept
+    KALVOR_ALWAYS_INLINE static void levels (DoubleCompressor* const* compressors, const float* const* const* detectors,
+                                             int count, size_t n) noexcept
     {
-        float state[N];
-        for (int c = 0; c < N; ++c)
-            state[c] = *chains[c].state;
+        for (int j = 0; j < count; ++j)
+        {
+            DoubleCompressor& dc = *compressors[j];
+            const auto& s = dc.settings;
+            if (dc.belowStageEnabled)
+                detectorAndBelowBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], s.belowThreshold,
+                                         s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
+            else
+                detectorBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], n);
+        }
+    }
+
+    /** With the below stage on: the upward limit, then the level the above stage sees (the key after
+        the below gain) and its gain. Without it the above stage reads the key's level as it is. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE static void above (DoubleCompressor* const* compressors, int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            DoubleCompressor& dc = *compressors[j];
+            const auto& s = dc.settings;
+            if (dc.belowStageEnabled)
+            {
+                limitAndAboveBody<N> (dc.work[level], dc.work[rawLevel], s.belowThreshold, s.knee, dc.work[stageGain],
+                                      dc.work[totalGain], s.aboveThreshold, s.aboveRatio, dc.work[target], n);
+            }
+            else
+            {
+                std::fill (dc.work[totalGain], dc.work[totalGain] + n, 0.0f);
+                aboveGainBody<N> (dc.work[level], s.aboveThreshold, s.aboveRatio, s.knee, dc.work[target], n);
+            }
+        }
+    }
+
+    /** The audio times the sum of both stages' gains. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE static void gains (DoubleCompressor* const* compressors, float* const* const* samples,
+                                            int count, size_t n) noexcept
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            DoubleCompressor& dc = *compressors[j];
+            if (dc.numChannels == 2)     // the usual stereo pair, without the loop over pairs
+                gainChannels<N, 2> (samples[j], dc.work[totalGain], dc.work[stageGain], n);
+            else
+                gainBody<N> (samples[j], dc.numChannels, dc.work[totalGain], dc.work[stageGain], n);
+        }
+    }
+
+    /** C smoothers of one stage in one loop: their chains are independent, so they overlap in the processor. */
+    template <int C, DoubleCompressor::Stage stage>
+    static void smooth (DoubleCompressor* const* compressors, size_t n) noexcept
+    {
+        float* states[C];
+        const float* targets[C];
+        const float* falling[C];
+        const float* rising[C];
+        float* out[C];
+        float snap[C], state[C];
+
+        for (int c = 0; c < C; ++c)
+        {
+            DoubleCompressor& dc = *compressors[c];
+            states[c] = stage == DoubleCompressor::Stage::below ? &dc.belowGainState : &dc.aboveGainState;
+            targets[c] = dc.work[target];
+            falling[c] = dc.settings.falling[stageIndex (stage)];
+            rising[c] = dc.settings.rising[stageIndex (stage)];
+            out[c] = dc.work[stageGain];
+            snap[c] = dc.snapLevel;
+            state[c] = *states[c];
+        }
 
         for (size_t i = 0; i < n; ++i)
         {
-            for (int c = 0; c < N; ++c)
+            for (int c = 0; c < C; ++c)
             {
-                const Chain& ch = chains[c];
-                const float d = ch.target[i] - state[c];
-                const float k = d < 0.0f ? ch.falling[i] : ch.rising[i];
+                const float d = targets[c][i] - state[c];
+                const float k = d < 0.0f ? falling[c][i] : rising[c][i];
                 float s = state[c] + k * d;
-                s = std::fabs (s) < ch.snap ? 0.0f : s;
+                s = std::fabs (s) < snap[c] ? 0.0f : s;
                 state[c] = s;
-                ch.out[i] = s;
+                out[c][i] = s;
             }
         }
 
-        for (int c = 0; c < N; ++c)
-            *chains[c].state = std::isfinite (state[c]) ? state[c] : 0.0f;
+        for (int c = 0; c < C; ++c)
+            *states[c] = std::isfinite (state[c]) ? state[c] : 0.0f;
     }
+
+    /** One stage of every compressor given, three at a time. */
+    template <DoubleCompressor::Stage stage>
+    static void smoothAll (DoubleCompressor* const* compressors, int count, size_t n) noexcept
+    {
+        for (; count >= 3; count -= 3, compressors += 3)
+            smooth<3, stage> (compressors, n);
+
+        switch (count)
+        {
+            case 1:  smooth<1, stage> (compressors, n); break;
+            case 2:  smooth<2, stage> (compressors, n); break;
+            default: break;
+        }
+    }
+};
+
+namespace
+{
+    // Each step in two builds, and the choice between them.
+   #define KALVOR_STEP_FUNCTION(name, step, parameters, arguments) \
+    void name##Four parameters noexcept                          { DoubleCompressorSteps::step<4> arguments; } \
+    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { DoubleCompressorSteps::step<widestLanes> arguments; } \
+    void name parameters noexcept                                { if (eightLanesAvailable()) name##Eight arguments; else name##Four arguments; }
+
+    KALVOR_STEP_FUNCTION (levelStep, levels,
+                          (DoubleCompressor* const* compressors, const float* const* const* detectors, int count, size_t n),
+                          (compressors, detectors, count, n))
+    KALVOR_STEP_FUNCTION (aboveStep, above, (DoubleCompressor* const* compressors, int count, size_t n), (compressors, count, n))
+    KALVOR_STEP_FUNCTION (gainStep, gains, (DoubleCompressor* const* compressors, float* const* const* samples, int count, size_t n),
+                          (compressors, samples, count, n))
+
+   #undef KALVOR_STEP_FUNCTION
 }
 
-void DoubleCompressor::smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept
+void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
+                                  const DoubleCompressorParameters* const* params, int count, size_t n) noexcept
 {
-    Chain chains[4];
-    int used = 0;
+    for (; count > groupSize; count -= groupSize, compressors += groupSize, detectors += groupSize, params += groupSize)
+        runStages (compressors, detectors, params, groupSize, n);
 
+    if (count <= 0)
+        return;
+
+    DoubleCompressor* belowOn[groupSize];
+    int belowCount = 0;
     for (int c = 0; c < count; ++c)
     {
         DoubleCompressor& dc = *compressors[c];
-        if (stage == Stage::below && ! dc.belowStageEnabled)
-            continue;
+        if (! dc.settingsStand (*params[c], n))
+            dc.updateSettings (*params[c], n);
 
-        chains[used++] = { stage == Stage::below ? &dc.belowGainState : &dc.aboveGainState,
-                           dc.work[target], dc.settings.falling[stageIndex (stage)],
-                           dc.settings.rising[stageIndex (stage)], dc.work[stageGain], dc.snapLevel };
-
-        if (used == 3)
-        {
-            smoothChains<3> (chains, n);
-            used = 0;
-        }
+        if (dc.belowStageEnabled)
+            belowOn[belowCount++] = &dc;
     }
 
-    switch (used)
-    {
-        case 1:  smoothChains<1> (chains, n); break;
-        case 2:  smoothChains<2> (chains, n); break;
-        default: break;
-    }
+    levelStep (compressors, detectors, count, n);
+    DoubleCompressorSteps::smoothAll<Stage::below> (belowOn, belowCount, n);
+    aboveStep (compressors, count, n);
+    DoubleCompressorSteps::smoothAll<Stage::above> (compressors, count, n);
+}
+
+void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
+                                   const DoubleCompressorParameters* const* params, int count, size_t n) noexcept
+{
+    for (; count > groupSize; count -= groupSize, compressors += groupSize, samples += groupSize, params += groupSize)
+        applyGains (compressors, samples, params, groupSize, n);
+
+    if (count <= 0)
+        return;
+
+    // The audio leaves the look-ahead line, then takes the sum of both stages' gains.
+    for (int c = 0; c < count; ++c)
+        if (params[c]->lookAheadSamples > 0)
+            compressors[c]->delayOnly (samples[c], n, params[c]->lookAheadSamples);
+
+    gainStep (compressors, samples, count, n);
 }
 
 namespace

@@ -44,7 +44,7 @@ struct DoubleCompressorParameters
     longer than it lasts.
 
     The five scratch buffers may be shared by compressors that run one after
-    another; compressors run side by side (smoothTogether) need their own. The
+    another; compressors run side by side (runStages) need their own. The
     parameters that hold one value over a block (the usual case) are spelled
     out per sample in the compressor's own memory and written again only when
     the value changes, so a block at rest costs little more than its samples.
@@ -73,20 +73,21 @@ public:
                   const DoubleCompressorParameters& params) noexcept;
 
     /**
-        The steps of process, for an owner that runs several compressors side by
-        side: analyse, smoothTogether (below), prepareAboveStage, smoothTogether
-        (above), apply, all with the same n (at most maxBlockSize) and parameters
-        (prepareAboveStage works from the parameters analyse took). Compressors run
-        this way need scratch buffers of their own.
+        process for several compressors side by side, each step in one loop over all of them (one
+        set-up per step instead of one per compressor): runStages builds each one's settings,
+        measures its key and smooths the gains of both stages; applyGains then passes each one's
+        audio through its look-ahead line and applies the gain. Both take the same n (at most
+        maxBlockSize) and parameters, and give each compressor exactly what process would. Only
+        runStages reads the detectors, so the audio may change in between (an owner that delays
+        it itself does so there). Compressors run this way need scratch buffers of their own.
     */
+    static void runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
+                           const DoubleCompressorParameters* const* params, int count, size_t n) noexcept;
+    static void applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
+                            const DoubleCompressorParameters* const* params, int count, size_t n) noexcept;
+
+    /** The two gain stages. */
     enum class Stage { below, above };
-    void analyse (const float* const* detector, size_t n, const DoubleCompressorParameters& params) noexcept;
-    void prepareAboveStage (size_t n) noexcept;
-    void apply (float* const* samples, size_t n, const DoubleCompressorParameters& params) noexcept;
-    /** Smooths one stage of several compressors in one loop (their smoothers are
-        independent, so the processor overlaps them). The below stage of a compressor
-        whose below stage is off is left alone. */
-    static void smoothTogether (DoubleCompressor* const* compressors, int count, Stage stage, size_t n) noexcept;
 
     /**
         True when n samples of digital silence at the detector would change nothing: both gain
@@ -178,10 +179,17 @@ private:
         every parameter feeding it holds the value it held when the group was built, and the block
         is no longer. */
     void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
+    /** True when updateSettings would build nothing (every group holds): the usual block's one check. */
+    bool settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept;
     void buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     void buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
-    void computeDetectorLevel (const float* const* detector, size_t n) noexcept;
+
+    friend struct DoubleCompressorSteps;
+
+    /** The most compressors one call of a step takes; runStages and applyGains split larger groups. */
+    static constexpr int groupSize = 4;
+
     void computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release, size_t n) noexcept;
 
     ScratchBuffers work;

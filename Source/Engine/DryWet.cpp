@@ -50,13 +50,11 @@ void DryWet::mix (const float* dry, const float* wet, float* out, uint64_t n, fl
     }
 }
 
-DryWet::Gains DryWet::gainsFor (float mixPercent) noexcept
+DryWet::Gains DryWet::computeGains (float mixPercent) noexcept
 {
-    const uint32_t shape = (fullAtCentre ? 1u : 0u) | (powerCurve ? 2u : 0u);
+    const uint32_t shape = shapeBits();
     uint32_t bits;
     std::memcpy (&bits, &mixPercent, sizeof (bits));
-    if (gainsKnown && bits == knownMixBits && shape == knownShape)
-        return knownGains;
 
     // mixChunk's steps on one value
     float m = mixPercent * 0.01f;

@@ -3,6 +3,7 @@
 #include "ProcessBlock.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace KalvorDSP
@@ -40,13 +41,21 @@ public:
         float dry = 0.0f, wet = 1.0f;
     };
 
-    Gains gainsFor (float mixPercent) noexcept;
+    Gains gainsFor (float mixPercent) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &mixPercent, sizeof (bits));
+        return gainsKnown && bits == knownMixBits && shapeBits() == knownShape ? knownGains : computeGains (mixPercent);
+    }
 
     bool fullAtCentre = true;
     bool powerCurve = true;
 
 private:
     void mixChunk (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent);
+    /** Works out (and keeps) the gains of a mix amount that is not the one known. */
+    Gains computeGains (float mixPercent) noexcept;
+    uint32_t shapeBits() const noexcept     { return (fullAtCentre ? 1u : 0u) | (powerCurve ? 2u : 0u); }
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;

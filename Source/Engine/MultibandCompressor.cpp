@@ -13,46 +13,31 @@
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
 #endif
 
+// The leftover samples after the vector loops are taken out of line: left inside, the compiler
+// prepares them (as a loop of their own, for every channel) even when there are none.
+#if defined (__GNUC__)
+ #define KALVOR_OUT_OF_LINE __attribute__ ((noinline))
+#else
+ #define KALVOR_OUT_OF_LINE
+#endif
+
 namespace
 {
-    /** Copies three bands and, when sum is set, adds them there as (low + mid) + high, N lanes at a time. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void takeBandsBody (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
+    KALVOR_OUT_OF_LINE void sumBandsTail (const float* low, const float* mid, const float* high, float* sum,
+                                          size_t i, size_t n) noexcept
     {
-        using L = VectorLanes<N>;
-        const float* const low = bands[0];
-        const float* const mid = bands[1];
-        const float* const high = bands[2];
-        size_t i = 0;
+        for (; i < n; ++i)
+            sum[i] = (low[i] + mid[i]) + high[i];
+    }
 
-        for (; i + N <= n; i += N)
-        {
-            const auto l = L::load (low + i), m = L::load (mid + i), h = L::load (high + i);
-            L::store (copies[0] + i, l);
-            L::store (copies[1] + i, m);
-            L::store (copies[2] + i, h);
-            if (sum != nullptr)
-                L::store (sum + i, (l + m) + h);
-        }
-
+    KALVOR_OUT_OF_LINE void sumAndMixTail (const float* low, const float* mid, const float* high, const float* dry,
+                                           KalvorDSP::DryWet::Gains gains, float* out, size_t i, size_t n) noexcept
+    {
         for (; i < n; ++i)
         {
-            copies[0][i] = low[i];
-            copies[1][i] = mid[i];
-            copies[2][i] = high[i];
-            if (sum != nullptr)
-                sum[i] = (low[i] + mid[i]) + high[i];
+            const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
+            out[i] = dry[i] * gains.dry + wetPart;
         }
-    }
-
-    void takeBandsFour (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
-    {
-        takeBandsBody<4> (bands, copies, sum, n);
-    }
-
-    KALVOR_EIGHT_LANE_BUILD void takeBandsEight (const float* const* bands, float* const* copies, float* sum, size_t n) noexcept
-    {
-        takeBandsBody<widestLanes> (bands, copies, sum, n);
     }
 
     /** sum = (low + mid) + high, N lanes at a time. */
@@ -63,18 +48,28 @@ namespace
         size_t i = 0;
         for (; i + N <= n; i += N)
             L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
-        for (; i < n; ++i)
-            sum[i] = (low[i] + mid[i]) + high[i];
+        if (i < n)
+            sumBandsTail (low, mid, high, sum, i, n);
     }
 
-    void sumBandsFour (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    /** The bands of each channel (bands[band][channel]) summed into sums[channel]. */
+    using BandTable = float* const (&)[3][2];
+
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumChannelsBody (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
     {
-        sumBandsBody<4> (low, mid, high, sum, n);
+        for (int32_t c = 0; c < channels; ++c)
+            sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
     }
 
-    KALVOR_EIGHT_LANE_BUILD void sumBandsEight (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
+    void sumChannelsFour (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
     {
-        sumBandsBody<widestLanes> (low, mid, high, sum, n);
+        sumChannelsBody<4> (bands, sums, channels, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumChannelsEight (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
+    {
+        sumChannelsBody<widestLanes> (bands, sums, channels, n);
     }
 
     /** out = dry x dryGain + ((low + mid) + high) x wetGain: the bands' sum and the dry/wet mix
@@ -91,23 +86,29 @@ namespace
             const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * wetGain;
             L::store (out + i, L::load (dry + i) * dryGain + wetPart);
         }
-        for (; i < n; ++i)
-        {
-            const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
-            out[i] = dry[i] * gains.dry + wetPart;
-        }
+        if (i < n)
+            sumAndMixTail (low, mid, high, dry, gains, out, i, n);
     }
 
-    void sumAndMixFour (const float* low, const float* mid, const float* high, const float* dry,
-                        KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    /** sumAndMixBody for each channel: the bands of channel c and dry[c] into out[c] + offset. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void sumAndMixChannelsBody (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                                     float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
     {
-        sumAndMixBody<4> (low, mid, high, dry, gains, out, n);
+        for (int32_t c = 0; c < channels; ++c)
+            sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
     }
 
-    KALVOR_EIGHT_LANE_BUILD void sumAndMixEight (const float* low, const float* mid, const float* high, const float* dry,
-                                                 KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
+    void sumAndMixChannelsFour (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
     {
-        sumAndMixBody<widestLanes> (low, mid, high, dry, gains, out, n);
+        sumAndMixChannelsBody<4> (bands, dry, gains, out, offset, channels, n);
+    }
+
+    KALVOR_EIGHT_LANE_BUILD void sumAndMixChannelsEight (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                                         float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
+    {
+        sumAndMixChannelsBody<widestLanes> (bands, dry, gains, out, offset, channels, n);
     }
 }
 
@@ -141,6 +142,14 @@ MultibandCompressor::MultibandCompressor()
         for (auto& w : band)
             w.reset (VectorOps::allocate (maxBlockSize));
 
+    // The splitter writes its bands straight into the band buffers, where the bands work on them.
+    for (size_t b = 0; b < bandCount; ++b)
+        for (size_t c = 0; c < maxChannels; ++c)
+            bandChannels[b][c] = bandBuffers[b][c].get();
+
+    for (size_t c = 0; c < maxChannels; ++c)
+        splitter->setBandBuffers (c, bandChannels[0][c], bandChannels[1][c], bandChannels[2][c]);
+
     splitter->sumBands = false;
     dryCrossover->sumBands = true;
     dryWet->fullAtCentre = false;
@@ -164,6 +173,14 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     dryCrossover->prepare (numChannels, sampleRate);
     dryWet->prepare (numChannels, sampleRate);
 
+    // The buffers of the look-ahead lines, in the lines' order.
+    size_t line = 0;
+    for (int32_t c = 0; c < numChannels; ++c)
+        lineChannels[line++] = dryBuffers[(size_t) c].get();
+    for (size_t b = 0; b < bandCount; ++b)
+        for (int32_t c = 0; c < numChannels; ++c)
+            lineChannels[line++] = bandChannels[b][c];
+
     silenceMemory = lookAheadLines->getMaximumDelaySamples();
     for (auto& b : bands)
     {
@@ -176,6 +193,7 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 
 void MultibandCompressor::reset()
 {
+    takeOwedDryMemory();
     dryCrossover->reset();
     splitter->reset();
     crossoverMemoriesAlike = false;     // compared again on the next block
@@ -220,18 +238,10 @@ void MultibandCompressor::applyAnyGain (float* const* samples, size_t n, const P
                                 gainDb.value, gainBuffer.get());
 }
 
-void MultibandCompressor::takeBands (int32_t channel, float* sum, size_t n) noexcept
+void MultibandCompressor::takeOwedDryMemory() noexcept
 {
-    const float* const bands[] = { splitter->getBand (ThreeBandsEqualizer::low, (uint64_t) channel),
-                                   splitter->getBand (ThreeBandsEqualizer::mid, (uint64_t) channel),
-                                   splitter->getBand (ThreeBandsEqualizer::high, (uint64_t) channel) };
-    float* const copies[] = { bandBuffers[0][(size_t) channel].get(), bandBuffers[1][(size_t) channel].get(),
-                              bandBuffers[2][(size_t) channel].get() };
-
-    if (eightLanesAvailable())
-        takeBandsEight (bands, copies, sum, n);
-    else
-        takeBandsFour (bands, copies, sum, n);
+    if (crossoverMemoriesAlike)
+        dryCrossover->copyMemoryFrom (*splitter);
 }
 
 bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
@@ -253,7 +263,7 @@ bool MultibandCompressor::restsOnSilence (const float* const* channels, const fl
             return false;
     }
 
-    if (! splitter->isAtRest() || ! dryCrossover->isAtRest())
+    if (! splitter->isAtRest() || (! crossoverMemoriesAlike && ! dryCrossover->isAtRest()))
         return false;
 
     bool keyed = false;
@@ -347,97 +357,82 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         sameInput = std::memcmp (dry[c], wet[c], n * sizeof (float)) == 0;
 
     if (! sameInput)
+    {
+        takeOwedDryMemory();
         dryCrossover->processChannels (dry, (uint64_t) channelCount, n, params.crossover);
+    }
 
     splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
-    // The bands are taken over from the crossover (and summed into the dry path) in one pass.
+    // The bands are in the band buffers already; the dry path, when its crossover was passed
+    // over, is their sum (and the splitter's memory is the dry crossover's, owed to it until it
+    // runs on its own).
+    crossoverMemoriesAlike = sameInput;
+    if (sameInput)
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
-        if (sameInput)
-            dryCrossover->copyMemoryFrom (*splitter);
 
-        crossoverMemoriesAlike = sameInput;     // known alike until one of them runs on its own
-
-        for (int32_t c = 0; c < channelCount; ++c)
-            takeBands (c, sameInput ? dry[c] : nullptr, n);
+        if (eightLanesAvailable())
+            sumChannelsEight (bandChannels, dry, channelCount, n);
+        else
+            sumChannelsFour (bandChannels, dry, channelCount, n);
     }
 
-    // Bands: each band's input stage and analysis, the smoothing of all bands
-    // side by side, then each band's gain, meters and mute.
-    std::array<float* const*, bandCount> bandChannelTables {};
-    float* bandChannels[bandCount][maxChannels];
+    // Bands: each band's input stage, then the compressors of all running bands side by side.
     DoubleCompressor* running[bandCount];
+    const float* const* detectors[bandCount];
+    float* const* runningAudio[bandCount];
+    const DoubleCompressorParameters* runningParams[bandCount];
     int runningCount = 0;
 
     for (int b = 0; b < bandCount; ++b)
     {
         auto& band = *bands[(size_t) b];
-        bandChannels[b][0] = bandBuffers[(size_t) b][0].get();
-        bandChannels[b][1] = bandBuffers[(size_t) b][1].get();
-        bandChannelTables[(size_t) b] = bandChannels[b];
 
-        const bool keyed = sidechainActive && band.useSidechain == 1 && sidechain != nullptr;
-        const float* const* detector = keyed ? sidechain : bandChannels[b];
-
-        band.beginProcess (bandChannels[b], detector, n, params.bands[(size_t) b], params.knee);
+        band.beginProcess (bandChannels[b], n, params.bands[(size_t) b], params.knee);
         if (band.compressorRunning())
-            running[runningCount++] = band.compressor.get();
+        {
+            const bool keyed = sidechainActive && band.useSidechain == 1 && sidechain != nullptr;
+            running[runningCount] = band.compressor.get();
+            detectors[runningCount] = keyed ? sidechain : bandChannels[b];
+            runningAudio[runningCount] = bandChannels[b];
+            runningParams[runningCount] = &band.getCompressorParameters();
+            ++runningCount;
+        }
     }
 
-    DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::below, n);
-    for (int b = 0; b < bandCount; ++b)
-        if (bands[(size_t) b]->compressorRunning())
-            bands[(size_t) b]->compressor->prepareAboveStage (n);
-    DoubleCompressor::smoothTogether (running, runningCount, DoubleCompressor::Stage::above, n);
+    DoubleCompressor::runStages (running, detectors, runningParams, runningCount, n);
 
     // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
     if (lookAheadSamples > 0)
     {
-        float* lines[(bandCount + 1) * maxChannels];
-        uint64_t lineCount = 0;
-        for (int32_t c = 0; c < channelCount; ++c)
-            lines[lineCount++] = dry[c];
-        for (int b = 0; b < bandCount; ++b)
-            for (int32_t c = 0; c < channelCount; ++c)
-                lines[lineCount++] = bandChannels[b][c];
-
-        lookAheadLines->processChannels (lines, lineCount, n, SimpleDelayParameters { (int64_t) lookAheadSamples });
+        lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n,
+                                         SimpleDelayParameters { (int64_t) lookAheadSamples });
     }
 
+    DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);
+
     for (int b = 0; b < bandCount; ++b)
-        bands[(size_t) b]->endProcess (bandChannelTables[(size_t) b], n, params.bands[(size_t) b]);
+        bands[(size_t) b]->endProcess (bandChannels[b], n, params.bands[(size_t) b]);
 
     // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
     const bool eightLanes = eightLanesAvailable();
     if (isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
     {
         const auto gains = dryWet->gainsFor (params.dryWet.value);
-        for (int32_t c = 0; c < channelCount; ++c)
-        {
-            const float* const low = bandBuffers[0][(size_t) c].get();
-            const float* const mid = bandBuffers[1][(size_t) c].get();
-            const float* const high = bandBuffers[2][(size_t) c].get();
-            if (eightLanes)
-                sumAndMixEight (low, mid, high, dry[c], gains, channels[c] + offset, n);
-            else
-                sumAndMixFour (low, mid, high, dry[c], gains, channels[c] + offset, n);
-        }
+        if (eightLanes)
+            sumAndMixChannelsEight (bandChannels, dry, gains, channels, offset, channelCount, n);
+        else
+            sumAndMixChannelsFour (bandChannels, dry, gains, channels, offset, channelCount, n);
 
         publishMeters();
         return;
     }
 
-    for (int32_t c = 0; c < channelCount; ++c)
-    {
-        const float* const low = bandBuffers[0][(size_t) c].get();
-        const float* const mid = bandBuffers[1][(size_t) c].get();
-        const float* const high = bandBuffers[2][(size_t) c].get();
-        if (eightLanes)
-            sumBandsEight (low, mid, high, work[c], n);
-        else
-            sumBandsFour (low, mid, high, work[c], n);
-    }
+    if (eightLanes)
+        sumChannelsEight (bandChannels, work, channelCount, n);
+    else
+        sumChannelsFour (bandChannels, work, channelCount, n);
 
     applyGain (work, n, params.outputGain);
 

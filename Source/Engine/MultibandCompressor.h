@@ -114,9 +114,8 @@ private:
     }
 
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
-    /** Copies a channel's three bands out of the crossover into bandBuffers and, when `sum` is
-        set, writes (low + mid) + high there. */
-    void takeBands (int32_t channel, float* sum, size_t n) noexcept;
+    /** Hands the dry crossover the splitter's memory when it is owed (see crossoverMemoriesAlike). */
+    void takeOwedDryMemory() noexcept;
     /** True when two signals give the same values for certain: one constant, or the same buffer. */
     static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
 
@@ -126,13 +125,17 @@ private:
     // Each band's compressor has scratch of its own: the bands are smoothed side by side.
     std::array<std::array<Buffer, DoubleCompressor::scratchCount>, bandCount> scratch;
     std::array<Buffer, maxChannels> workBuffers;
-    std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;
+    std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;     // the splitter writes its bands here
+    float* bandChannels[bandCount][maxChannels] {};                         // bandBuffers, as channel tables
+    float* lineChannels[(bandCount + 1) * maxChannels] {};                  // the look-ahead lines' buffers (see prepare)
     std::array<Buffer, maxChannels> dryBuffers;           // the dry path of the current block
     Buffer gainBuffer;
     uint64_t soloCounter = 0;
     uint64_t quietRun = 0;          // samples of silence processed in a row while everything rested
     uint64_t silenceMemory = 0;     // the longest look-ahead line, in samples
-    bool crossoverMemoriesAlike = false;    // the dry crossover took the splitter's memory on the last block
+    // The dry crossover was passed over on the last block, its memory being the splitter's: it is
+    // copied over only when the dry crossover runs on its own again (or on reset).
+    bool crossoverMemoriesAlike = false;
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;

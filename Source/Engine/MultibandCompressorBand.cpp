@@ -40,21 +40,16 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     if (n == 0)
         return;
 
-    beginProcess (samples, detector, n, params, knee);
+    beginProcess (samples, n, params, knee);
 
     if (compressorActive)
-    {
-        DoubleCompressor* const self[] = { compressor.get() };
-        DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::below, n);
-        compressor->prepareAboveStage (n);
-        DoubleCompressor::smoothTogether (self, 1, DoubleCompressor::Stage::above, n);
-    }
+        compressor->process (detector, samples, n, compressorParams);
 
     endProcess (samples, n, params);
 }
 
-void MultibandCompressorBand::beginProcess (float* const* samples, const float* const* detector, size_t n,
-                                            const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept
+void MultibandCompressorBand::beginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
+                                            const ParameterSignal& knee) noexcept
 {
     // The compressor's parameters, field by field (no temporary record on each block).
     auto& cp = compressorParams;
@@ -102,15 +97,11 @@ void MultibandCompressorBand::beginProcess (float* const* samples, const float* 
     inputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
 
     compressorActive = on;
-    if (compressorActive)
-        compressor->analyse (detector, n, compressorParams);
 }
 
 void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept
 {
-    if (compressorActive)
-        compressor->apply (samples, n, compressorParams);
-    else
+    if (! compressorActive)
         compressor->delayOnly (samples, n, lookAheadSamples);
 
     outputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);

@@ -51,14 +51,14 @@ public:
                           const MultibandCompressorBandParameters& params, const ParameterSignal& knee);
 
     /**
-        The two halves of process around the compressor's smoothing, for an owner
-        that smooths several bands side by side: beginProcess runs the input gain,
-        the input meter and the compressor's analysis; the owner then runs the
-        compressor's smoothing steps (when compressorRunning()); endProcess applies
-        the gain (or only the look-ahead delay), meters, output gain, mute and solo.
+        The two halves of process around the compressor, for an owner that runs several bands'
+        compressors side by side: beginProcess applies the input gain, meters the input and takes
+        the compressor's parameters; the owner then runs the compressor (DoubleCompressor::runStages
+        and applyGains with getCompressorParameters(), when compressorRunning()); endProcess runs the
+        look-ahead line of a band whose compressor is off, meters, applies the output gain, mute and solo.
     */
-    void beginProcess (float* const* samples, const float* const* detector, size_t n,
-                       const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
+    void beginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
+                       const ParameterSignal& knee) noexcept;
     void endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept;
     bool compressorRunning() const noexcept         { return compressorActive; }
     const DoubleCompressorParameters& getCompressorParameters() const noexcept   { return compressorParams; }

@@ -37,25 +37,42 @@ void SimpleDelay::allocateLines()
     capacity = maxDelaySamples + maxBlockSize;
     storage.assign ((size_t) numChannels * capacity, 0.0f);
     writePositions.assign ((size_t) numChannels, 0);
+    inStep = true;
 }
 
 void SimpleDelay::reset()
 {
     std::fill (storage.begin(), storage.end(), 0.0f);
     std::fill (writePositions.begin(), writePositions.end(), 0);
+    inStep = true;
 }
 
 void SimpleDelay::resetLines (uint64_t first, uint64_t count) noexcept
 {
     const uint64_t end = std::min<uint64_t> (first + count, writePositions.size());
+
+    // A line of zeros reads the same from any position: a cleared line takes the one the others share.
+    const uint64_t position = inStep && ! writePositions.empty() ? writePositions[0] : 0;
+
     for (uint64_t line = first; line < end; ++line)
     {
         std::fill (storage.begin() + (std::ptrdiff_t) (line * capacity), storage.begin() + (std::ptrdiff_t) ((line + 1) * capacity), 0.0f);
-        writePositions[line] = 0;
+        writePositions[line] = position;
     }
+
+    inStep = positionsAlike();
 }
 
-uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
+bool SimpleDelay::positionsAlike() const noexcept
+{
+    for (const auto position : writePositions)
+        if (position != writePositions[0])
+            return false;
+
+    return true;
+}
+
+inline uint64_t SimpleDelay::clampedDelay (SimpleDelayParameters params) const noexcept
 {
     return (uint64_t) std::clamp<int64_t> (params.delaySamples, 0, (int64_t) maxDelaySamples);
 }
@@ -89,27 +106,80 @@ void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleD
         return;
 
     delayLine (samples, n, channel, clampedDelay (params));
+    inStep = positionsAlike();
+}
+
+inline void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept
+{
+    // The spans and their wrap points, the same for every line (see delayChunk).
+    const uint64_t size = capacity;
+    const uint64_t writePos = writePositions[0];
+    const uint64_t readPos = writePos >= d ? writePos - d : writePos + size - d;
+    const size_t writeFirst = (size_t) std::min (n, size - writePos) * sizeof (float);
+    const size_t readFirst = (size_t) std::min (n, size - readPos) * sizeof (float);
+    const size_t bytes = (size_t) n * sizeof (float);
+    const uint64_t lineCount = writePositions.size();
+
+    float* line = storage.data();
+    if (writeFirst == bytes && readFirst == bytes)
+    {
+        // the usual case: neither span wraps round the line's end
+        for (uint64_t c = 0; c < lineCount; ++c, line += size)
+        {
+            std::memcpy (line + writePos, channels[c], bytes);
+            std::memcpy (channels[c], line + readPos, bytes);
+        }
+    }
+    else
+    {
+        for (uint64_t c = 0; c < lineCount; ++c, line += size)
+        {
+            auto* const chunk = reinterpret_cast<char*> (channels[c]);
+            std::memcpy (line + writePos, chunk, writeFirst);
+            std::memcpy (line, chunk + writeFirst, bytes - writeFirst);
+            std::memcpy (chunk, line + readPos, readFirst);
+            std::memcpy (chunk + readFirst, line, bytes - readFirst);
+        }
+    }
+
+    const uint64_t next = writePos + n;
+    std::fill (writePositions.begin(), writePositions.end(), next >= size ? next - size : next);
 }
 
 void SimpleDelay::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
                                    SimpleDelayParameters params) noexcept
 {
-    const uint64_t count = std::min<uint64_t> (numChannelsToProcess, writePositions.size());
-    if (n == 0 || count == 0)
+    const uint64_t lineCount = writePositions.size();
+    if (n == 0 || numChannelsToProcess == 0 || lineCount == 0)
         return;
 
     const uint64_t d = clampedDelay (params);
 
+    if (inStep && numChannelsToProcess >= lineCount && n <= maxBlockSize)
+        delayAllInStep (channels, n, d);
+    else
+        delayApart (channels, std::min (numChannelsToProcess, lineCount), n, d);
+}
+
+// Kept out of line: the usual call (every line, in step) then needs no set-up for this one.
+#if defined (__GNUC__)
+__attribute__ ((noinline))
+#endif
+void SimpleDelay::delayApart (float* const* channels, uint64_t count, uint64_t n, uint64_t d) noexcept
+{
     if (n > maxBlockSize)
     {
         for (uint64_t c = 0; c < count; ++c)
             delayLine (channels[c], n, c, d);
-        return;
+    }
+    else
+    {
+        float* line = storage.data();
+        for (uint64_t c = 0; c < count; ++c, line += capacity)
+            writePositions[c] = delayChunk (channels[c], n, line, writePositions[c], d);
     }
 
-    float* line = storage.data();
-    for (uint64_t c = 0; c < count; ++c, line += capacity)
-        writePositions[c] = delayChunk (channels[c], n, line, writePositions[c], d);
+    inStep = positionsAlike();
 }
 
 void SimpleDelay::delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept

@@ -24,6 +24,12 @@ struct SimpleDelayParameters
 
     Delays beyond the maximum are clamped to it, negative delays to 0. A channel
     beyond the prepared channel count is left unchanged.
+
+    Lines that have always advanced together (every line delayed in each call,
+    as an owner of several look-ahead lines does) share their write position:
+    the ring positions and wrap points of a block are then worked out once for
+    all of them. A cleared line holds nothing but zeros, so it joins the others
+    at their position.
 */
 class SimpleDelay : public MultiChannelProcessBlock<SimpleDelayParameters>
 {
@@ -59,10 +65,16 @@ private:
     void delayLine (float* samples, uint64_t n, uint64_t channel, uint64_t d) noexcept;
     /** Delays at most maxBlockSize samples through one line; returns the next write position. */
     uint64_t delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept;
+    /** Delays every line by one chunk (at most maxBlockSize samples) from their shared position. */
+    void delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept;
+    /** Delays count lines one by one (lines out of step, fewer lines than all, or longer spans). */
+    void delayApart (float* const* channels, uint64_t count, uint64_t n, uint64_t d) noexcept;
+    bool positionsAlike() const noexcept;
 
     double maxDelaySeconds;
     uint64_t maxDelaySamples = 0;
     uint64_t capacity = 0;
     std::vector<float> storage;          // numChannels lines of capacity samples
     std::vector<uint64_t> writePositions;
+    bool inStep = true;                  // every line's write position is writePositions[0]
 };

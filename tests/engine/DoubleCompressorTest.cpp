@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -264,4 +265,138 @@ TEST (DoubleCompressor, HeldParametersMatchTheSameValuesPerSampleAfterEveryChang
         ASSERT_EQ (0, std::memcmp (&a[i], &b[i], sizeof (float))) << "at " << i;
         ASSERT_EQ (0, std::memcmp (&c[i], &b[i], sizeof (float))) << "mixed, at " << i;
     }
+}
+
+TEST (DoubleCompressor, AnyOneParameterChangedAfterRestingBlocksIsHeardAtOnce)
+{
+    // Blocks whose parameters all hold what they held are not worked out again; a change to any single
+    // one of them must give exactly the output of the same values per sample, from the block it comes in.
+    const Settings base { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 0 };
+    constexpr size_t blockSize = 64, restingBlocks = 30, changedBlocks = 30;
+
+    std::vector<float> signal ((restingBlocks + changedBlocks) * blockSize);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::sin (0.07f * (float) i) * fromDb (-70.0f + 60.0f * (float) ((i / 150) % 4) / 3.0f);
+
+    for (size_t field = 0; field < 9; ++field)
+    {
+        Settings changed = base;
+        float* const fields[] = { &changed.aboveThreshold, &changed.aboveRatio, &changed.aboveAttack, &changed.aboveRelease,
+                                  &changed.belowThreshold, &changed.belowRatio, &changed.belowAttack, &changed.belowRelease,
+                                  &changed.knee };
+        const float newValues[] = { -30.0f, 8.0f, 10.0f, 5.0f, -30.0f, 0.5f, 20.0f, 50.0f, 6.0f };
+        *fields[field] = newValues[field];
+
+        Fixture held (1), perSample (1), unchanged (1);
+        for (auto* f : { &held, &perSample, &unchanged })
+            f->compressor->belowStageEnabled = true;
+
+        auto a = signal, b = signal, c = signal;
+        std::vector<std::vector<float>> values (9, std::vector<float> (blockSize));
+        for (size_t block = 0; block < restingBlocks + changedBlocks; ++block)
+        {
+            const Settings& s = block < restingBlocks ? base : changed;
+            held.s = s;
+            unchanged.s = base;
+
+            const float spelled[] = { s.aboveThreshold, s.aboveRatio, s.aboveAttack, s.aboveRelease, s.belowThreshold,
+                                      s.belowRatio, s.belowAttack, s.belowRelease, s.knee };
+            for (size_t p = 0; p < values.size(); ++p)
+                std::fill (values[p].begin(), values[p].end(), spelled[p]);
+            auto v = [&values] (size_t p) { return ParameterSignal::buffer (values[p].data()); };
+            const DoubleCompressorParameters buffers { v (0), v (1), v (2), v (3), v (4), v (5), v (6), v (7), v (8), 0 };
+
+            float* heldChannels[] = { a.data() + block * blockSize };
+            float* perSampleChannels[] = { b.data() + block * blockSize };
+            float* unchangedChannels[] = { c.data() + block * blockSize };
+            held.compressor->process (heldChannels, heldChannels, blockSize, held.parameters());
+            perSample.compressor->process (perSampleChannels, perSampleChannels, blockSize, buffers);
+            unchanged.compressor->process (unchangedChannels, unchangedChannels, blockSize, unchanged.parameters());
+        }
+
+        for (size_t i = 0; i < signal.size(); ++i)
+            ASSERT_EQ (0, std::memcmp (&a[i], &b[i], sizeof (float))) << "field " << field << " at " << i;
+
+        // the change is audible at all (else the comparison above would prove nothing)
+        EXPECT_NE (0, std::memcmp (a.data() + restingBlocks * blockSize, c.data() + restingBlocks * blockSize,
+                                   changedBlocks * blockSize * sizeof (float))) << "field " << field;
+    }
+}
+
+TEST (DoubleCompressor, CompressorsRunSideBySideMatchEachRunAlone)
+{
+    // runStages and applyGains take several compressors through each step together (more than one
+    // group of them here, some with the below stage off, one in mono); each must come out exactly as
+    // when it runs alone.
+    constexpr int count = 6;
+    const Settings settings[count] = {
+        { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 2.0f, 2.0f, 5.0f, 2.0f, 0 },
+        { -30.0f, 8.0f, 3.0f, 80.0f, -50.0f, 0.5f, 0.2f, 9.0f, 6.0f, 0 },
+        { -10.0f, 2.0f, 0.1f, 20.0f, -35.0f, 3.0f, 1.0f, 30.0f, 0.5f, 0 },
+        { -24.0f, 1.5f, 5.0f, 200.0f, -60.0f, 1.5f, 4.0f, 2.0f, 3.0f, 7 },
+        { -18.0f, 6.0f, 0.5f, 10.0f, -45.0f, 0.8f, 0.5f, 50.0f, 1.0f, 0 },
+        { -22.0f, 3.0f, 2.0f, 40.0f, -42.0f, 2.5f, 3.0f, 8.0f, 4.0f, 0 },
+    };
+    const int channels[count] = { 2, 2, 2, 2, 1, 2 };
+    const bool belowOn[count] = { true, false, true, true, false, true };
+    const size_t blockSizes[] = { 64, 5, 1, 333, 64, 17 };
+    constexpr size_t length = 12000;
+
+    std::vector<std::unique_ptr<Fixture>> together, alone;
+    std::vector<std::array<std::vector<float>, 2>> togetherAudio, aloneAudio;
+    for (int c = 0; c < count; ++c)
+    {
+        for (auto* group : { &together, &alone })
+        {
+            group->push_back (std::make_unique<Fixture> (channels[c]));
+            group->back()->s = settings[c];
+            group->back()->compressor->belowStageEnabled = belowOn[c];
+        }
+
+        std::array<std::vector<float>, 2> audio;
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            audio[ch].resize (length);
+            for (size_t i = 0; i < length; ++i)
+                audio[ch][i] = std::sin (0.03f * (float) (c + 1) * (float) i + (float) ch)
+                               * fromDb (-75.0f + 70.0f * (float) ((i / (200 + 50 * (size_t) c)) % 4) / 3.0f);
+        }
+        togetherAudio.push_back (audio);
+        aloneAudio.push_back (audio);
+    }
+
+    size_t pos = 0;
+    for (int block = 0; pos < length; ++block)
+    {
+        const size_t n = std::min (blockSizes[(size_t) block % std::size (blockSizes)], length - pos);
+
+        DoubleCompressor* compressors[count];
+        float* samples[count][2];
+        const float* const* detectors[count];
+        float* const* audio[count];
+        DoubleCompressorParameters params[count];
+        const DoubleCompressorParameters* paramPointers[count];
+        for (int c = 0; c < count; ++c)
+        {
+            compressors[c] = together[(size_t) c]->compressor.get();
+            samples[c][0] = togetherAudio[(size_t) c][0].data() + pos;
+            samples[c][1] = togetherAudio[(size_t) c][1].data() + pos;
+            detectors[c] = samples[c];
+            audio[c] = samples[c];
+            params[c] = together[(size_t) c]->parameters();
+            paramPointers[c] = &params[c];
+
+            float* single[] = { aloneAudio[(size_t) c][0].data() + pos, aloneAudio[(size_t) c][1].data() + pos };
+            alone[(size_t) c]->compressor->process (single, single, n, alone[(size_t) c]->parameters());
+        }
+
+        DoubleCompressor::runStages (compressors, detectors, paramPointers, count, n);
+        DoubleCompressor::applyGains (compressors, audio, paramPointers, count, n);
+        pos += n;
+    }
+
+    for (int c = 0; c < count; ++c)
+        for (size_t ch = 0; ch < (size_t) channels[c]; ++ch)
+            ASSERT_EQ (0, std::memcmp (togetherAudio[(size_t) c][ch].data(), aloneAudio[(size_t) c][ch].data(), length * sizeof (float)))
+                << "compressor " << c << " channel " << ch;
 }

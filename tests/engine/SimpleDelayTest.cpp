@@ -139,3 +139,69 @@ TEST (SimpleDelayTest, ChannelsInOneCallMatchChannelsOneByOne)
     EXPECT_EQ (first[0], 0.0f);
     EXPECT_EQ (second[0], 2.0f);
 }
+
+// Lines delayed together share their ring position; a line a few samples ahead of the others, lines
+// cleared while others carry on, and lines run apart must still give every line its own input shifted.
+TEST (SimpleDelayTest, LinesClearedOrRunAloneStayExactShifts)
+{
+    constexpr size_t lineCount = 4, length = 6000;
+    constexpr int64_t d = 240;
+    std::vector<std::vector<float>> inputs;
+    for (size_t l = 0; l < lineCount; ++l)
+    {
+        auto signal = testSignal (length);
+        for (auto& x : signal)
+            x *= (float) (l + 1);
+        inputs.push_back (signal);
+    }
+
+    for (const size_t blockLength : { 5, 64, 333 })
+    {
+        SimpleDelay delay;
+        delay.prepare ((int32_t) lineCount, 48000.0);
+        auto outputs = inputs;
+        std::vector<size_t> startOf (lineCount, 0);     // where each line's history starts (after clearing)
+        size_t block = 0;
+
+        // the last line takes in a few samples more at the start: its ring position differs from the others'
+        constexpr size_t aheadBy = 17;
+        std::vector<float> lead (aheadBy, 9.0f);
+        delay.process (lead.data(), aheadBy, lineCount - 1, d);
+
+        for (size_t pos = 0; pos < length; pos += blockLength, ++block)
+        {
+            const size_t count = std::min (blockLength, length - pos);
+
+            if (block == 7)     // the last two lines are cleared, the first two carry on
+            {
+                delay.resetLines (2, 2);
+                startOf[2] = startOf[3] = pos;
+            }
+
+            if (block == 13)    // the first two lines in one call, then the others one by one
+            {
+                float* const firstTwo[] = { outputs[0].data() + pos, outputs[1].data() + pos };
+                delay.processChannels (firstTwo, 2, count, d);
+                for (size_t l = 2; l < lineCount; ++l)
+                    delay.process (outputs[l].data() + pos, count, l, d);
+                continue;
+            }
+
+            float* channels[lineCount];
+            for (size_t l = 0; l < lineCount; ++l)
+                channels[l] = outputs[l].data() + pos;
+            delay.processChannels (channels, lineCount, count, d);
+        }
+
+        for (size_t l = 0; l < lineCount; ++l)
+            for (size_t i = 0; i < length; ++i)
+            {
+                // before the clearing: the input shifted from the start; after it: zeros, then the shift
+                const size_t start = i < startOf[l] ? 0 : startOf[l];
+                float expected = i >= start + (size_t) d ? inputs[l][i - (size_t) d] : 0.0f;
+                if (l == lineCount - 1 && start == 0 && i < (size_t) d && i + aheadBy >= (size_t) d)
+                    expected = 9.0f;    // the lead, which came out d samples later
+                ASSERT_EQ (outputs[l][i], expected) << "line " << l << " block " << blockLength << " at " << i;
+            }
+    }
+}
