@@ -50,11 +50,17 @@ void BiquadFilter::clearState() noexcept
 
 bool BiquadFilter::isAtRest() const noexcept
 {
+    // Every bit of every value clear; the few values of a filter are looked at in one sweep.
+    uint32_t bits = 0;
     for (const auto& s : states)
-        if (! VectorOps::isSilent (&s.s1, 1) || ! VectorOps::isSilent (&s.s2, 1))
-            return false;
+    {
+        uint32_t b1, b2;
+        std::memcpy (&b1, &s.s1, sizeof (b1));
+        std::memcpy (&b2, &s.s2, sizeof (b2));
+        bits |= b1 | b2;
+    }
 
-    return true;
+    return bits == 0;
 }
 
 BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t channel) const noexcept

@@ -93,7 +93,10 @@ private:
     using Buffer = std::unique_ptr<float, Deleter>;
 
     void render (size_t n, uint64_t offset) noexcept;
-    void routeSidechain (size_t n, uint64_t offset) noexcept;
+    void routeSidechain (size_t n, uint64_t offset, int32_t channels) noexcept;
+    /** Points main at the host's output channels, with the input copied there (unless it is there
+        already), when the compressor can work on them in place; false leaves main as it is. */
+    bool takeInputIntoOutput (float** main, size_t n, uint64_t offset, int32_t channels) noexcept;
     void updateParameters (size_t n, uint64_t written) noexcept;
     void updateBandTimes (size_t n) noexcept;
     void computeKeyFilters (size_t n) noexcept;

@@ -155,6 +155,33 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
     }
 }
 
+void Waveshaper::softClipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept
+{
+    const ParameterSignal constantDrive = ParameterSignal::constant (drive);
+
+    if (drive > 0.0f)
+    {
+        float lower, upper;
+        softClipThresholds (drive, lower, upper);
+
+        // Most blocks stay below the knee in every channel, which leaves every sample as it is:
+        // one look over all of them settles it.
+        if (lower < upper)
+        {
+            bool above = false;
+            for (uint64_t c = 0; c < numChannelsToClip && ! above; ++c)
+                above = anyAbove (channels[c], (size_t) n, lower);
+
+            if (! above)
+                return;
+        }
+    }
+
+    for (uint64_t c = 0; c < numChannelsToClip; ++c)
+        for (uint64_t done = 0; done < n; done += maxBlockSize)
+            softClipBlock (channels[c] + done, (size_t) std::min<uint64_t> (maxBlockSize, n - done), constantDrive);
+}
+
 void Waveshaper::shape (float* samples, size_t n, const ParameterSignal& drive) noexcept
 {
     const auto forEach = [&] (auto&& curve)
