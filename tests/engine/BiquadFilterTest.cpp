@@ -201,7 +201,7 @@ TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
     };
 
     const Case cases[] = {
-        { "per-sample design, odd blocks", true, 2, { 1, 7, 63, 64, 65, 200, 512 }, false },
+        { "per-sample design, odd blocks", true, 2, { 1, 7, 63, 64, 65, 200, 512, 6, 4 }, false },
         { "constant design", false, 2, { 512, 3, 100 }, false },
         { "mono", true, 1, { 64, 33 }, false },
         { "NaN burst", true, 2, { 128, 17 }, true },
