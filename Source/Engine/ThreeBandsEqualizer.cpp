@@ -819,14 +819,6 @@ void ThreeBandsEqualizer::finishChannel (float* samples, uint64_t channel, size_
     }
 }
 
-void ThreeBandsEqualizer::showBandsOf (uint64_t channel) noexcept
-{
-    const BandPointers& bands = bandPointers[(size_t) channel];
-    lowBuffer = bands[low];
-    midBuffer = bands[mid];
-    highBuffer = bands[high];
-}
-
 void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel, ThreeBandsEqualizerParameters params)
 {
     if (channel >= (uint64_t) allocatedChannels)
@@ -854,6 +846,29 @@ void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel,
 void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
                                            const ThreeBandsEqualizerParameters& params)
 {
+    // Band gains at 0 dB leave the bands as they are: a split without a sum then ends with the filters.
+    const bool finishing = sumBands || ! (isUnity (params.lowGain) && isUnity (params.midGain) && isUnity (params.highGain));
+
+    // The usual call, a stereo split of one sub-block: the pair runs once.
+    if (numChannelsToProcess == 2 && allocatedChannels >= 2 && n > 0 && n <= maxBlockSize && ! finishing)
+    {
+        const ScopedFlushDenormals noDenormals;
+        memoryChanged();
+        updateCoefficients (params.lowFrequency.at (0), params.highFrequency.at (0));
+
+        if (! runPair (channels[0], channels[1], bandPointers[0], bandPointers[1], (size_t) n, states.data()))
+            clearNonFiniteChannels (states.data());
+
+        showBandsOf (1);
+        return;
+    }
+
+    processChannelsInChunks (channels, numChannelsToProcess, n, params, finishing);
+}
+
+void ThreeBandsEqualizer::processChannelsInChunks (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                                   const ThreeBandsEqualizerParameters& params, bool finishing) noexcept
+{
     const uint64_t count = std::min<uint64_t> (numChannelsToProcess, (uint64_t) allocatedChannels);
 
     if (count == 0 || n == 0)
@@ -861,9 +876,6 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
 
     const ScopedFlushDenormals noDenormals;
     memoryChanged();
-
-    // Band gains at 0 dB leave the bands as they are: a split without a sum then ends with the filters.
-    const bool finishing = sumBands || ! (isUnity (params.lowGain) && isUnity (params.midGain) && isUnity (params.highGain));
 
     for (uint64_t done = 0; done < n; done += maxBlockSize)
     {

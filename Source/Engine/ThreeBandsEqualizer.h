@@ -148,7 +148,16 @@ private:
                   size_t n, float* pairStates) const noexcept;
     void clearNonFiniteChannels (float* pairStates) noexcept;
     void runAlone (const float* samples, uint64_t channel, size_t n) noexcept;
-    void showBandsOf (uint64_t channel) noexcept;
+    void processChannelsInChunks (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                  const ThreeBandsEqualizerParameters& params, bool finishing) noexcept;
+
+    void showBandsOf (uint64_t channel) noexcept
+    {
+        const BandPointers& bands = bandPointers[(size_t) channel];
+        lowBuffer = bands[low];
+        midBuffer = bands[mid];
+        highBuffer = bands[high];
+    }
     void finishChannel (float* samples, uint64_t channel, size_t n, const ThreeBandsEqualizerParameters& params) noexcept;
 
     // per channel: {s1, s2} x order sections x 2 groups x 2 filters; a pair of channels keeps its
