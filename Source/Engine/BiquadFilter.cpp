@@ -299,6 +299,39 @@ void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParame
                                    BiquadFilter& second, const BiquadFilterParameters& secondParams,
                                    float* const* channels, uint64_t numChannelsToProcess, uint64_t n)
 {
+    // The usual call: a stereo key through two one-section filters, each designed once for the
+    // sub-block (at most one design check each, and one run of both).
+    if (numChannelsToProcess == 2 && n > 0 && first.stages == 1 && second.stages == 1
+         && first.numChannels >= 2 && second.numChannels >= 2
+         && ! first.designsPerRun (firstParams) && ! second.designsPerRun (secondParams))
+    {
+        const ScopedFlushDenormals noDenormals;
+        first.updateCoefficients (firstParams.frequency.at (0), firstParams.q.at (0), firstParams.gain.at (0));
+        second.updateCoefficients (secondParams.frequency.at (0), secondParams.q.at (0), secondParams.gain.at (0));
+
+        if (! cascadePair (channels[0], channels[1], (size_t) n, first.coefficients, second.coefficients,
+                           first.states.data(), second.states.data()))
+            clearPairsIfNotFinite (first, second);
+
+        return;
+    }
+
+    processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannelsToProcess, n);
+}
+
+void BiquadFilter::clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept
+{
+    for (uint64_t c = 0; c < 2; ++c)
+    {
+        first.clearIfNotFinite (c);
+        second.clearIfNotFinite (c);
+    }
+}
+
+void BiquadFilter::processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                         BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                         float* const* channels, uint64_t numChannelsToProcess, uint64_t n)
+{
     const uint64_t runLength = first.runLengthFor (firstParams, n);
     const bool together = numChannelsToProcess == 2 && first.numChannels >= 2 && second.numChannels >= 2
                        && first.stages == 1 && second.stages == 1 && runLength == second.runLengthFor (secondParams, n);
@@ -327,13 +360,7 @@ void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParame
     }
 
     if (! finite)
-    {
-        for (uint64_t c = 0; c < 2; ++c)
-        {
-            first.clearIfNotFinite (c);
-            second.clearIfNotFinite (c);
-        }
-    }
+        clearPairsIfNotFinite (first, second);
 }
 
 void BiquadFilter::clearIfNotFinite (uint64_t channel) noexcept

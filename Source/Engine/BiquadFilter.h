@@ -80,11 +80,16 @@ private:
             design (frequency, q, gain);
     }
 
+    /** True when both frequency and q change per sample: then each run of blockSize samples has a design of its own. */
+    static bool designsPerRun (const BiquadFilterParameters& params) noexcept
+    {
+        return params.frequency.isPerSample() && params.q.isPerSample();
+    }
+
     /** Samples per design: blockSize when both frequency and q change per sample, else the whole sub-block. */
     uint64_t runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept
     {
-        const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
-        return perSampleDesign ? (blockSize > 0 ? blockSize : 1) : n;
+        return designsPerRun (params) ? (blockSize > 0 ? blockSize : 1) : n;
     }
 
     void design (float frequency, float q, float gain) noexcept;
@@ -94,6 +99,10 @@ private:
     // (then clearIfNotFinite decides per channel).
     bool filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
     void clearIfNotFinite (uint64_t channel) noexcept;
+    static void clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept;
+    static void processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                      BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                      float* const* channels, uint64_t numChannels, uint64_t n);
     static bool cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
                              SectionState* firstStates, SectionState* secondStates) noexcept;
 
