@@ -304,9 +304,11 @@ float MultibandCompressorDSPKernel::adjustRandomValue (std::map<int32_t, float> 
 //==============================================================================
 void MultibandCompressorDSPKernel::publishEffectiveTimes()
 {
-    // The effective times rarely change; when they have not, only the change flags are renewed.
-    if (timesPublished && effectiveTimes == publishedTimes)
+    // The effective times rarely change (only in a block that worked them out again); when they
+    // have not, only the change flags are renewed.
+    if (timesPublished && (! timesWorkedOut || effectiveTimes == publishedTimes))
     {
+        timesWorkedOut = false;
         for (bool* flag : timeChangeFlags)
             if (flag != nullptr)
                 *flag = true;
@@ -327,6 +329,7 @@ void MultibandCompressorDSPKernel::publishEffectiveTimes()
     flagLinkedParameters();
     publishedTimes = effectiveTimes;
     timesPublished = true;
+    timesWorkedOut = false;
 }
 
 bool MultibandCompressorDSPKernel::isAtRest (int32_t index) const noexcept
@@ -436,6 +439,7 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
         return;
 
     const bool factorConstant = isAtRest (factorIndex) || isConstant (factor, n);
+    timesWorkedOut = true;
 
     for (int b = 0; b < bandCount; ++b)
     {

@@ -157,6 +157,7 @@ private:
         change flags of the band times (stable from binding on). */
     std::array<float, 2 * bandCount> publishedTimes {};
     bool timesPublished = false;
+    bool timesWorkedOut = true;     // effectiveTimes may differ from publishedTimes
     std::array<bool*, 2 * bandCount> timeChangeFlags {};
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;

@@ -564,6 +564,42 @@ TEST (MultibandCompressorDSPKernel, PassingOverSilenceChangesNothing)
     }
 }
 
+TEST (MultibandCompressorDSPKernel, PublishedTimesFollowAChangeAfterManyBlocksAlsoWhilePublishingWasOff)
+{
+    // The effective times are published again only when worked out again: a factor set after
+    // many unchanged blocks shows in the next block, and one set while nothing was published
+    // shows in the first block published after it.
+    Harness h;
+    const std::vector<float> block (64);
+    for (int i = 0; i < 100; ++i)
+        h.render (block, { 64 });
+
+    // (the published time is the one at a block's first sample, where a ramp still has its old value)
+    const float before = h.output (Index::LowBandAttack);
+    h.set (Index::AttackFactor, 50.0f);
+    h.render (block, { 64 });
+    EXPECT_EQ (h.output (Index::LowBandAttack), before);
+    h.render (block, { 64 });
+    const float moving = h.output (Index::LowBandAttack);
+    EXPECT_GT (moving, before);
+
+    for (int i = 0; i < 100; ++i)
+        h.render (block, { 64 });
+    const float settled = h.output (Index::LowBandAttack);
+    EXPECT_GT (settled, moving);
+
+    h.kernel->publishing = false;
+    h.set (Index::AttackFactor, -50.0f);
+    for (int i = 0; i < 100; ++i)
+        h.render (block, { 64 });
+    EXPECT_EQ (h.output (Index::LowBandAttack), settled);
+
+    h.kernel->publishing = true;
+    h.render (block, { 64 });
+    EXPECT_LT (h.output (Index::LowBandAttack), before);
+    EXPECT_TRUE (*h.kernel->getChangeFlag (Index::LowBandAttack));
+}
+
 TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)
 {
     // Long at rest, then one parameter is set between two blocks. The output must not change
