@@ -551,8 +551,17 @@ namespace
             sum += p.s1[k] + p.s2[k];
         }
 
+        // A lane is NaN exactly when its sum is NaN or infinite, and a NaN survives the folding.
+        typedef float Quad __attribute__ ((vector_size (16)));
+        typedef int QuadMask __attribute__ ((vector_size (16)));
         const WideLanes check = sum * 0.0f;
-        return ! std::isnan (((check[0] + check[1]) + (check[2] + check[3])) + ((check[4] + check[5]) + (check[6] + check[7])));
+        Quad lower, upper;
+        std::memcpy (&lower, &check, sizeof (lower));
+        std::memcpy (&upper, reinterpret_cast<const char*> (&check) + sizeof (lower), sizeof (upper));
+        Quad folded = lower + upper;
+        folded += __builtin_shuffle (folded, QuadMask { 2, 3, 0, 1 });
+        folded += __builtin_shuffle (folded, QuadMask { 1, 0, 3, 2 });
+        return ! std::isnan (folded[0]);
     }
 
     // The same pipeline for processors with AVX, and for those with AVX-512, whose 32 vector
