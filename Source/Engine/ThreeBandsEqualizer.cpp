@@ -630,6 +630,13 @@ void ThreeBandsEqualizer::resolveBandPointers() noexcept
         bandPointers[c] = handedOver ? callerBands[c] : BandPointers { own, own + maxBlockSize, own + 2 * maxBlockSize };
     }
 
+    if (bandPointers.size() >= 2)
+    {
+        const BandPointers& bands0 = bandPointers[0];
+        const BandPointers& bands1 = bandPointers[1];
+        firstPairOutputs = { bands0[low], bands1[low], bands0[high], bands1[high], bands0[mid], bands1[mid] };
+    }
+
     if (bandPointers.empty())
     {
         lowBuffer = bandStorage.get();
@@ -865,7 +872,16 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
         memoryChanged();
         updateCoefficients (params.lowFrequency.at (0), params.highFrequency.at (0));
 
-        if (! runPair (channels[0], channels[1], bandPointers[0], bandPointers[1], (size_t) n, states.data()))
+       #if KALVOR_CROSSOVER_WIDE
+        const VectorPath path = std::min (fastestPath, fastestSupportedPath());
+        const bool finite = path == eightLanesAvx512 ? runWideAvx512 (channels[0], channels[1], firstPairOutputs.data(), (size_t) n, wideCoefficients, states.data())
+                          : path == eightLanesAvx ? runWideAvx (channels[0], channels[1], firstPairOutputs.data(), (size_t) n, wideCoefficients, states.data())
+                                                  : runPair (channels[0], channels[1], bandPointers[0], bandPointers[1], (size_t) n, states.data());
+       #else
+        const bool finite = runPair (channels[0], channels[1], bandPointers[0], bandPointers[1], (size_t) n, states.data());
+       #endif
+
+        if (! finite)
             clearNonFiniteChannels (states.data());
 
         showBandsOf (1);

@@ -172,6 +172,7 @@ private:
     int32_t allocatedChannels = 0;
 
     std::vector<BandPointers> bandPointers;       // where each channel's bands go
+    std::array<float*, 6> firstPairOutputs {};    // the first pair's bands in the eight-lane kernel's order
     std::vector<BandPointers> callerBands;        // buffers handed over by setBandBuffers (nullptr: none)
 
     /*  Which state of which crossover's memory this is: every crossover has an identity of its
