@@ -162,12 +162,14 @@ KALVOR_PAIR_CLONES bool BiquadFilter::filterPair (float* left, float* right, siz
     return ! std::isnan (check[0] + check[1]);
 }
 
-KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
+KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const float* inRight, float* left, float* right, size_t n,
+                                const BiquadCoefficients& f, const BiquadCoefficients& g,
                                 SectionState* firstStates, SectionState* secondStates) noexcept
 {
     // Lanes: [ first left, first right, second left, second right ]. At step i the first filter
     // takes sample i, the second the first's output for sample i - 1; each lane computes exactly
-    // what filterPair computes.
+    // what filterPair computes. The input is read from inLeft / inRight, which may be left / right
+    // themselves: every sample is read before its output is written.
     typedef float Quad __attribute__ ((vector_size (16)));
     typedef int QuadMask __attribute__ ((vector_size (16)));
 
@@ -214,7 +216,7 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
     Quad y;
     {
         const Quad old1 = s1, old2 = s2;
-        y = tick (Quad { left[0], right[0], 0.0f, 0.0f });
+        y = tick (Quad { inLeft[0], inRight[0], 0.0f, 0.0f });
         s1 = firstOnly ? s1 : old1;
         s2 = firstOnly ? s2 : old2;
     }
@@ -253,8 +255,8 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
     for (; i + 4 <= n; i += 4)
     {
         Quad l, r;
-        std::memcpy (&l, left + i, sizeof (l));
-        std::memcpy (&r, right + i, sizeof (r));
+        std::memcpy (&l, inLeft + i, sizeof (l));
+        std::memcpy (&r, inRight + i, sizeof (r));
         fourSteps (l, r, i, std::false_type());
     }
 
@@ -263,8 +265,8 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
         // The last three samples and the final step as one more group of four (the usual case,
         // blocks of a multiple of four samples). The loads end at the block's last sample.
         Quad l, r;
-        std::memcpy (&l, left + n - 4, sizeof (l));
-        std::memcpy (&r, right + n - 4, sizeof (r));
+        std::memcpy (&l, inLeft + n - 4, sizeof (l));
+        std::memcpy (&r, inRight + n - 4, sizeof (r));
         fourSteps (__builtin_shuffle (l, QuadMask { 1, 2, 3, 3 }), __builtin_shuffle (r, QuadMask { 1, 2, 3, 3 }),
                    i, std::true_type());
     }
@@ -272,7 +274,7 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
     {
         for (; i < n; ++i)
         {
-            y = tick (Quad { left[i], right[i], y[0], y[1] });
+            y = tick (Quad { inLeft[i], inRight[i], y[0], y[1] });
             left[i - 1] = y[2];
             right[i - 1] = y[3];
         }
@@ -297,7 +299,8 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
 
 void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                    BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                   float* const* channels, uint64_t numChannelsToProcess, uint64_t n)
+                                   float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                   const float* const* sources)
 {
     // The usual call: a stereo key through two one-section filters, each designed once for the
     // sub-block (at most one design check each, and one run of both).
@@ -309,14 +312,17 @@ void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParame
         first.updateCoefficients (firstParams.frequency.at (0), firstParams.q.at (0), firstParams.gain.at (0));
         second.updateCoefficients (secondParams.frequency.at (0), secondParams.q.at (0), secondParams.gain.at (0));
 
-        if (! cascadePair (channels[0], channels[1], (size_t) n, first.coefficients, second.coefficients,
+        const float* const inLeft = sources != nullptr ? sources[0] : channels[0];
+        const float* const inRight = sources != nullptr ? sources[1] : channels[1];
+
+        if (! cascadePair (inLeft, inRight, channels[0], channels[1], (size_t) n, first.coefficients, second.coefficients,
                            first.states.data(), second.states.data()))
             clearPairsIfNotFinite (first, second);
 
         return;
     }
 
-    processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannelsToProcess, n);
+    processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannelsToProcess, n, sources);
 }
 
 void BiquadFilter::clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept
@@ -330,8 +336,13 @@ void BiquadFilter::clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& sec
 
 void BiquadFilter::processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                          BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                         float* const* channels, uint64_t numChannelsToProcess, uint64_t n)
+                                         float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                         const float* const* sources)
 {
+    if (sources != nullptr)
+        for (uint64_t c = 0; c < numChannelsToProcess; ++c)
+            VectorOps::copy (sources[c], channels[c], (size_t) n);
+
     const uint64_t runLength = first.runLengthFor (firstParams, n);
     const bool together = numChannelsToProcess == 2 && first.numChannels >= 2 && second.numChannels >= 2
                        && first.stages == 1 && second.stages == 1 && runLength == second.runLengthFor (secondParams, n);
@@ -355,7 +366,7 @@ void BiquadFilter::processCascadeInRuns (BiquadFilter& first, const BiquadFilter
     {
         first.updateCoefficients (firstParams.frequency.at (t), firstParams.q.at (t), firstParams.gain.at (t));
         second.updateCoefficients (secondParams.frequency.at (t), secondParams.q.at (t), secondParams.gain.at (t));
-        finite = cascadePair (channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
+        finite = cascadePair (channels[0] + t, channels[1] + t, channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
                               first.coefficients, second.coefficients, first.states.data(), second.states.data());
     }
 

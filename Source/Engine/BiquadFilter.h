@@ -51,10 +51,14 @@ public:
         for bit. For a stereo pair through two one-section filters designed on the same runs, both
         filters run in one pass, the second one sample behind the first, so that the two recursions
         overlap instead of following each other.
+
+        With sources set, the input is read from sources[c] (n samples each, apart from the
+        channels) and the result written to channels[c]: the same as copying it there first.
     */
     static void processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                 BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                float* const* channels, uint64_t numChannels, uint64_t n);
+                                float* const* channels, uint64_t numChannels, uint64_t n,
+                                const float* const* sources = nullptr);
 
     /** Clears the memory of every channel. */
     void clearState() noexcept;
@@ -102,8 +106,10 @@ private:
     static void clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept;
     static void processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                       BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                      float* const* channels, uint64_t numChannels, uint64_t n);
-    static bool cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
+                                      float* const* channels, uint64_t numChannels, uint64_t n,
+                                      const float* const* sources);
+    static bool cascadePair (const float* inLeft, const float* inRight, float* left, float* right, size_t n,
+                             const BiquadCoefficients& first, const BiquadCoefficients& second,
                              SectionState* firstStates, SectionState* secondStates) noexcept;
 
     std::vector<SectionState> states;    // index = channel x stages + section

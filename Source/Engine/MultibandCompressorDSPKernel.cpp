@@ -502,18 +502,14 @@ void MultibandCompressorDSPKernel::applyReleaseFactor (uint64_t numSamples)
     applyFactor (releaseIndices, Index::ReleaseFactor, (size_t) std::min<uint64_t> (numSamples, maxBlockSize));
 }
 
-void MultibandCompressorDSPKernel::routeSidechain (size_t n, uint64_t offset, int32_t channels) noexcept
+void MultibandCompressorDSPKernel::routeSidechain (size_t n, const float* const* sources, int32_t channels) noexcept
 {
-    const BusChannelPointers* const bus = sidechainMode != 0 && (size_t) sidechainMode <= inputBuses.size()
-                                            ? &inputBuses[(size_t) sidechainMode - 1] : nullptr;
-
     for (int32_t c = 0; c < channels; ++c)
     {
         float* const key = sidechainBuffers[(size_t) c].get();
-        const float* const source = bus != nullptr ? bus->getChannel (c) : nullptr;
 
-        if (source != nullptr)
-            VectorOps::copy (source + offset, key, n);
+        if (sources[c] != nullptr)
+            VectorOps::copy (sources[c], key, n);
         else
             VectorOps::zero (key, n);
     }
@@ -626,28 +622,44 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     const int32_t channels = activeChannels();
 
-    // Sidechain key: routed, gained, filtered, metered.
-    routeSidechain (n, offset, channels);
+    // Sidechain key: routed, gained, filtered, metered. Where it comes from (a channel the
+    // routed bus lacks, or any channel with the sidechain off, is silence):
+    const bool keyOn = sidechainMode != 0;
+    const BusChannelPointers* const keyBus = keyOn && (size_t) sidechainMode <= inputBuses.size()
+                                               ? &inputBuses[(size_t) sidechainMode - 1] : nullptr;
+    const float* keySources[maxChannels] {};
+    for (int32_t c = 0; c < channels && keyBus != nullptr; ++c)
+        if (const float* const source = keyBus->getChannel (c))
+            keySources[c] = source + offset;
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
     // With the sidechain off the key is silence: gain and filters would only keep it so. The same
     // holds for a silent key while the filters' memory is +0.0. A key seldom begins or ends a block
     // on +0.0 exactly, which settles it without a scan.
-    const bool keyOn = sidechainMode != 0;
     bool keyResting = keyOn && skipSilence;
     for (int32_t c = 0; c < channels && keyResting; ++c)
-        keyResting = FastMath::bitsOf (keys[c][0]) == 0 && FastMath::bitsOf (keys[c][n - 1]) == 0;
+        keyResting = keySources[c] == nullptr
+                  || (FastMath::bitsOf (keySources[c][0]) == 0 && FastMath::bitsOf (keySources[c][n - 1]) == 0);
 
     keyResting = keyResting
               && (! highPassEnabled || sidechainHighPass->isAtRest())
               && (! lowPassEnabled || sidechainLowPass->isAtRest());
     for (int32_t c = 0; c < channels && keyResting; ++c)
-        keyResting = VectorOps::isSilent (keys[c], n);
+        keyResting = keySources[c] == nullptr || VectorOps::isSilent (keySources[c], n);
 
     const bool keyActive = keyOn && ! keyResting;
 
-    if (keyActive)
+    // A stereo key at +0 dB through both filters (the usual set-up) is filtered from where it is
+    // into the key buffers; any other key is copied there first.
+    const bool filteredFromSource = keyActive && highPassEnabled && lowPassEnabled && channels == 2
+                                 && keySources[0] != nullptr && keySources[1] != nullptr
+                                 && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+
+    if (! filteredFromSource)
+        routeSidechain (n, keySources, channels);
+
+    if (keyActive && ! filteredFromSource)
         FastMath::applyDecibelGain (keys, channels, n, keyGain.isPerSample() ? keyGain.perSample : nullptr,
                                     keyGain.value, gainFactors.get());
 
@@ -660,7 +672,8 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         const BiquadFilterParameters& lowPass = lowPassParameters;
 
         if (highPassEnabled && lowPassEnabled)
-            BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n);
+            BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n,
+                                          filteredFromSource ? keySources : nullptr);
         else if (highPassEnabled)
             sidechainHighPass->processChannels (keys, (uint64_t) channels, n, highPass);
         else

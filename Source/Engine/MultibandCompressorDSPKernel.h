@@ -93,7 +93,8 @@ private:
     using Buffer = std::unique_ptr<float, Deleter>;
 
     void render (size_t n, uint64_t offset) noexcept;
-    void routeSidechain (size_t n, uint64_t offset, int32_t channels) noexcept;
+    /** Copies the key's sources (n samples each; null: silence) into the key buffers. */
+    void routeSidechain (size_t n, const float* const* sources, int32_t channels) noexcept;
     /** Points main at the host's output channels, with the input copied there (unless it is there
         already), when the compressor can work on them in place; false leaves main as it is. */
     bool takeInputIntoOutput (float** main, size_t n, uint64_t offset, int32_t channels) noexcept;
