@@ -149,11 +149,6 @@ void MultibandCompressorDSPKernel::frequencyToNoteVector (float* values, size_t 
 }
 
 //==============================================================================
-int32_t MultibandCompressorDSPKernel::activeChannels() const noexcept
-{
-    return std::clamp<int32_t> (numChannels, 1, maxChannels);
-}
-
 void MultibandCompressorDSPKernel::reset()
 {
     compressor->reset();
@@ -515,7 +510,7 @@ void MultibandCompressorDSPKernel::routeSidechain (size_t n, const float* const*
     }
 }
 
-bool MultibandCompressorDSPKernel::takeInputIntoOutput (float** main, size_t n, uint64_t offset, int32_t channels) noexcept
+__attribute__ ((always_inline)) inline bool MultibandCompressorDSPKernel::takeInputIntoOutput (float** main, size_t n, uint64_t offset, int32_t channels) noexcept
 {
     static_assert (maxChannels == 2, "the layout check below is written out for two channels");
 
@@ -593,21 +588,7 @@ void MultibandCompressorDSPKernel::computeKeyFilters (size_t n) noexcept
     keyFiltersReady = true;
 }
 
-void MultibandCompressorDSPKernel::process (uint64_t numSamples, uint64_t offset, int32_t busIndex)
-{
-    DSPKernel::process (numSamples, offset, busIndex);
-
-    const ScopedFlushDenormals noDenormals;
-
-    for (uint64_t done = 0; done < numSamples;)
-    {
-        const auto n = (size_t) std::min<uint64_t> (numSamples - done, maxBlockSize);
-        render (n, offset + done);
-        done += n;
-    }
-}
-
-void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
+__attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 {
     parameterList->fillRampBuffers (n, parameterBuffers);
 
@@ -734,5 +715,19 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         if (float* const slot = getOutputSlot (Index::SidechainMeter))
             for (int32_t c = 0; c < channels; ++c)
                 slot[c] = sidechainMeter->levels[c];
+    }
+}
+
+void MultibandCompressorDSPKernel::process (uint64_t numSamples, uint64_t offset, int32_t busIndex)
+{
+    DSPKernel::process (numSamples, offset, busIndex);
+
+    const ScopedFlushDenormals noDenormals;
+
+    for (uint64_t done = 0; done < numSamples;)
+    {
+        const auto n = (size_t) std::min<uint64_t> (numSamples - done, maxBlockSize);
+        render (n, offset + done);
+        done += n;
     }
 }

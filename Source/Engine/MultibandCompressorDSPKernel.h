@@ -92,7 +92,7 @@ private:
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
 
-    void render (size_t n, uint64_t offset) noexcept;
+    inline void render (size_t n, uint64_t offset) noexcept;
     /** Copies the key's sources (n samples each; null: silence) into the key buffers. */
     void routeSidechain (size_t n, const float* const* sources, int32_t channels) noexcept;
     /** Points main at the host's output channels, with the input copied there (unless it is there
@@ -107,7 +107,7 @@ private:
     ParameterSignal signalOf (int32_t index) noexcept;
     bool isAtRest (int32_t index) const noexcept;
     void publishEffectiveTimes();
-    int32_t activeChannels() const noexcept;
+    int32_t activeChannels() const noexcept     { return numChannels < 1 ? 1 : (numChannels > maxChannels ? maxChannels : numChannels); }
 
     Buffer highPassCutoff, lowPassCutoff;
     std::array<Buffer, bandCount> belowAttack, belowRelease;
