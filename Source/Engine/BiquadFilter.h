@@ -3,6 +3,7 @@
 #include "BiquadCoefficients.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
+#include "ScopedFlushDenormals.h"
 
 #include <vector>
 
@@ -58,7 +59,30 @@ public:
     static void processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                 BiquadFilter& second, const BiquadFilterParameters& secondParams,
                                 float* const* channels, uint64_t numChannels, uint64_t n,
-                                const float* const* sources = nullptr);
+                                const float* const* sources = nullptr)
+    {
+        // The usual call: a stereo key through two one-section filters, each designed once for the
+        // sub-block (at most one design check each, and one run of both).
+        if (numChannels == 2 && n > 0 && first.stages == 1 && second.stages == 1
+             && first.numChannels >= 2 && second.numChannels >= 2
+             && ! designsPerRun (firstParams) && ! designsPerRun (secondParams))
+        {
+            const ScopedFlushDenormals noDenormals;
+            first.updateCoefficients (firstParams.frequency.at (0), firstParams.q.at (0), firstParams.gain.at (0));
+            second.updateCoefficients (secondParams.frequency.at (0), secondParams.q.at (0), secondParams.gain.at (0));
+
+            const float* const inLeft = sources != nullptr ? sources[0] : channels[0];
+            const float* const inRight = sources != nullptr ? sources[1] : channels[1];
+
+            if (! cascadePair (inLeft, inRight, channels[0], channels[1], (size_t) n, first.coefficients, second.coefficients,
+                               first.states.data(), second.states.data()))
+                clearPairsIfNotFinite (first, second);
+
+            return;
+        }
+
+        processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannels, n, sources);
+    }
 
     /** Clears the memory of every channel. */
     void clearState() noexcept;
