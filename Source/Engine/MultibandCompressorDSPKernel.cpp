@@ -297,16 +297,13 @@ float MultibandCompressorDSPKernel::adjustRandomValue (std::map<int32_t, float> 
 }
 
 //==============================================================================
-void MultibandCompressorDSPKernel::publishEffectiveTimes()
+void MultibandCompressorDSPKernel::publishTimesWorkedOut()
 {
-    // The effective times rarely change (only in a block that worked them out again); when they
-    // have not, only the change flags are renewed.
-    if (timesPublished && (! timesWorkedOut || effectiveTimes == publishedTimes))
+    // Worked out again, the times mostly come out as they were: then too only the flags are renewed.
+    if (timesPublished && effectiveTimes == publishedTimes)
     {
         timesWorkedOut = false;
-        for (bool* flag : timeChangeFlags)
-            if (flag != nullptr)
-                *flag = true;
+        renewTimeFlags();
         return;
     }
 

@@ -106,7 +106,23 @@ private:
     const float* buffer (int32_t index) noexcept;
     ParameterSignal signalOf (int32_t index) noexcept;
     bool isAtRest (int32_t index) const noexcept;
-    void publishEffectiveTimes();
+    /** Publishes the effective band times. They rarely change (only in a block that worked them
+        out again); when they have not, only their change flags are renewed. */
+    void publishEffectiveTimes()
+    {
+        if (timesPublished && ! timesWorkedOut)
+            renewTimeFlags();
+        else
+            publishTimesWorkedOut();
+    }
+
+    void publishTimesWorkedOut();
+    void renewTimeFlags() noexcept
+    {
+        for (bool* flag : timeChangeFlags)
+            if (flag != nullptr)
+                *flag = true;
+    }
     int32_t activeChannels() const noexcept     { return numChannels < 1 ? 1 : (numChannels > maxChannels ? maxChannels : numChannels); }
 
     Buffer highPassCutoff, lowPassCutoff;

@@ -158,7 +158,7 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
 namespace
 {
     /** True when some sample of some channel exceeds the level in magnitude (NaN never does). */
-    bool anyAboveIn (const float* const* channels, uint64_t count, size_t n, float level) noexcept
+    __attribute__ ((always_inline)) inline bool anyAboveIn (const float* const* channels, uint64_t count, size_t n, float level) noexcept
     {
        #if KALVOR_FASTMATH_SSE2
         const __m128 signBits = _mm_set1_ps (-0.0f), limit = _mm_set1_ps (level);
