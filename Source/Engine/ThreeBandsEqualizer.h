@@ -158,6 +158,7 @@ private:
         midBuffer = bands[mid];
         highBuffer = bands[high];
     }
+
     void finishChannel (float* samples, uint64_t channel, size_t n, const ThreeBandsEqualizerParameters& params) noexcept;
 
     // per channel: {s1, s2} x order sections x 2 groups x 2 filters; a pair of channels keeps its
