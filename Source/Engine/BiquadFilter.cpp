@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 // Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
 // build targets a processor with fused multiply-add: keep products and sums separate.
@@ -50,11 +52,17 @@ void BiquadFilter::clearState() noexcept
 
 bool BiquadFilter::isAtRest() const noexcept
 {
+    // Every bit of every value clear; the few values of a filter are looked at in one sweep.
+    uint32_t bits = 0;
     for (const auto& s : states)
-        if (! VectorOps::isSilent (&s.s1, 1) || ! VectorOps::isSilent (&s.s2, 1))
-            return false;
+    {
+        uint32_t b1, b2;
+        std::memcpy (&b1, &s.s1, sizeof (b1));
+        std::memcpy (&b2, &s.s2, sizeof (b2));
+        bits |= b1 | b2;
+    }
 
-    return true;
+    return bits == 0;
 }
 
 BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t channel) const noexcept
@@ -154,23 +162,45 @@ KALVOR_PAIR_CLONES bool BiquadFilter::filterPair (float* left, float* right, siz
     return ! std::isnan (check[0] + check[1]);
 }
 
-KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& f, const BiquadCoefficients& g,
+KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const float* inRight, float* left, float* right, size_t n,
+                                const BiquadCoefficients& f, const BiquadCoefficients& g,
                                 SectionState* firstStates, SectionState* secondStates) noexcept
 {
     // Lanes: [ first left, first right, second left, second right ]. At step i the first filter
     // takes sample i, the second the first's output for sample i - 1; each lane computes exactly
-    // what filterPair computes.
+    // what filterPair computes. The input is read from inLeft / inRight, which may be left / right
+    // themselves: every sample is read before its output is written.
     typedef float Quad __attribute__ ((vector_size (16)));
     typedef int QuadMask __attribute__ ((vector_size (16)));
 
     if (n == 0)
         return true;
 
-    const Quad b0 { f.b0, f.b0, g.b0, g.b0 }, b1 { f.b1, f.b1, g.b1, g.b1 }, b2 { f.b2, f.b2, g.b2, g.b2 };
-    const Quad a1 { f.a1, f.a1, g.a1, g.a1 }, a2 { f.a2, f.a2, g.a2, g.a2 };
+    // The coefficients as stored, a1 a2 b0 b1 and a2 b0 b1 b2 of each filter, spread over the lanes.
+    static_assert (offsetof (BiquadCoefficients, a2) == offsetof (BiquadCoefficients, a1) + sizeof (float)
+                    && offsetof (BiquadCoefficients, b0) == offsetof (BiquadCoefficients, a2) + sizeof (float)
+                    && offsetof (BiquadCoefficients, b1) == offsetof (BiquadCoefficients, b0) + sizeof (float)
+                    && offsetof (BiquadCoefficients, b2) == offsetof (BiquadCoefficients, b1) + sizeof (float),
+                   "a1 a2 b0 b1 b2 follow each other");
+    const auto load = [] (const BiquadCoefficients& c, size_t offset)
+    {
+        Quad q;
+        std::memcpy (&q, reinterpret_cast<const char*> (&c) + offset, sizeof (q));
+        return q;
+    };
+    const Quad fa = load (f, offsetof (BiquadCoefficients, a1)), ga = load (g, offsetof (BiquadCoefficients, a1));
+    const Quad fb = load (f, offsetof (BiquadCoefficients, a2)), gb = load (g, offsetof (BiquadCoefficients, a2));
+    const Quad a1 = __builtin_shuffle (fa, ga, QuadMask { 0, 0, 4, 4 }), a2 = __builtin_shuffle (fa, ga, QuadMask { 1, 1, 5, 5 });
+    const Quad b0 = __builtin_shuffle (fa, ga, QuadMask { 2, 2, 6, 6 }), b1 = __builtin_shuffle (fa, ga, QuadMask { 3, 3, 7, 7 });
+    const Quad b2 = __builtin_shuffle (fb, gb, QuadMask { 3, 3, 7, 7 });
 
-    Quad s1 { firstStates[0].s1, firstStates[1].s1, secondStates[0].s1, secondStates[1].s1 };
-    Quad s2 { firstStates[0].s2, firstStates[1].s2, secondStates[0].s2, secondStates[1].s2 };
+    // Both channels' memory of a one-section filter lies together: s1 s2 of the left, then of the right.
+    static_assert (sizeof (SectionState) == 2 * sizeof (float), "s1 and s2 follow each other");
+    Quad first, second;
+    std::memcpy (&first, firstStates, sizeof (first));
+    std::memcpy (&second, secondStates, sizeof (second));
+    Quad s1 = __builtin_shuffle (first, second, QuadMask { 0, 2, 4, 6 });
+    Quad s2 = __builtin_shuffle (first, second, QuadMask { 1, 3, 5, 7 });
 
     const auto tick = [&] (const Quad& x)
     {
@@ -180,31 +210,38 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
         return y;
     };
 
+    const QuadMask firstOnly { -1, -1, 0, 0 }, secondOnly { 0, 0, -1, -1 };
+
     // Step 0: the first filter only (the second keeps its memory).
     Quad y;
     {
         const Quad old1 = s1, old2 = s2;
-        y = tick (Quad { left[0], right[0], 0.0f, 0.0f });
-        const QuadMask firstOnly { -1, -1, 0, 0 };
+        y = tick (Quad { inLeft[0], inRight[0], 0.0f, 0.0f });
         s1 = firstOnly ? s1 : old1;
         s2 = firstOnly ? s2 : old2;
     }
 
-    // Four steps at a time: the inputs read with one load per channel, the second filter's
-    // outputs (samples i - 1 ... i + 2) written with one store per channel, after the reads.
-    size_t i = 1;
-    for (; i + 4 <= n; i += 4)
+    /*  Four steps from i on: the inputs of samples i ... i + 3 (lanes 0 - 3 of l and r), the
+        second filter's outputs for samples i - 1 ... i + 2 written with one store per channel,
+        after the reads. With `last` set, the fourth step is the final one, of the second filter
+        only: its input lanes of the first filter are left over, and that filter keeps its memory.
+    */
+    const auto fourSteps = [&] (const Quad& l, const Quad& r, size_t i, auto last)
     {
-        Quad l, r;
-        std::memcpy (&l, left + i, sizeof (l));
-        std::memcpy (&r, right + i, sizeof (r));
         const Quad pairs01 = __builtin_shuffle (l, r, QuadMask { 0, 4, 1, 5 });   // [ l0, r0, l1, r1 ]
         const Quad pairs23 = __builtin_shuffle (l, r, QuadMask { 2, 6, 3, 7 });
 
         const Quad y0 = tick (__builtin_shuffle (pairs01, y, QuadMask { 0, 1, 4, 5 }));
         const Quad y1 = tick (__builtin_shuffle (pairs01, y0, QuadMask { 2, 3, 4, 5 }));
         const Quad y2 = tick (__builtin_shuffle (pairs23, y1, QuadMask { 0, 1, 4, 5 }));
+        const Quad old1 = s1, old2 = s2;
         y = tick (__builtin_shuffle (pairs23, y2, QuadMask { 2, 3, 4, 5 }));
+
+        if constexpr (decltype (last)::value)
+        {
+            s1 = secondOnly ? s1 : old1;
+            s2 = secondOnly ? s2 : old2;
+        }
 
         const Quad high01 = __builtin_shuffle (y0, y1, QuadMask { 2, 6, 3, 7 });     // [ y0[2], y1[2], y0[3], y1[3] ]
         const Quad high23 = __builtin_shuffle (y2, y, QuadMask { 2, 6, 3, 7 });
@@ -212,39 +249,72 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (float* left, float* right, si
         const Quad outRight = __builtin_shuffle (high01, high23, QuadMask { 2, 3, 6, 7 });
         std::memcpy (left + i - 1, &outLeft, sizeof (outLeft));
         std::memcpy (right + i - 1, &outRight, sizeof (outRight));
+    };
+
+    size_t i = 1;
+    for (; i + 4 <= n; i += 4)
+    {
+        Quad l, r;
+        std::memcpy (&l, inLeft + i, sizeof (l));
+        std::memcpy (&r, inRight + i, sizeof (r));
+        fourSteps (l, r, i, std::false_type());
     }
 
-    for (; i < n; ++i)
+    if (n - i == 3)
     {
-        y = tick (Quad { left[i], right[i], y[0], y[1] });
-        left[i - 1] = y[2];
-        right[i - 1] = y[3];
+        // The last three samples and the final step as one more group of four (the usual case,
+        // blocks of a multiple of four samples). The loads end at the block's last sample.
+        Quad l, r;
+        std::memcpy (&l, inLeft + n - 4, sizeof (l));
+        std::memcpy (&r, inRight + n - 4, sizeof (r));
+        fourSteps (__builtin_shuffle (l, QuadMask { 1, 2, 3, 3 }), __builtin_shuffle (r, QuadMask { 1, 2, 3, 3 }),
+                   i, std::true_type());
     }
-
-    // Step n: the second filter only.
+    else
     {
+        for (; i < n; ++i)
+        {
+            y = tick (Quad { inLeft[i], inRight[i], y[0], y[1] });
+            left[i - 1] = y[2];
+            right[i - 1] = y[3];
+        }
+
+        // Step n: the second filter only.
         const Quad old1 = s1, old2 = s2;
         y = tick (Quad { 0.0f, 0.0f, y[0], y[1] });
-        const QuadMask secondOnly { 0, 0, -1, -1 };
         s1 = secondOnly ? s1 : old1;
         s2 = secondOnly ? s2 : old2;
         left[n - 1] = y[2];
         right[n - 1] = y[3];
     }
 
-    firstStates[0] = { s1[0], s2[0] };
-    firstStates[1] = { s1[1], s2[1] };
-    secondStates[0] = { s1[2], s2[2] };
-    secondStates[1] = { s1[3], s2[3] };
+    first = __builtin_shuffle (s1, s2, QuadMask { 0, 4, 1, 5 });
+    second = __builtin_shuffle (s1, s2, QuadMask { 2, 6, 3, 7 });
+    std::memcpy (firstStates, &first, sizeof (first));
+    std::memcpy (secondStates, &second, sizeof (second));
 
     const Quad check = s1 * 0.0f + s2 * 0.0f;
     return ! std::isnan ((check[0] + check[1]) + (check[2] + check[3]));
 }
 
-void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
-                                   BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                   float* const* channels, uint64_t numChannelsToProcess, uint64_t n)
+void BiquadFilter::clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept
 {
+    for (uint64_t c = 0; c < 2; ++c)
+    {
+        first.clearIfNotFinite (c);
+        second.clearIfNotFinite (c);
+    }
+}
+
+void BiquadFilter::processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                         BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                         float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                         const float* const* sources)
+{
+    if (sources != nullptr)
+        for (uint64_t c = 0; c < numChannelsToProcess; ++c)
+            VectorOps::copy (sources[c], channels[c], (size_t) n);
+
     const uint64_t runLength = first.runLengthFor (firstParams, n);
     const bool together = numChannelsToProcess == 2 && first.numChannels >= 2 && second.numChannels >= 2
                        && first.stages == 1 && second.stages == 1 && runLength == second.runLengthFor (secondParams, n);
@@ -268,18 +338,12 @@ void BiquadFilter::processCascade (BiquadFilter& first, const BiquadFilterParame
     {
         first.updateCoefficients (firstParams.frequency.at (t), firstParams.q.at (t), firstParams.gain.at (t));
         second.updateCoefficients (secondParams.frequency.at (t), secondParams.q.at (t), secondParams.gain.at (t));
-        finite = cascadePair (channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
+        finite = cascadePair (channels[0] + t, channels[1] + t, channels[0] + t, channels[1] + t, (size_t) std::min (runLength, n - t),
                               first.coefficients, second.coefficients, first.states.data(), second.states.data());
     }
 
     if (! finite)
-    {
-        for (uint64_t c = 0; c < 2; ++c)
-        {
-            first.clearIfNotFinite (c);
-            second.clearIfNotFinite (c);
-        }
-    }
+        clearPairsIfNotFinite (first, second);
 }
 
 void BiquadFilter::clearIfNotFinite (uint64_t channel) noexcept

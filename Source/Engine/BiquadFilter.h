@@ -3,6 +3,7 @@
 #include "BiquadCoefficients.h"
 #include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
+#include "ScopedFlushDenormals.h"
 
 #include <vector>
 
@@ -51,10 +52,37 @@ public:
         for bit. For a stereo pair through two one-section filters designed on the same runs, both
         filters run in one pass, the second one sample behind the first, so that the two recursions
         overlap instead of following each other.
+
+        With sources set, the input is read from sources[c] (n samples each, apart from the
+        channels) and the result written to channels[c]: the same as copying it there first.
     */
     static void processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                 BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                float* const* channels, uint64_t numChannels, uint64_t n);
+                                float* const* channels, uint64_t numChannels, uint64_t n,
+                                const float* const* sources = nullptr)
+    {
+        // The usual call: a stereo key through two one-section filters, each designed once for the
+        // sub-block (at most one design check each, and one run of both).
+        if (numChannels == 2 && n > 0 && first.stages == 1 && second.stages == 1
+             && first.numChannels >= 2 && second.numChannels >= 2
+             && ! designsPerRun (firstParams) && ! designsPerRun (secondParams))
+        {
+            const ScopedFlushDenormals noDenormals;
+            first.updateCoefficients (firstParams.frequency.at (0), firstParams.q.at (0), firstParams.gain.at (0));
+            second.updateCoefficients (secondParams.frequency.at (0), secondParams.q.at (0), secondParams.gain.at (0));
+
+            const float* const inLeft = sources != nullptr ? sources[0] : channels[0];
+            const float* const inRight = sources != nullptr ? sources[1] : channels[1];
+
+            if (! cascadePair (inLeft, inRight, channels[0], channels[1], (size_t) n, first.coefficients, second.coefficients,
+                               first.states.data(), second.states.data()))
+                clearPairsIfNotFinite (first, second);
+
+            return;
+        }
+
+        processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannels, n, sources);
+    }
 
     /** Clears the memory of every channel. */
     void clearState() noexcept;
@@ -80,11 +108,16 @@ private:
             design (frequency, q, gain);
     }
 
+    /** True when both frequency and q change per sample: then each run of blockSize samples has a design of its own. */
+    static bool designsPerRun (const BiquadFilterParameters& params) noexcept
+    {
+        return params.frequency.isPerSample() && params.q.isPerSample();
+    }
+
     /** Samples per design: blockSize when both frequency and q change per sample, else the whole sub-block. */
     uint64_t runLengthFor (const BiquadFilterParameters& params, uint64_t n) const noexcept
     {
-        const bool perSampleDesign = params.frequency.isPerSample() && params.q.isPerSample();
-        return perSampleDesign ? (blockSize > 0 ? blockSize : 1) : n;
+        return designsPerRun (params) ? (blockSize > 0 ? blockSize : 1) : n;
     }
 
     void design (float frequency, float q, float gain) noexcept;
@@ -94,7 +127,13 @@ private:
     // (then clearIfNotFinite decides per channel).
     bool filterPair (float* left, float* right, size_t n, SectionState* leftStates, SectionState* rightStates) const noexcept;
     void clearIfNotFinite (uint64_t channel) noexcept;
-    static bool cascadePair (float* left, float* right, size_t n, const BiquadCoefficients& first, const BiquadCoefficients& second,
+    static void clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept;
+    static void processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                      BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                      float* const* channels, uint64_t numChannels, uint64_t n,
+                                      const float* const* sources);
+    static bool cascadePair (const float* inLeft, const float* inRight, float* left, float* right, size_t n,
+                             const BiquadCoefficients& first, const BiquadCoefficients& second,
                              SectionState* firstStates, SectionState* secondStates) noexcept;
 
     std::vector<SectionState> states;    // index = channel x stages + section

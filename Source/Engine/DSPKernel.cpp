@@ -67,6 +67,13 @@ public:
         }
     }
 
+    /** Single consumer: true when a drain would find something (the usual block finds nothing). */
+    bool hasPending() const noexcept
+    {
+        return enqueuePosition.load (std::memory_order_acquire) != dequeuePosition
+            || anyOverflow.load (std::memory_order_acquire);
+    }
+
     /** Single consumer: calls handler (index, value) for every change, in order.
         Changes queued after the drain began wait for the next drain, so that
         overflowed values (older than those) are never delivered after them. */
@@ -150,7 +157,8 @@ int32_t DSPKernel::getLatencySamples()                                          
 
 void DSPKernel::process (uint64_t, uint64_t, int32_t)
 {
-    applyPendingParameterChanges();
+    if (discreteChanges != nullptr && discreteChanges->hasPending())
+        applyPendingParameterChanges();
 
     // Looked at before it is taken, so that the usual block costs no locked instruction.
     if (resetPending.load (std::memory_order_acquire) && resetPending.exchange (false, std::memory_order_acq_rel))

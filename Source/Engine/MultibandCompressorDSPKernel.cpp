@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using Index = MultibandCompressorParameterList::Index;
 
@@ -148,11 +149,6 @@ void MultibandCompressorDSPKernel::frequencyToNoteVector (float* values, size_t 
 }
 
 //==============================================================================
-int32_t MultibandCompressorDSPKernel::activeChannels() const noexcept
-{
-    return std::clamp<int32_t> (numChannels, 1, maxChannels);
-}
-
 void MultibandCompressorDSPKernel::reset()
 {
     compressor->reset();
@@ -301,14 +297,13 @@ float MultibandCompressorDSPKernel::adjustRandomValue (std::map<int32_t, float> 
 }
 
 //==============================================================================
-void MultibandCompressorDSPKernel::publishEffectiveTimes()
+void MultibandCompressorDSPKernel::publishTimesWorkedOut()
 {
-    // The effective times rarely change; when they have not, only the change flags are renewed.
+    // Worked out again, the times mostly come out as they were: then too only the flags are renewed.
     if (timesPublished && effectiveTimes == publishedTimes)
     {
-        for (bool* flag : timeChangeFlags)
-            if (flag != nullptr)
-                *flag = true;
+        timesWorkedOut = false;
+        renewTimeFlags();
         return;
     }
 
@@ -326,6 +321,7 @@ void MultibandCompressorDSPKernel::publishEffectiveTimes()
     flagLinkedParameters();
     publishedTimes = effectiveTimes;
     timesPublished = true;
+    timesWorkedOut = false;
 }
 
 bool MultibandCompressorDSPKernel::isAtRest (int32_t index) const noexcept
@@ -435,6 +431,7 @@ void MultibandCompressorDSPKernel::applyFactor (const int32_t (&indices)[bandCou
         return;
 
     const bool factorConstant = isAtRest (factorIndex) || isConstant (factor, n);
+    timesWorkedOut = true;
 
     for (int b = 0; b < bandCount; ++b)
     {
@@ -497,21 +494,59 @@ void MultibandCompressorDSPKernel::applyReleaseFactor (uint64_t numSamples)
     applyFactor (releaseIndices, Index::ReleaseFactor, (size_t) std::min<uint64_t> (numSamples, maxBlockSize));
 }
 
-void MultibandCompressorDSPKernel::routeSidechain (size_t n, uint64_t offset) noexcept
+void MultibandCompressorDSPKernel::routeSidechain (size_t n, const float* const* sources, int32_t channels) noexcept
 {
-    const int32_t channels = activeChannels();
-    const bool routed = sidechainMode != 0 && (size_t) sidechainMode <= inputBuses.size();
-
     for (int32_t c = 0; c < channels; ++c)
     {
         float* const key = sidechainBuffers[(size_t) c].get();
-        const float* const source = routed ? inputBuses[(size_t) sidechainMode - 1].getChannel (c) : nullptr;
 
-        if (source != nullptr)
-            VectorOps::copy (source + offset, key, n);
+        if (sources[c] != nullptr)
+            VectorOps::copy (sources[c], key, n);
         else
             VectorOps::zero (key, n);
     }
+}
+
+__attribute__ ((always_inline)) inline bool MultibandCompressorDSPKernel::takeInputIntoOutput (float** main, size_t n, uint64_t offset, int32_t channels) noexcept
+{
+    static_assert (maxChannels == 2, "the layout check below is written out for two channels");
+
+    if (outputBuses.empty())
+        return false;
+
+    const BusChannelPointers& out = outputBuses[0];
+    const BusChannelPointers* const in = inputBuses.empty() ? nullptr : &inputBuses[0];
+
+    float* const destination[maxChannels] = { out.getChannel (0), out.getChannel (1) };
+    const float* const source[maxChannels] = { in != nullptr ? in->getChannel (0) : nullptr,
+                                               in != nullptr ? in->getChannel (1) : nullptr };
+
+    // The blocks of n samples at two channels' offsets lie apart (a missing channel lies apart from all).
+    const size_t bytes = n * sizeof (float);
+    const auto apart = [bytes] (const float* a, const float* b)
+    {
+        const auto x = reinterpret_cast<uintptr_t> (a), y = reinterpret_cast<uintptr_t> (b);
+        return a == nullptr || b == nullptr || (x > y ? x - y : y - x) >= bytes;
+    };
+
+    // Each output channel must be free to work in: it may be its own input channel (a host that
+    // processes in place), but must not overlap the other channel's input or output.
+    if (destination[0] == nullptr
+        || (channels > 1 && (destination[1] == nullptr || ! apart (destination[0], destination[1])
+                             || ! apart (destination[0], source[1]) || ! apart (destination[1], source[0]))))
+        return false;
+
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        main[c] = destination[c] + offset;
+
+        if (source[c] != nullptr)
+            VectorOps::copy (source[c] + offset, main[c], n);
+        else
+            VectorOps::zero (main[c], n);
+    }
+
+    return true;
 }
 
 BiquadFilterParameters MultibandCompressorDSPKernel::keyFilter (int32_t frequencyIndex, int32_t resonanceIndex,
@@ -550,21 +585,7 @@ void MultibandCompressorDSPKernel::computeKeyFilters (size_t n) noexcept
     keyFiltersReady = true;
 }
 
-void MultibandCompressorDSPKernel::process (uint64_t numSamples, uint64_t offset, int32_t busIndex)
-{
-    DSPKernel::process (numSamples, offset, busIndex);
-
-    const ScopedFlushDenormals noDenormals;
-
-    for (uint64_t done = 0; done < numSamples;)
-    {
-        const auto n = (size_t) std::min<uint64_t> (numSamples - done, maxBlockSize);
-        render (n, offset + done);
-        done += n;
-    }
-}
-
-void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
+__attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 {
     parameterList->fillRampBuffers (n, parameterBuffers);
 
@@ -579,23 +600,44 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     const int32_t channels = activeChannels();
 
-    // Sidechain key: routed, gained, filtered, metered.
-    routeSidechain (n, offset);
+    // Sidechain key: routed, gained, filtered, metered. Where it comes from (a channel the
+    // routed bus lacks, or any channel with the sidechain off, is silence):
+    const bool keyOn = sidechainMode != 0;
+    const BusChannelPointers* const keyBus = keyOn && (size_t) sidechainMode <= inputBuses.size()
+                                               ? &inputBuses[(size_t) sidechainMode - 1] : nullptr;
+    const float* keySources[maxChannels] {};
+    for (int32_t c = 0; c < channels && keyBus != nullptr; ++c)
+        if (const float* const source = keyBus->getChannel (c))
+            keySources[c] = source + offset;
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
     // With the sidechain off the key is silence: gain and filters would only keep it so. The same
-    // holds for a silent key while the filters' memory is +0.0.
-    const bool keyOn = sidechainMode != 0;
-    bool keyResting = keyOn && skipSilence
-                   && (! highPassEnabled || sidechainHighPass->isAtRest())
-                   && (! lowPassEnabled || sidechainLowPass->isAtRest());
+    // holds for a silent key while the filters' memory is +0.0. A key seldom begins or ends a block
+    // on +0.0 exactly, which settles it without a scan.
+    bool keyResting = keyOn && skipSilence;
     for (int32_t c = 0; c < channels && keyResting; ++c)
-        keyResting = VectorOps::isSilent (keys[c], n);
+        keyResting = keySources[c] == nullptr
+                  || (FastMath::bitsOf (keySources[c][0]) == 0 && FastMath::bitsOf (keySources[c][n - 1]) == 0);
+
+    keyResting = keyResting
+              && (! highPassEnabled || sidechainHighPass->isAtRest())
+              && (! lowPassEnabled || sidechainLowPass->isAtRest());
+    for (int32_t c = 0; c < channels && keyResting; ++c)
+        keyResting = keySources[c] == nullptr || VectorOps::isSilent (keySources[c], n);
 
     const bool keyActive = keyOn && ! keyResting;
 
-    if (keyActive)
+    // A stereo key at +0 dB through both filters (the usual set-up) is filtered from where it is
+    // into the key buffers; any other key is copied there first.
+    const bool filteredFromSource = keyActive && highPassEnabled && lowPassEnabled && channels == 2
+                                 && keySources[0] != nullptr && keySources[1] != nullptr
+                                 && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+
+    if (! filteredFromSource)
+        routeSidechain (n, keySources, channels);
+
+    if (keyActive && ! filteredFromSource)
         FastMath::applyDecibelGain (keys, channels, n, keyGain.isPerSample() ? keyGain.perSample : nullptr,
                                     keyGain.value, gainFactors.get());
 
@@ -608,7 +650,8 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         const BiquadFilterParameters& lowPass = lowPassParameters;
 
         if (highPassEnabled && lowPassEnabled)
-            BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n);
+            BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n,
+                                          filteredFromSource ? keySources : nullptr);
         else if (highPassEnabled)
             sidechainHighPass->processChannels (keys, (uint64_t) channels, n, highPass);
         else
@@ -622,17 +665,25 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
 
     const MultibandCompressorParameters& params = compressorParameters;
 
-    // Main path, on a copy of the input (a missing input channel counts as silence).
-    const BusChannelPointers* const mainInput = inputBuses.empty() ? nullptr : &inputBuses[0];
+    // Main path: the compressor works in place, on the host's output where it can (the input is
+    // taken over there, or is there already), else on a copy of the input that is written out at
+    // the end. A missing input channel counts as silence.
+    const bool listening = keyOn && listen;
     float* main[maxChannels] = { mainBuffers[0].get(), mainBuffers[1].get() };
+    const bool inOutput = ! listening && takeInputIntoOutput (main, n, offset, channels);
 
-    for (int32_t c = 0; c < channels; ++c)
+    if (! inOutput)
     {
-        const float* const source = mainInput != nullptr ? mainInput->getChannel (c) : nullptr;
-        if (source != nullptr)
-            VectorOps::copy (source + offset, main[c], n);
-        else
-            VectorOps::zero (main[c], n);
+        const BusChannelPointers* const mainInput = inputBuses.empty() ? nullptr : &inputBuses[0];
+
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            const float* const source = mainInput != nullptr ? mainInput->getChannel (c) : nullptr;
+            if (source != nullptr)
+                VectorOps::copy (source + offset, main[c], n);
+            else
+                VectorOps::zero (main[c], n);
+        }
     }
 
     compressor->skipSilence = skipSilence;
@@ -641,16 +692,10 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
     const bool passedOver = compressor->skippedSamples != skippedBefore;     // the block is +0.0
 
     if (softClipEnabled && ! passedOver)
-    {
-        const WaveshaperParameters clip { ParameterSignal::constant (1.0f), ParameterSignal::constant (0.0f),
-                                          ParameterSignal::constant (0.0f), ParameterSignal::constant (0.0f) };
-        for (int32_t c = 0; c < channels; ++c)
-            softClipper->process (main[c], n, (uint64_t) c, clip);
-    }
+        softClipper->softClipChannels (main, (uint64_t) channels, n, 1.0f);
 
-    if (! outputBuses.empty())
+    if (! inOutput && ! outputBuses.empty())
     {
-        const bool listening = sidechainMode != 0 && listen;
         const auto& out = outputBuses[0];
 
         for (int32_t c = 0; c < channels; ++c)
@@ -665,5 +710,19 @@ void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
         if (float* const slot = getOutputSlot (Index::SidechainMeter))
             for (int32_t c = 0; c < channels; ++c)
                 slot[c] = sidechainMeter->levels[c];
+    }
+}
+
+void MultibandCompressorDSPKernel::process (uint64_t numSamples, uint64_t offset, int32_t busIndex)
+{
+    DSPKernel::process (numSamples, offset, busIndex);
+
+    const ScopedFlushDenormals noDenormals;
+
+    for (uint64_t done = 0; done < numSamples;)
+    {
+        const auto n = (size_t) std::min<uint64_t> (numSamples - done, maxBlockSize);
+        render (n, offset + done);
+        done += n;
     }
 }

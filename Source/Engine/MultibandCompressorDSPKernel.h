@@ -92,8 +92,12 @@ private:
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
 
-    void render (size_t n, uint64_t offset) noexcept;
-    void routeSidechain (size_t n, uint64_t offset) noexcept;
+    inline void render (size_t n, uint64_t offset) noexcept;
+    /** Copies the key's sources (n samples each; null: silence) into the key buffers. */
+    void routeSidechain (size_t n, const float* const* sources, int32_t channels) noexcept;
+    /** Points main at the host's output channels, with the input copied there (unless it is there
+        already), when the compressor can work on them in place; false leaves main as it is. */
+    bool takeInputIntoOutput (float** main, size_t n, uint64_t offset, int32_t channels) noexcept;
     void updateParameters (size_t n, uint64_t written) noexcept;
     void updateBandTimes (size_t n) noexcept;
     void computeKeyFilters (size_t n) noexcept;
@@ -102,8 +106,24 @@ private:
     const float* buffer (int32_t index) noexcept;
     ParameterSignal signalOf (int32_t index) noexcept;
     bool isAtRest (int32_t index) const noexcept;
-    void publishEffectiveTimes();
-    int32_t activeChannels() const noexcept;
+    /** Publishes the effective band times. They rarely change (only in a block that worked them
+        out again); when they have not, only their change flags are renewed. */
+    void publishEffectiveTimes()
+    {
+        if (timesPublished && ! timesWorkedOut)
+            renewTimeFlags();
+        else
+            publishTimesWorkedOut();
+    }
+
+    void publishTimesWorkedOut();
+    void renewTimeFlags() noexcept
+    {
+        for (bool* flag : timeChangeFlags)
+            if (flag != nullptr)
+                *flag = true;
+    }
+    int32_t activeChannels() const noexcept     { return numChannels < 1 ? 1 : (numChannels > maxChannels ? maxChannels : numChannels); }
 
     Buffer highPassCutoff, lowPassCutoff;
     std::array<Buffer, bandCount> belowAttack, belowRelease;
@@ -154,6 +174,7 @@ private:
         change flags of the band times (stable from binding on). */
     std::array<float, 2 * bandCount> publishedTimes {};
     bool timesPublished = false;
+    bool timesWorkedOut = true;     // effectiveTimes may differ from publishedTimes
     std::array<bool*, 2 * bandCount> timeChangeFlags {};
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;

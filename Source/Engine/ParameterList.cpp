@@ -41,7 +41,7 @@ Parameter* ParameterList::findParameter (const std::string& identifier) const no
     return nullptr;
 }
 
-void ParameterList::fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept
+void ParameterList::fillDueRamps (uint64_t numSamples, ParameterBufferList& buffers) const noexcept
 {
     if (numSamples > (uint64_t) ParameterRamp::capacity)
         numSamples = (uint64_t) ParameterRamp::capacity;

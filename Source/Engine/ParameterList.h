@@ -1,14 +1,16 @@
 #pragma once
 
 #include "Parameter.h"
+#include "ParameterBufferList.h"
+#include "ParameterRamp.h"
 #include "ParameterUI.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class ParameterBufferList;
 
 /**
     The ordered parameter table of a kernel: one entry per index (parameters
@@ -54,7 +56,20 @@ public:
         something are looked at: a ramp at rest costs nothing, and so does a
         block in which every ramp rests (buffers.changed is then false). Use one
         buffer list per parameter list. */
-    void fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept;
+    void fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept
+    {
+        // The usual block: no ramp moves and none was asked for anything, so none is looked at.
+        if (buffers.rampsMoving == 0 && rampRequests.load (std::memory_order_relaxed) == 0)
+        {
+            buffers.blockLength = std::min<uint64_t> (numSamples, (uint64_t) ParameterRamp::capacity);
+            buffers.markCopiesStale();      // private copies take this block's values on their first read
+            buffers.writtenEntries = 0;
+            buffers.changed = false;
+            return;
+        }
+
+        fillDueRamps (numSamples, buffers);
+    }
 
     uint64_t smoothingLength = 0;
     std::vector<std::unique_ptr<ParameterBase>> entries;
@@ -72,6 +87,8 @@ private:
     /** Bit (k % 64) is raised when the ramp of slot k is asked for something (see
         ParameterRamp::setRequestFlag); the audio thread takes the word once per block. */
     mutable std::atomic<uint64_t> rampRequests { 0 };
+
+    void fillDueRamps (uint64_t numSamples, ParameterBufferList& buffers) const noexcept;
 
     static constexpr size_t slotBits = 64;
     static uint64_t bitOf (size_t k) noexcept               { return (uint64_t) 1 << (k % slotBits); }

@@ -551,8 +551,17 @@ namespace
             sum += p.s1[k] + p.s2[k];
         }
 
+        // A lane is NaN exactly when its sum is NaN or infinite, and a NaN survives the folding.
+        typedef float Quad __attribute__ ((vector_size (16)));
+        typedef int QuadMask __attribute__ ((vector_size (16)));
         const WideLanes check = sum * 0.0f;
-        return ! std::isnan (((check[0] + check[1]) + (check[2] + check[3])) + ((check[4] + check[5]) + (check[6] + check[7])));
+        Quad lower, upper;
+        std::memcpy (&lower, &check, sizeof (lower));
+        std::memcpy (&upper, reinterpret_cast<const char*> (&check) + sizeof (lower), sizeof (upper));
+        Quad folded = lower + upper;
+        folded += __builtin_shuffle (folded, QuadMask { 2, 3, 0, 1 });
+        folded += __builtin_shuffle (folded, QuadMask { 1, 0, 3, 2 });
+        return ! std::isnan (folded[0]);
     }
 
     // The same pipeline for processors with AVX, and for those with AVX-512, whose 32 vector
@@ -619,6 +628,13 @@ void ThreeBandsEqualizer::resolveBandPointers() noexcept
         float* const own = bandStorage.get() + c * 3 * maxBlockSize;
         const bool handedOver = c < callerBands.size() && callerBands[c][low] != nullptr;
         bandPointers[c] = handedOver ? callerBands[c] : BandPointers { own, own + maxBlockSize, own + 2 * maxBlockSize };
+    }
+
+    if (bandPointers.size() >= 2)
+    {
+        const BandPointers& bands0 = bandPointers[0];
+        const BandPointers& bands1 = bandPointers[1];
+        firstPairOutputs = { bands0[low], bands1[low], bands0[high], bands1[high], bands0[mid], bands1[mid] };
     }
 
     if (bandPointers.empty())
@@ -819,14 +835,6 @@ void ThreeBandsEqualizer::finishChannel (float* samples, uint64_t channel, size_
     }
 }
 
-void ThreeBandsEqualizer::showBandsOf (uint64_t channel) noexcept
-{
-    const BandPointers& bands = bandPointers[(size_t) channel];
-    lowBuffer = bands[low];
-    midBuffer = bands[mid];
-    highBuffer = bands[high];
-}
-
 void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel, ThreeBandsEqualizerParameters params)
 {
     if (channel >= (uint64_t) allocatedChannels)
@@ -854,6 +862,38 @@ void ThreeBandsEqualizer::process (float* samples, uint64_t n, uint64_t channel,
 void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
                                            const ThreeBandsEqualizerParameters& params)
 {
+    // Band gains at 0 dB leave the bands as they are: a split without a sum then ends with the filters.
+    const bool finishing = sumBands || ! (isUnity (params.lowGain) && isUnity (params.midGain) && isUnity (params.highGain));
+
+    // The usual call, a stereo split of one sub-block: the pair runs once.
+    if (numChannelsToProcess == 2 && allocatedChannels >= 2 && n > 0 && n <= maxBlockSize && ! finishing)
+    {
+        const ScopedFlushDenormals noDenormals;
+        memoryChanged();
+        updateCoefficients (params.lowFrequency.at (0), params.highFrequency.at (0));
+
+       #if KALVOR_CROSSOVER_WIDE
+        const VectorPath path = std::min (fastestPath, fastestSupportedPath());
+        const bool finite = path == eightLanesAvx512 ? runWideAvx512 (channels[0], channels[1], firstPairOutputs.data(), (size_t) n, wideCoefficients, states.data())
+                          : path == eightLanesAvx ? runWideAvx (channels[0], channels[1], firstPairOutputs.data(), (size_t) n, wideCoefficients, states.data())
+                                                  : runPair (channels[0], channels[1], bandPointers[0], bandPointers[1], (size_t) n, states.data());
+       #else
+        const bool finite = runPair (channels[0], channels[1], bandPointers[0], bandPointers[1], (size_t) n, states.data());
+       #endif
+
+        if (! finite)
+            clearNonFiniteChannels (states.data());
+
+        showBandsOf (1);
+        return;
+    }
+
+    processChannelsInChunks (channels, numChannelsToProcess, n, params, finishing);
+}
+
+void ThreeBandsEqualizer::processChannelsInChunks (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                                   const ThreeBandsEqualizerParameters& params, bool finishing) noexcept
+{
     const uint64_t count = std::min<uint64_t> (numChannelsToProcess, (uint64_t) allocatedChannels);
 
     if (count == 0 || n == 0)
@@ -861,9 +901,6 @@ void ThreeBandsEqualizer::processChannels (float* const* channels, uint64_t numC
 
     const ScopedFlushDenormals noDenormals;
     memoryChanged();
-
-    // Band gains at 0 dB leave the bands as they are: a split without a sum then ends with the filters.
-    const bool finishing = sumBands || ! (isUnity (params.lowGain) && isUnity (params.midGain) && isUnity (params.highGain));
 
     for (uint64_t done = 0; done < n; done += maxBlockSize)
     {

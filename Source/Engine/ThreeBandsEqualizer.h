@@ -148,7 +148,17 @@ private:
                   size_t n, float* pairStates) const noexcept;
     void clearNonFiniteChannels (float* pairStates) noexcept;
     void runAlone (const float* samples, uint64_t channel, size_t n) noexcept;
-    void showBandsOf (uint64_t channel) noexcept;
+    void processChannelsInChunks (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
+                                  const ThreeBandsEqualizerParameters& params, bool finishing) noexcept;
+
+    void showBandsOf (uint64_t channel) noexcept
+    {
+        const BandPointers& bands = bandPointers[(size_t) channel];
+        lowBuffer = bands[low];
+        midBuffer = bands[mid];
+        highBuffer = bands[high];
+    }
+
     void finishChannel (float* samples, uint64_t channel, size_t n, const ThreeBandsEqualizerParameters& params) noexcept;
 
     // per channel: {s1, s2} x order sections x 2 groups x 2 filters; a pair of channels keeps its
@@ -163,6 +173,7 @@ private:
     int32_t allocatedChannels = 0;
 
     std::vector<BandPointers> bandPointers;       // where each channel's bands go
+    std::array<float*, 6> firstPairOutputs {};    // the first pair's bands in the eight-lane kernel's order
     std::vector<BandPointers> callerBands;        // buffers handed over by setBandBuffers (nullptr: none)
 
     /*  Which state of which crossover's memory this is: every crossover has an identity of its

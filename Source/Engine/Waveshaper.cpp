@@ -155,6 +155,65 @@ void Waveshaper::softClipBlock (float* samples, size_t n, const ParameterSignal&
     }
 }
 
+namespace
+{
+    /** True when some sample of some channel exceeds the level in magnitude (NaN never does). */
+    __attribute__ ((always_inline)) inline bool anyAboveIn (const float* const* channels, uint64_t count, size_t n, float level) noexcept
+    {
+       #if KALVOR_FASTMATH_SSE2
+        const __m128 signBits = _mm_set1_ps (-0.0f), limit = _mm_set1_ps (level);
+        __m128 above = _mm_setzero_ps();
+        const size_t whole = n & ~(size_t) 3;
+        for (uint64_t c = 0; c < count; ++c)
+        {
+            const float* const samples = channels[c];
+            for (size_t i = 0; i < whole; i += 4)
+                above = _mm_or_ps (above, _mm_cmpgt_ps (_mm_andnot_ps (signBits, _mm_loadu_ps (samples + i)), limit));
+        }
+        if (_mm_movemask_ps (above) != 0)
+            return true;
+        if (whole == n)
+            return false;
+       #else
+        const size_t whole = 0;
+       #endif
+        for (uint64_t c = 0; c < count; ++c)
+            for (size_t i = whole; i < n; ++i)
+                if (std::fabs (channels[c][i]) > level)
+                    return true;
+        return false;
+    }
+}
+
+void Waveshaper::softClipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept
+{
+    // Most blocks stay below the knee in every channel, which leaves every sample as it is: with
+    // the knee edges of this drive at hand, one look over all of them settles it.
+    if (drive > 0.0f && drive == thresholdDrive && lowerThreshold < upperThreshold
+         && ! anyAboveIn (channels, numChannelsToClip, (size_t) n, lowerThreshold))
+        return;
+
+    clipChannels (channels, numChannelsToClip, n, drive);
+}
+
+void Waveshaper::clipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept
+{
+    const ParameterSignal constantDrive = ParameterSignal::constant (drive);
+
+    if (drive > 0.0f)
+    {
+        float lower, upper;
+        softClipThresholds (drive, lower, upper);
+
+        if (lower < upper && ! anyAboveIn (channels, numChannelsToClip, (size_t) n, lower))
+            return;
+    }
+
+    for (uint64_t c = 0; c < numChannelsToClip; ++c)
+        for (uint64_t done = 0; done < n; done += maxBlockSize)
+            softClipBlock (channels[c] + done, (size_t) std::min<uint64_t> (maxBlockSize, n - done), constantDrive);
+}
+
 void Waveshaper::shape (float* samples, size_t n, const ParameterSignal& drive) noexcept
 {
     const auto forEach = [&] (auto&& curve)

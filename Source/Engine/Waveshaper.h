@@ -55,6 +55,11 @@ public:
     void reset() override;
     void process (float* samples, uint64_t n, uint64_t channel, WaveshaperParameters params) override;
 
+    /** The soft clip of several channels at one drive (T in dB) held for the whole block, in place:
+        bit for bit what process gives each channel with type softClip, that drive as a constant and
+        no bias, fold or DC filter (whatever this shaper's own settings are). */
+    void softClipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept;
+
     int32_t type = hardClip;
     bool foldEnabled = false;
     bool dcFilterEnabled = false;
@@ -65,6 +70,7 @@ public:
 private:
     void shape (float* samples, size_t n, const ParameterSignal& drive) noexcept;
     void softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept;
+    void clipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept;
     void softClipThresholds (float drive, float& lower, float& upper) noexcept
     {
         if (! (drive == thresholdDrive))

@@ -201,7 +201,7 @@ TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
     };
 
     const Case cases[] = {
-        { "per-sample design, odd blocks", true, 2, { 1, 7, 63, 64, 65, 200, 512 }, false },
+        { "per-sample design, odd blocks", true, 2, { 1, 7, 63, 64, 65, 200, 512, 6, 4 }, false },
         { "constant design", false, 2, { 512, 3, 100 }, false },
         { "mono", true, 1, { 64, 33 }, false },
         { "NaN burst", true, 2, { 128, 17 }, true },
@@ -222,7 +222,8 @@ TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
             for (size_t i = 1000; i < 1010; ++i)
                 left[i] = std::nanf ("");
 
-        auto render = [&] (bool together)
+        // together: in one pass; fromSources: in one pass, read from other buffers than those written
+        auto render = [&] (bool together, bool fromSources = false)
         {
             BiquadFilter highPass (BiquadCoefficients::highPass, 1), lowPass (BiquadCoefficients::lowPass, 1);
             highPass.prepare (2, 48000.0);
@@ -242,7 +243,16 @@ TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
                 };
 
                 float* channels[2] = { l.data() + pos, r.data() + pos };
-                if (together)
+                if (fromSources)
+                {
+                    const std::vector<float> sourceLeft (l.begin() + (std::ptrdiff_t) pos, l.begin() + (std::ptrdiff_t) (pos + n));
+                    const std::vector<float> sourceRight (r.begin() + (std::ptrdiff_t) pos, r.begin() + (std::ptrdiff_t) (pos + n));
+                    std::fill (l.begin() + (std::ptrdiff_t) pos, l.begin() + (std::ptrdiff_t) (pos + n), 7.0f);
+                    std::fill (r.begin() + (std::ptrdiff_t) pos, r.begin() + (std::ptrdiff_t) (pos + n), 7.0f);
+                    const float* sources[2] = { sourceLeft.data(), sourceRight.data() };
+                    BiquadFilter::processCascade (highPass, params (highCutoff), lowPass, params (lowCutoff), channels, c.channels, n, sources);
+                }
+                else if (together)
                 {
                     BiquadFilter::processCascade (highPass, params (highCutoff), lowPass, params (lowCutoff), channels, c.channels, n);
                 }
@@ -259,6 +269,11 @@ TEST (BiquadFilterTest, CascadeInOnePassMatchesTheFiltersOneAfterTheOther)
 
         const auto together = render (true), apart = render (false);
         ASSERT_EQ (0, std::memcmp (together.data(), apart.data(), together.size() * sizeof (float))) << c.name;
+
+        // (in mono the second channel is not written)
+        const auto fromSources = render (true, true);
+        const size_t compared = c.channels == 1 ? length : fromSources.size();
+        ASSERT_EQ (0, std::memcmp (fromSources.data(), apart.data(), compared * sizeof (float))) << c.name;
         if (c.nanBurst)
         {
             EXPECT_TRUE (std::isfinite (together[length - 1])) << c.name;

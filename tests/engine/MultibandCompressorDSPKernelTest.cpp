@@ -317,6 +317,72 @@ TEST (MultibandCompressorDSPKernel, SoftClipAndNonFiniteInput)
     }
 }
 
+TEST (MultibandCompressorDSPKernel, HostBufferLayoutsGiveTheOutputOfSeparateBuffers)
+{
+    // The kernel works in the host's output where the layout lets it; every layout must give the
+    // output of separate buffers. Loud enough for the soft clip to bend some blocks and not others.
+    enum class Layout { apart, inPlace, crossed, overlapping };
+    const size_t length = 12000;
+    const auto left = programme (length);
+    auto right = halfScaleNoise (length, 23);
+    for (size_t i = 0; i < length; ++i)
+        right[i] *= 0.3f + 0.7f * (float) ((i / 3000) % 2);
+
+    // The host's buffer after each channel was written in turn; for overlapping outputs (channel 1
+    // one sample after channel 0 in the same buffer) channel 1 is written over channel 0.
+    const auto renderWith = [&] (Layout layout, size_t block)
+    {
+        Harness h;
+        compressEverything (h);
+        h.set (Index::OutputGain, 18.0f);
+        h.set (Index::LookAhead, 1.0f);
+
+        std::vector<float> a (left), b (right), outA (length), outB (length), shared (length + 1);
+        BusChannelPointers in, out;
+        in.numChannels = out.numChannels = 2;
+        in.channels = { a.data(), b.data() };
+
+        switch (layout)
+        {
+            case Layout::apart:         out.channels = { outA.data(), outB.data() }; break;
+            case Layout::inPlace:       out.channels = { a.data(), b.data() }; break;
+            case Layout::crossed:       out.channels = { b.data(), a.data() }; break;     // each over the other's input
+            case Layout::overlapping:   out.channels = { shared.data(), shared.data() + 1 }; break;
+        }
+
+        h.kernel->inputBuses = { in };
+        h.kernel->outputBuses = { out };
+
+        for (size_t pos = 0; pos < length; pos += block)
+            h.kernel->process (std::min (block, length - pos), pos, 0);
+
+        switch (layout)
+        {
+            case Layout::apart:     return std::make_pair (outA, outB);
+            case Layout::inPlace:   return std::make_pair (a, b);
+            case Layout::crossed:   return std::make_pair (b, a);
+            default:                return std::make_pair (shared, std::vector<float>());
+        }
+    };
+
+    for (size_t block : { 64, 100, 512 })
+    {
+        const auto expected = renderWith (Layout::apart, block);
+        for (auto layout : { Layout::inPlace, Layout::crossed })
+        {
+            const auto got = renderWith (layout, block);
+            ASSERT_EQ (got.first, expected.first) << block;
+            ASSERT_EQ (got.second, expected.second) << block;
+        }
+
+        std::vector<float> overwritten (length + 1);
+        for (size_t j = 0; j <= length; ++j)
+            overwritten[j] = j < length && j % block == 0 ? expected.first[j] : expected.second[j - 1];
+
+        ASSERT_EQ (renderWith (Layout::overlapping, block).first, overwritten) << block;
+    }
+}
+
 TEST (MultibandCompressorDSPKernel, MonoAndZeroLengthBlocks)
 {
     Harness h (48000.0, 1);
@@ -496,6 +562,42 @@ TEST (MultibandCompressorDSPKernel, PassingOverSilenceChangesNothing)
             peak = std::max (peak, std::fabs (skipping.out[i]));
         EXPECT_GT (peak, 0.05f) << block << (ringing ? " ringing" : "");
     }
+}
+
+TEST (MultibandCompressorDSPKernel, PublishedTimesFollowAChangeAfterManyBlocksAlsoWhilePublishingWasOff)
+{
+    // The effective times are published again only when worked out again: a factor set after
+    // many unchanged blocks shows in the next block, and one set while nothing was published
+    // shows in the first block published after it.
+    Harness h;
+    const std::vector<float> block (64);
+    for (int i = 0; i < 100; ++i)
+        h.render (block, { 64 });
+
+    // (the published time is the one at a block's first sample, where a ramp still has its old value)
+    const float before = h.output (Index::LowBandAttack);
+    h.set (Index::AttackFactor, 50.0f);
+    h.render (block, { 64 });
+    EXPECT_EQ (h.output (Index::LowBandAttack), before);
+    h.render (block, { 64 });
+    const float moving = h.output (Index::LowBandAttack);
+    EXPECT_GT (moving, before);
+
+    for (int i = 0; i < 100; ++i)
+        h.render (block, { 64 });
+    const float settled = h.output (Index::LowBandAttack);
+    EXPECT_GT (settled, moving);
+
+    h.kernel->publishing = false;
+    h.set (Index::AttackFactor, -50.0f);
+    for (int i = 0; i < 100; ++i)
+        h.render (block, { 64 });
+    EXPECT_EQ (h.output (Index::LowBandAttack), settled);
+
+    h.kernel->publishing = true;
+    h.render (block, { 64 });
+    EXPECT_LT (h.output (Index::LowBandAttack), before);
+    EXPECT_TRUE (*h.kernel->getChangeFlag (Index::LowBandAttack));
 }
 
 TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)

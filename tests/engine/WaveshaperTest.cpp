@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -59,6 +60,44 @@ TEST (WaveshaperTest, SoftClipNeverExceedsUnity)
     // a knee of zero width degenerates to a hard clip
     EXPECT_EQ (shapeOne (Waveshaper::softClip, 1.5f, 0.0f), 1.0f);
     EXPECT_EQ (shapeOne (Waveshaper::softClip, 0.99f, 0.0f), 0.99f);
+}
+
+TEST (WaveshaperTest, SoftClipOfSeveralChannelsIsTheSoftClipOfEach)
+{
+    // Channel 0 stays below the knee, channel 1 crosses it in places, channel 2 holds a NaN and
+    // overshoots; one long block is clipped in pieces. Drives: usual, narrow, none, negative, NaN.
+    const size_t n = 5000;
+    std::vector<float> source[3];
+    for (size_t c = 0; c < 3; ++c)
+        for (size_t i = 0; i < n; ++i)
+            source[c].push_back ((0.5f + 0.6f * (float) c) * (float) std::sin (0.013 * (double) (i * (c + 1))));
+    source[2][17] = NAN;
+
+    for (const float drive : { 1.0f, 0.05f, 0.0f, -3.0f, NAN })
+    {
+        for (const uint64_t length : { (uint64_t) 64, (uint64_t) n })
+        {
+            std::vector<float> each[3], together[3];
+            float* channels[3];
+            for (size_t c = 0; c < 3; ++c)
+            {
+                each[c] = together[c] = source[c];
+                channels[c] = together[c].data();
+
+                Waveshaper alone;
+                alone.type = Waveshaper::softClip;
+                alone.process (each[c].data(), length, c, withDrive (drive));
+            }
+
+            Waveshaper shaper;
+            shaper.type = Waveshaper::cubic;    // the shaper's own curve plays no part
+            shaper.softClipChannels (channels, 3, length, drive);
+
+            for (size_t c = 0; c < 3; ++c)
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ (std::memcmp (&each[c][i], &together[c][i], sizeof (float)), 0) << drive << " " << c << " " << i;
+        }
+    }
 }
 
 TEST (WaveshaperTest, CurvesAtSelectedPoints)
