@@ -290,8 +290,8 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const fl
 
     first = __builtin_shuffle (s1, s2, QuadMask { 0, 4, 1, 5 });
     second = __builtin_shuffle (s1, s2, QuadMask { 2, 6, 3, 7 });
-    std::memcpy (firstStates, &first, sizeof (first));
-    std::memcpy (secondStates, &second, sizeof (second));
+    std::memcpy (static_cast<void*> (firstStates), &first, sizeof (first));
+    std::memcpy (static_cast<void*> (secondStates), &second, sizeof (second));
 
     const Quad check = s1 * 0.0f + s2 * 0.0f;
     return ! std::isnan ((check[0] + check[1]) + (check[2] + check[3]));
