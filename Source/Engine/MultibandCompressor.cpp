@@ -401,6 +401,8 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         }
     }
 
+    MultibandCompressorBand::meterInputs (bands, bandChannels, n);
+
     DoubleCompressor::runStages (running, detectors, runningParams, runningCount, n);
 
     // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
@@ -411,6 +413,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     }
 
     DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);
+    MultibandCompressorBand::meterOutputs (bands, bandChannels, n);
 
     for (int b = 0; b < bandCount; ++b)
         bands[(size_t) b]->endProcess (bandChannels[b], n, params.bands[(size_t) b]);

@@ -41,10 +41,14 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
         return;
 
     beginProcess (samples, n, params, knee);
+    inputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
 
     if (compressorActive)
         compressor->process (detector, samples, n, compressorParams);
+    else
+        compressor->delayOnly (samples, n, lookAheadSamples);
 
+    outputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
     endProcess (samples, n, params);
 }
 
@@ -94,18 +98,11 @@ void MultibandCompressorBand::beginProcess (float* const* samples, size_t n, con
     applyGain (samples, n, params.inputGain);
 
     meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
-    inputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
-
     compressorActive = on;
 }
 
 void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept
 {
-    if (! compressorActive)
-        compressor->delayOnly (samples, n, lookAheadSamples);
-
-    outputMeter.measureChannels (samples, (uint64_t) meteredChannels, n);
-
     applyGain (samples, n, params.outputGain);
 
     if (mute || silencedBySolo)

@@ -6,6 +6,7 @@
 #include "ParameterSignal.h"
 #include "PeakMeter.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -52,14 +53,39 @@ public:
 
     /**
         The two halves of process around the compressor, for an owner that runs several bands'
-        compressors side by side: beginProcess applies the input gain, meters the input and takes
-        the compressor's parameters; the owner then runs the compressor (DoubleCompressor::runStages
-        and applyGains with getCompressorParameters(), when compressorRunning()); endProcess runs the
-        look-ahead line of a band whose compressor is off, meters, applies the output gain, mute and solo.
+        compressors side by side: beginProcess applies the input gain and takes the compressor's
+        parameters; the owner then meters the bands' inputs (meterInputs), runs the compressors
+        (DoubleCompressor::runStages and applyGains with getCompressorParameters(), when
+        compressorRunning()) and meters the outputs (meterOutputs, which first runs the look-ahead
+        line of a band whose compressor is off); endProcess applies the output gain, mute and solo.
     */
     void beginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
                        const ParameterSignal& knee) noexcept;
     void endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept;
+
+    /** Meters the inputs of a set of bands (prepared with the same number of channels), each
+        after its beginProcess, samples[b] being band b's audio: their meters take the block in
+        together (see PeakMeter::measureMeters). */
+    template <size_t count>
+    static void meterInputs (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                             float* (&samples)[count][maxChannels], size_t n) noexcept
+    {
+        meterBands (bands, samples, n, &MultibandCompressorBand::inputMeter);
+    }
+
+    /** Runs the look-ahead line of each band of the set whose compressor is off, then meters the
+        outputs of all of them (before their endProcess). */
+    template <size_t count>
+    static void meterOutputs (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                              float* (&samples)[count][maxChannels], size_t n) noexcept
+    {
+        for (size_t b = 0; b < count; ++b)
+            if (! bands[b]->compressorActive)
+                bands[b]->compressor->delayOnly (samples[b], n, bands[b]->lookAheadSamples);
+
+        meterBands (bands, samples, n, &MultibandCompressorBand::outputMeter);
+    }
+
     bool compressorRunning() const noexcept         { return compressorActive; }
     const DoubleCompressorParameters& getCompressorParameters() const noexcept   { return compressorParams; }
 
@@ -97,6 +123,22 @@ private:
     }
 
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+
+    /** Takes a block into one meter of each band, in one call. */
+    template <size_t count>
+    static void meterBands (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                            float* (&samples)[count][maxChannels], size_t n, PeakMeter MultibandCompressorBand::* meter) noexcept
+    {
+        PeakMeter* meters[count];
+        const float* const* audio[count];
+        for (size_t b = 0; b < count; ++b)
+        {
+            meters[b] = &((*bands[b]).*meter);
+            audio[b] = samples[b];
+        }
+
+        PeakMeter::measureMeters (meters, audio, count, (uint64_t) bands[0]->meteredChannels, n);
+    }
 
     struct Deleter { void operator() (float* p) const noexcept; };
     std::unique_ptr<float, Deleter> belowThresholdBuffer;

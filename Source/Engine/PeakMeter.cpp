@@ -254,6 +254,24 @@ namespace
         return offsetMode ? std::max (level + 100.0f, 0.0f) : level;
     }
 
+
+    /** levelOf lane by lane, for window peaks (never NaN). */
+    template <int N>
+    KALVOR_ALWAYS_INLINE typename VectorLanes<N>::Floats levelsOf (typename VectorLanes<N>::Floats peak, bool offsetMode) noexcept
+    {
+        using L = VectorLanes<N>;
+        using Floats = typename L::Floats;
+        const Floats top = L::splat (3.40282347e38f), bottom = L::splat (0.000001f);
+        const Floats clipped = peak > bottom ? (top < peak ? top : peak) : bottom;
+        Floats level = L::lnPositive (clipped) * L::splat (FastMath::decibelsPerNeper);
+        if (offsetMode)
+        {
+            level += L::splat (100.0f);
+            level = level < L::splat (0.0f) ? L::splat (0.0f) : level;
+        }
+        return level;
+    }
+
     /** Makes a channel's level again when its window peak changed. */
     KALVOR_ALWAYS_INLINE void updateLevel (PeakMeter::History& h, float peak, float& level, bool offsetMode) noexcept
     {
@@ -274,17 +292,7 @@ namespace
         h[0].lastPeak = peaks[0];
         h[1].lastPeak = peaks[1];
 
-        using L = VectorLanes<4>;
-        const L::Floats peak { peaks[0], peaks[1], peaks[0], peaks[1] };
-        const L::Floats top = L::splat (3.40282347e38f), bottom = L::splat (0.000001f);
-        const L::Floats clipped = peak > bottom ? (top < peak ? top : peak) : bottom;
-        L::Floats level = L::lnPositive (clipped) * L::splat (FastMath::decibelsPerNeper);
-        if (offsetMode)
-        {
-            level += L::splat (100.0f);
-            level = level < L::splat (0.0f) ? L::splat (0.0f) : level;
-        }
-
+        const auto level = levelsOf<4> (VectorLanes<4>::Floats { peaks[0], peaks[1], peaks[0], peaks[1] }, offsetMode);
         levels[0] = level[0];
         levels[1] = level[1];
     }
@@ -421,11 +429,202 @@ namespace
     }
 }
 
+/*  Meters measured together
+    ------------------------
+    An owner that meters several stereo signals at the same point of every block (the bands'
+    inputs, say) hands them over in one call. Non-silent histories that have always taken in the
+    same block lengths stand at the same write position, so the walk's position, run and wrap are
+    worked out once; each history is then walked on its own (the same arithmetic as the pair's
+    walk), the peaks of all of them are reduced side by side and converted to dB in one vector. */
+struct PeakMeter::Group
+{
+    static constexpr size_t histories = groupSize * maxChannels;
+    static_assert (histories <= 8, "the levels of a group are converted in one eight-lane vector");
+
+    /** Each meter on its own. */
+    static void apart (PeakMeter* const* meters, const float* const* const* channels, size_t count,
+                       uint64_t numChannels, uint64_t n) noexcept
+    {
+        for (size_t m = 0; m < count; ++m)
+            if (meters[m] != nullptr)
+                meters[m]->measureChannels (channels[m], numChannels, n);
+    }
+
+    /** True when groupSize stereo meters of one mode can take n samples in one walk: n whole
+        segments of at most a window, and every history that is not silent at the same segment
+        boundary. A silent history elsewhere joins them there (its magnitudes are silence wherever
+        its window starts). */
+    static KALVOR_ALWAYS_INLINE bool inStep (PeakMeter* const* meters, uint64_t n) noexcept
+    {
+        const uint64_t position = meters[0]->histories[0].writePosition;
+        uint64_t apart = position % segmentLength;      // any bit set: not in step
+        bool sameMode = true;
+        for (size_t m = 0; m < groupSize; ++m)
+        {
+            apart |= (meters[m]->histories[0].writePosition ^ position) | (meters[m]->histories[1].writePosition ^ position);
+            sameMode &= meters[m]->offsetMode == meters[0]->offsetMode;
+        }
+
+        if (n % segmentLength != 0 || n - 1 >= window || ! sameMode)
+            return false;
+
+        return apart == 0 || joinSilent (meters);
+    }
+
+    /** Moves the silent histories to the position of the others, when those stand together on a
+        segment boundary. */
+    static __attribute__ ((noinline, cold)) bool joinSilent (PeakMeter* const* meters) noexcept
+    {
+        uint64_t position = meters[0]->histories[0].writePosition;
+        bool found = false;
+        for (size_t m = 0; m < groupSize; ++m)
+        {
+            for (const auto& h : meters[m]->histories)
+            {
+                if (h.lastPeak == 0.0f)
+                    continue;
+
+                if (found && h.writePosition != position)
+                    return false;
+
+                position = h.writePosition;
+                found = true;
+            }
+        }
+
+        if (position % segmentLength != 0)
+            return false;
+
+        for (size_t m = 0; m < groupSize; ++m)
+            for (auto& h : meters[m]->histories)
+                if (h.writePosition != position)
+                    restSilentAt (h, position);
+
+        return true;
+    }
+
+   #if KALVOR_EIGHT_LANES
+    using Eight = VectorLanes<8>;
+
+    /** Takes n samples (whole segments, no more than a window) of both channels in from the
+        histories' shared segment boundary `start` (the walk of measurePairBody); returns the
+        partial peaks of their windows. */
+    static KALVOR_ALWAYS_INLINE void takeWholeSegments (const float* const* channels, History* h, uint64_t start, uint64_t n,
+                                                        Eight::Floats* peaks) noexcept
+    {
+        using L = Eight;
+        using Floats = L::Floats;
+        const auto zero = L::splat (0.0f);
+        auto& a = h[0];
+        auto& b = h[1];
+        Floats lapA = L::load (a.lapPeak.data()), lapB = L::load (b.lapPeak.data());
+
+        auto take = [&] (const float* x, const float* y, uint64_t position, uint64_t count)
+        {
+            for (uint64_t i = 0; i < count; i += segmentLength)
+            {
+                const Floats peakA = magnitudesBody<8> (x + i, a.magnitudes.data() + position + i, segmentLength, zero);
+                const Floats peakB = magnitudesBody<8> (y + i, b.magnitudes.data() + position + i, segmentLength, zero);
+                const uint64_t slot = (position + i) / segmentLength * peakLanes;
+                L::store (a.segmentPeaks.data() + slot, peakA);
+                L::store (b.segmentPeaks.data() + slot, peakB);
+                lapA = L::max (peakA, lapA);
+                lapB = L::max (peakB, lapB);
+            }
+        };
+
+        // No more than a window, so the ring's end (where a new lap begins) is passed at most once.
+        const uint64_t run = std::min (n, window - start);
+        take (channels[0], channels[1], start, run);
+
+        uint64_t position = start + run;
+        if (position == window)
+        {
+            lapA = lapB = zero;
+            beginLap<8> (a.segmentPeaks.data());
+            beginLap<8> (b.segmentPeaks.data());
+
+            position = n - run;
+            take (channels[0] + run, channels[1] + run, 0, position);
+        }
+
+        a.writePosition = b.writePosition = position;
+        L::store (a.lapPeak.data(), lapA);
+        L::store (b.lapPeak.data(), lapB);
+
+        // this lap's segments and the previous lap's after them (writtenPeak stays 0 on a boundary)
+        const uint64_t slot = position / segmentLength * peakLanes;
+        peaks[0] = L::max (L::load (a.segmentPeaks.data() + slot), lapA);
+        peaks[1] = L::max (L::load (b.segmentPeaks.data() + slot), lapB);
+    }
+
+    /** The largest lane of each of six vectors (lanes never NaN), side by side: lane 0, 1 and 2
+        hold p[0], p[2] and p[4]'s, lanes 4, 5 and 6 p[1], p[3] and p[5]'s (3 and 7 repeat 2 and 6). */
+    static KALVOR_ALWAYS_INLINE Eight::Floats maxOfLanesOfSix (const Eight::Floats* p) noexcept
+    {
+        using L = Eight;
+        using Ints = L::Ints;
+        auto halves = [] (L::Floats a, L::Floats b)
+        {
+            return L::max (__builtin_shuffle (a, b, Ints { 0, 1, 2, 3, 8, 9, 10, 11 }),
+                           __builtin_shuffle (a, b, Ints { 4, 5, 6, 7, 12, 13, 14, 15 }));
+        };
+
+        const auto a = halves (p[0], p[1]), b = halves (p[2], p[3]), c = halves (p[4], p[5]);
+        const auto ab = L::max (__builtin_shuffle (a, b, Ints { 0, 1, 8, 9, 4, 5, 12, 13 }),
+                                __builtin_shuffle (a, b, Ints { 2, 3, 10, 11, 6, 7, 14, 15 }));
+        const auto cc = L::max (__builtin_shuffle (c, Ints { 0, 1, 0, 1, 4, 5, 4, 5 }),
+                                __builtin_shuffle (c, Ints { 2, 3, 2, 3, 6, 7, 6, 7 }));
+        return L::max (__builtin_shuffle (ab, cc, Ints { 0, 2, 8, 10, 4, 6, 12, 14 }),
+                       __builtin_shuffle (ab, cc, Ints { 1, 3, 9, 11, 5, 7, 13, 15 }));
+    }
+
+    static KALVOR_EIGHT_LANE_BUILD void measureEight (PeakMeter* const* meters, const float* const* const* channels, size_t count,
+                                                      uint64_t numChannels, uint64_t n) noexcept
+    {
+        if (count != groupSize || numChannels != 2 || ! inStep (meters, n))
+            return apart (meters, channels, count, numChannels, n);
+
+        const uint64_t start = meters[0]->histories[0].writePosition;
+        Eight::Floats peaks[histories];
+        static_assert (groupSize == 3, "the walk below takes three meters");
+        takeWholeSegments (channels[0], meters[0]->histories.data(), start, n, peaks);
+        takeWholeSegments (channels[1], meters[1]->histories.data(), start, n, peaks + 2);
+        takeWholeSegments (channels[2], meters[2]->histories.data(), start, n, peaks + 4);
+
+        // the lane of each history in the reduced vector
+        static constexpr int lane[histories] = { 0, 4, 1, 5, 2, 6 };
+        alignas (32) float peak[8];
+        Eight::store (peak, maxOfLanesOfSix (peaks));
+
+        bool changed = false;
+        for (size_t i = 0; i < histories; ++i)
+            changed = changed || peak[lane[i]] != meters[i / 2]->histories[i % 2].lastPeak;
+
+        if (! changed)
+            return;
+
+        alignas (32) float level[8];
+        Eight::store (level, levelsOf<8> (Eight::load (peak), meters[0]->offsetMode));
+        for (size_t i = 0; i < histories; ++i)
+        {
+            meters[i / 2]->histories[i % 2].lastPeak = peak[lane[i]];
+            meters[i / 2]->levels[i % 2] = level[lane[i]];
+        }
+    }
+   #endif
+};
+
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset),
       measureBlock (eightLanesAvailable() ? measureEight : measureFour),    // the processor check runs here, not on the audio thread
       measureAlignedPair (eightLanesAvailable() ? (offset ? measurePairEight<true> : measurePairEight<false>)
-                                                : (offset ? measurePairFour<true> : measurePairFour<false>))
+                                                : (offset ? measurePairFour<true> : measurePairFour<false>)),
+     #if KALVOR_EIGHT_LANES
+      measureGroup (eightLanesAvailable() ? Group::measureEight : Group::apart)
+     #else
+      measureGroup (Group::apart)
+     #endif
 {
 }
 

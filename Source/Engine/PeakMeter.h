@@ -78,6 +78,22 @@ public:
             measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
     }
 
+    /** Takes a block into each of count meters, meters[m] measuring channels[m] (numChannels
+        channels, at most two; every meter and channel must be there): the same levels as
+        measureChannels on each meter in turn. Stereo
+        meters that are always measured together in blocks of multiples of 32 samples stand at the
+        same ring position; groupSize of them (of one mode) then share one walk through the
+        segments, one reduction of their peaks and one dB conversion. */
+    static void measureMeters (PeakMeter* const* meters, const float* const* const* channels, size_t count,
+                               uint64_t numChannels, uint64_t n) noexcept
+    {
+        if (count > 0 && meters != nullptr && channels != nullptr)
+            meters[0]->measureGroup (meters, channels, count, numChannels, n);
+    }
+
+    /** The number of stereo meters measureMeters walks together. */
+    static constexpr size_t groupSize = 3;
+
     /** Takes in a block the caller knows to be silence on channels 0 .. numChannels - 1 (at most
         two), leaving alone the channels whose window already holds only silence (see
         holdsOnlySilence): the same levels as measureChannels, without the work that would change
@@ -132,6 +148,12 @@ private:
     /** The same for two channels when takesWholeSegments (n) (a build for this meter's mode). */
     using MeasurePair = void (*) (const float* first, const float* second, uint64_t n, History* histories, float* levels) noexcept;
     const MeasurePair measureAlignedPair;
+
+    /** measureMeters for the meters of a group: the build for the widest lanes, or one meter at a time. */
+    struct Group;
+    using MeasureGroup = void (*) (PeakMeter* const* meters, const float* const* const* channels, size_t count,
+                                   uint64_t numChannels, uint64_t n) noexcept;
+    const MeasureGroup measureGroup;
 
     /** True when both channels stand at the same segment boundary and n (1 .. window samples) ends
         on one too, as any host block of a multiple of 32 samples keeps them. */
