@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -213,6 +214,101 @@ TEST (PeakMeterTest, MatchesAPlainScanOfTheLastWindowOverRandomBlocks)
                 const auto [peak, level] = expectedLevel (heard[c]);
                 ASSERT_EQ (meter.levels[c], level) << "block " << b << " channel " << c << " length " << n;
                 ASSERT_EQ (meter.holdsOnlySilence (c), peak == 0.0f) << "block " << b << " channel " << c;
+            }
+        }
+    }
+}
+
+// Meters taken in as a group against the same meters taken in one at a time, over random blocks
+// (mostly multiples of 32, some of any length), noise, long silences, NaN, blocks of known silence
+// (which move the group's histories apart), clear(), and groups of another size, of one channel or
+// of mixed modes.
+TEST (PeakMeterTest, AGroupOfMetersMatchesTheMetersOneAtATime)
+{
+    std::mt19937 random (77);
+    auto uniform = [&random] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
+
+    for (const bool mixedModes : { false, true })
+    {
+        constexpr size_t meterCount = 4;
+        std::vector<std::unique_ptr<PeakMeter>> groupedMeters, singleMeters;
+        for (size_t m = 0; m < meterCount; ++m)
+        {
+            const bool offsetMode = mixedModes && m == 1;
+            groupedMeters.push_back (std::make_unique<PeakMeter> (offsetMode));
+            singleMeters.push_back (std::make_unique<PeakMeter> (offsetMode));
+        }
+        auto grouped = [&groupedMeters] (size_t m) -> PeakMeter& { return *groupedMeters[m]; };
+        auto single = [&singleMeters] (size_t m) -> PeakMeter& { return *singleMeters[m]; };
+
+        int silentUntil[meterCount] = {};     // a long silence on a meter
+        for (int b = 0; b < 3000; ++b)
+        {
+            const size_t n = uniform (0, 9) == 0 ? (size_t) uniform (1, 1500) : 32 * (size_t) uniform (1, 40);
+            std::vector<float> audio[meterCount][2];
+            const float* channels[meterCount][2];
+            for (size_t m = 0; m < meterCount; ++m)
+            {
+                if (uniform (0, 30) == 0)
+                    silentUntil[m] = b + uniform (2, 20);
+
+                for (size_t c = 0; c < 2; ++c)
+                {
+                    auto& block = audio[m][c];
+                    block.assign (n, 0.0f);
+                    const int kind = b < silentUntil[m] ? 0 : uniform (0, 4);     // 0 and 1 silence, 2 quiet, 3 loud, 4 with NaN
+                    if (kind >= 2)
+                        for (auto& x : block)
+                            x = (kind == 2 ? 0.001f : 1.0f) * std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
+                    if (kind == 4)
+                        block[(size_t) uniform (0, (int) n - 1)] = std::numeric_limits<float>::quiet_NaN();
+                    channels[m][c] = block.data();
+                }
+            }
+
+            if (uniform (0, 400) == 0)
+            {
+                const auto m = (size_t) uniform (0, (int) meterCount - 1);
+                grouped (m).clear();
+                single (m).clear();
+            }
+
+            // A block of known silence now and then, as an owner passes it on: only the meters
+            // whose windows are not all silence yet take it in, so the group stands apart until its
+            // silent histories join the others.
+            const int how = uniform (0, 12);
+            const size_t groupSize = how == 1 ? 2 : (how == 2 ? 4 : PeakMeter::groupSize);     // other sizes now and then
+            const size_t numChannels = how == 3 ? 1 : 2;
+            if (how == 0)
+            {
+                const std::vector<float> zeros (n, 0.0f);
+                const float* silence[] = { zeros.data(), zeros.data() };
+                for (size_t m = 0; m < groupSize; ++m)
+                {
+                    grouped (m).measureSilence (silence, 2, n);
+                    single (m).measureSilence (silence, 2, n);
+                }
+            }
+            else
+            {
+                PeakMeter* meters[meterCount];
+                const float* const* groupChannels[meterCount];
+                for (size_t m = 0; m < groupSize; ++m)
+                {
+                    meters[m] = &grouped (m);
+                    groupChannels[m] = channels[m];
+                    single (m).measureChannels (channels[m], numChannels, n);
+                }
+                PeakMeter::measureMeters (meters, groupChannels, groupSize, numChannels, n);
+            }
+
+            for (size_t m = 0; m < meterCount; ++m)
+            {
+                for (uint64_t c = 0; c < 2; ++c)
+                {
+                    ASSERT_EQ (grouped (m).levels[c], single (m).levels[c]) << "block " << b << " meter " << m << " channel " << c;
+                    ASSERT_EQ (grouped (m).holdsOnlySilence (c), single (m).holdsOnlySilence (c)) << "block " << b << " meter " << m;
+                }
             }
         }
     }
