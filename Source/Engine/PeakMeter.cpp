@@ -472,7 +472,8 @@ struct PeakMeter::Group
     }
 
     /** Moves the silent histories to the position of the others, when those stand together on a
-        segment boundary. */
+        segment boundary. A history that has taken nothing in since it was made or cleared (no
+        level made yet) holds nothing but zeros and moves too. */
     static __attribute__ ((noinline, cold)) bool joinSilent (PeakMeter* const* meters) noexcept
     {
         uint64_t position = meters[0]->histories[0].writePosition;
@@ -481,7 +482,7 @@ struct PeakMeter::Group
         {
             for (const auto& h : meters[m]->histories)
             {
-                if (h.lastPeak == 0.0f)
+                if (h.lastPeak <= 0.0f)
                     continue;
 
                 if (found && h.writePosition != position)

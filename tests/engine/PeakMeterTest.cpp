@@ -266,7 +266,7 @@ TEST (PeakMeterTest, AGroupOfMetersMatchesTheMetersOneAtATime)
                 }
             }
 
-            if (uniform (0, 400) == 0)
+            if (uniform (0, 100) == 0)
             {
                 const auto m = (size_t) uniform (0, (int) meterCount - 1);
                 grouped (m).clear();
