@@ -434,8 +434,9 @@ namespace
     An owner that meters several stereo signals at the same point of every block (the bands'
     inputs, say) hands them over in one call. Non-silent histories that have always taken in the
     same block lengths stand at the same write position, so the walk's position, run and wrap are
-    worked out once; each history is then walked on its own (the same arithmetic as the pair's
-    walk), the peaks of all of them are reduced side by side and converted to dB in one vector. */
+    worked out once; each meter's two channels are then walked side by side (the same arithmetic as
+    the pair's walk), and the peaks of all of them are reduced together and converted to dB in one
+    vector, when any of them changed. */
 struct PeakMeter::Group
 {
     static constexpr size_t histories = groupSize * maxChannels;
@@ -580,6 +581,8 @@ struct PeakMeter::Group
                        __builtin_shuffle (ab, cc, Ints { 1, 3, 9, 11, 5, 7, 13, 15 }));
     }
 
+    /** measureMeters where the processor runs eight lanes: groupSize stereo meters in step take
+        the block in together, any others one at a time. */
     static KALVOR_EIGHT_LANE_BUILD void measureEight (PeakMeter* const* meters, const float* const* const* channels, size_t count,
                                                       uint64_t numChannels, uint64_t n) noexcept
     {

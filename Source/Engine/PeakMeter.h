@@ -9,7 +9,7 @@
 /**
     A windowed peak meter for up to two channels, cheap at any block size.
 
-    After each process(), measure() or measureChannels() call, levels[channel]
+    After each process(), measure(), measureChannels() or measureMeters() call, levels[channel]
     holds the peak magnitude of the last `window` (1024) samples seen on that
     channel, in dB with a floor of -120 dB; in offset mode the level is dB + 100,
     floored at 0.
@@ -80,10 +80,10 @@ public:
 
     /** Takes a block into each of count meters, meters[m] measuring channels[m] (numChannels
         channels, at most two; every meter and channel must be there): the same levels as
-        measureChannels on each meter in turn. Stereo
-        meters that are always measured together in blocks of multiples of 32 samples stand at the
-        same ring position; groupSize of them (of one mode) then share one walk through the
-        segments, one reduction of their peaks and one dB conversion. */
+        measureChannels on each meter in turn. Stereo meters that are always measured together in
+        blocks of multiples of 32 samples stand at the same ring position; groupSize of them (of
+        one mode) then share one walk through the segments, one reduction of their peaks and one
+        dB conversion. */
     static void measureMeters (PeakMeter* const* meters, const float* const* const* channels, size_t count,
                                uint64_t numChannels, uint64_t n) noexcept
     {
