@@ -255,15 +255,44 @@ namespace
     }
 
 
-    /** levelOf lane by lane, for window peaks (never NaN). */
+    /** A constant made opaque to the compiler: it is then broadcast from memory as it stands,
+        where a known integer constant is built in registers on every use. */
+    template <typename Vector>
+    KALVOR_ALWAYS_INLINE Vector fromMemory (Vector v) noexcept
+    {
+       #if defined (__x86_64__) || defined (__i386__)
+        __asm__ ("" : "+x" (v));
+       #endif
+        return v;
+    }
+
+    /** levelOf lane by lane, for window peaks (never NaN, so the clamps are plain minima and
+        maxima): FastMath::lnPositive's arithmetic in the same order, with its integer constants
+        taken from memory. */
     template <int N>
     KALVOR_ALWAYS_INLINE typename VectorLanes<N>::Floats levelsOf (typename VectorLanes<N>::Floats peak, bool offsetMode) noexcept
     {
         using L = VectorLanes<N>;
         using Floats = typename L::Floats;
-        const Floats top = L::splat (3.40282347e38f), bottom = L::splat (0.000001f);
-        const Floats clipped = peak > bottom ? (top < peak ? top : peak) : bottom;
-        Floats level = L::lnPositive (clipped) * L::splat (FastMath::decibelsPerNeper);
+        using Bits = typename L::Bits;
+
+        // peak > bottom ? min (peak, top) : bottom, for a peak that is not NaN
+        const Floats clipped = L::max (L::splat (0.000001f), L::min (L::splat (3.40282347e38f), peak));
+
+        const Bits offset = (Bits) fromMemory (L::splat (FastMath::floatOf (0x3f3504f3)));
+        const Bits mantissa = (Bits) fromMemory (L::splat (FastMath::floatOf (0x007fffff)));
+        const Bits bits = (Bits) clipped - offset;
+        const Floats e = __builtin_convertvector ((typename L::Ints) bits >> 23, Floats);
+        const Floats m = (Floats) ((bits & mantissa) + offset);
+        const Floats one = L::splat (1.0f);
+        const Floats s = (m - one) / (m + one);
+        const Floats s2 = s * s;
+        Floats p = L::splat (0.285714286f) + s2 * L::splat (0.222222222f);
+        p = L::splat (0.4f) + s2 * p;
+        p = L::splat (0.666666667f) + s2 * p;
+        p = L::splat (2.0f) + s2 * p;
+        Floats level = (e * L::splat (0.693147181f) + s * p) * L::splat (FastMath::decibelsPerNeper);
+
         if (offsetMode)
         {
             level += L::splat (100.0f);
