@@ -28,6 +28,20 @@ namespace
     }
 
     bool isConstant (const float* values, size_t n) noexcept    { return FastMath::isConstant (values, n); }
+
+    /** A bus's first two channels (null where it has none), with one look at its channel count. */
+    struct ChannelPair
+    {
+        float* first;
+        float* second;
+    };
+
+    inline ChannelPair firstTwoChannels (const BusChannelPointers& bus) noexcept
+    {
+        static_assert (BusChannelPointers::maxChannels >= 2, "a bus holds at least a stereo pair");
+        const int32_t count = bus.numChannels;
+        return { count > 0 ? bus.channels[0] : nullptr, count > 1 ? bus.channels[1] : nullptr };
+    }
 }
 
 void MultibandCompressorDSPKernel::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
@@ -514,19 +528,20 @@ __attribute__ ((always_inline)) inline bool MultibandCompressorDSPKernel::takeIn
     if (outputBuses.empty())
         return false;
 
-    const BusChannelPointers& out = outputBuses[0];
-    const BusChannelPointers* const in = inputBuses.empty() ? nullptr : &inputBuses[0];
+    const ChannelPair out = firstTwoChannels (outputBuses[0]);
+    const ChannelPair in = inputBuses.empty() ? ChannelPair { nullptr, nullptr } : firstTwoChannels (inputBuses[0]);
 
-    float* const destination[maxChannels] = { out.getChannel (0), out.getChannel (1) };
-    const float* const source[maxChannels] = { in != nullptr ? in->getChannel (0) : nullptr,
-                                               in != nullptr ? in->getChannel (1) : nullptr };
+    float* const destination[maxChannels] = { out.first, out.second };
+    const float* const source[maxChannels] = { in.first, in.second };
 
-    // The blocks of n samples at two channels' offsets lie apart (a missing channel lies apart from all).
+    // The blocks of n samples at two channels' offsets lie apart. A missing channel (null) lies
+    // apart from all: no block of samples starts within maxBlockSize floats of address zero, and
+    // a missing destination never gets this far.
     const size_t bytes = n * sizeof (float);
     const auto apart = [bytes] (const float* a, const float* b)
     {
         const auto x = reinterpret_cast<uintptr_t> (a), y = reinterpret_cast<uintptr_t> (b);
-        return a == nullptr || b == nullptr || (x > y ? x - y : y - x) >= bytes;
+        return (x > y ? x - y : y - x) >= bytes;
     };
 
     // Each output channel must be free to work in: it may be its own input channel (a host that
@@ -606,9 +621,12 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
     const BusChannelPointers* const keyBus = keyOn && (size_t) sidechainMode <= inputBuses.size()
                                                ? &inputBuses[(size_t) sidechainMode - 1] : nullptr;
     const float* keySources[maxChannels] {};
-    for (int32_t c = 0; c < channels && keyBus != nullptr; ++c)
-        if (const float* const source = keyBus->getChannel (c))
-            keySources[c] = source + offset;
+    if (keyBus != nullptr)
+    {
+        const ChannelPair key = firstTwoChannels (*keyBus);
+        keySources[0] = key.first != nullptr ? key.first + offset : nullptr;
+        keySources[1] = channels > 1 && key.second != nullptr ? key.second + offset : nullptr;
+    }
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
