@@ -598,6 +598,11 @@ void MultibandCompressorDSPKernel::computeKeyFilters (size_t n) noexcept
     highPassParameters = keyFilter (Index::SidechainHighPassFrequency, Index::SidechainHighPassResonance, highPassCutoff.get(), n);
     lowPassParameters = keyFilter (Index::SidechainLowPassFrequency, Index::SidechainLowPassResonance, lowPassCutoff.get(), n);
     keyFiltersReady = true;
+
+    // A stereo key through both filters at rest (the usual set-up) keeps its two designs until
+    // the filters' settings, the channel count or the rate change (each of which brings us here).
+    keyPairDesigned = highPassEnabled && lowPassEnabled && activeChannels() == 2
+                   && BiquadFilter::designPair (*sidechainHighPass, highPassParameters, *sidechainLowPass, lowPassParameters);
 }
 
 __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
@@ -667,7 +672,10 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
         const BiquadFilterParameters& highPass = highPassParameters;
         const BiquadFilterParameters& lowPass = lowPassParameters;
 
-        if (highPassEnabled && lowPassEnabled)
+        if (keyPairDesigned && highPassEnabled && lowPassEnabled && channels == 2)
+            BiquadFilter::processDesignedPair (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, n,
+                                               filteredFromSource ? keySources : nullptr);
+        else if (highPassEnabled && lowPassEnabled)
             BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n,
                                           filteredFromSource ? keySources : nullptr);
         else if (highPassEnabled)

@@ -169,6 +169,8 @@ private:
     ParameterSignal keyGain;
     BiquadFilterParameters highPassParameters, lowPassParameters;
     bool keyFiltersReady = false;
+    /** Both key filters are designed for their settings at rest (BiquadFilter::designPair). */
+    bool keyPairDesigned = false;
 
     /** The effective band times published last, to skip republishing unchanged values, and the
         change flags of the band times (stable from binding on). */
