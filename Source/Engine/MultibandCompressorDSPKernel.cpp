@@ -124,6 +124,12 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
         timeChangeFlags[(size_t) (bandCount + b)] = getChangeFlag (releaseIndices[b]);
     }
 
+    for (bool*& flag : timeChangeFlags)
+    {
+        if (flag == nullptr)
+            flag = &unusedTimeFlag;
+    }
+
     compressor->meterOutput = getOutputSlot (Index::MultibandCompressorView);
     compressor->publishMeters();   // the band meters read silence, not 0 dBFS, until the first block
 

@@ -120,8 +120,7 @@ private:
     void renewTimeFlags() noexcept
     {
         for (bool* flag : timeChangeFlags)
-            if (flag != nullptr)
-                *flag = true;
+            *flag = true;
     }
     int32_t activeChannels() const noexcept     { return numChannels < 1 ? 1 : (numChannels > maxChannels ? maxChannels : numChannels); }
 
@@ -178,6 +177,7 @@ private:
     bool timesPublished = false;
     bool timesWorkedOut = true;     // effectiveTimes may differ from publishedTimes
     std::array<bool*, 2 * bandCount> timeChangeFlags {};
+    bool unusedTimeFlag = false;    // stands in for a change flag the list lacks, so none is null
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };
