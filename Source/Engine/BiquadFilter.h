@@ -107,7 +107,8 @@ public:
     }
 
     /** processCascade for a stereo pair designed by designPair for these parameters (see there).
-        A pair prepared for another rate since is handed to processCascade. */
+        A pair prepared for another rate since is handed to processCascade. The caller holds a
+        ScopedFlushDenormals (as every kernel's process does): the pair runs in the mode it finds. */
     static void processDesignedPair (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                      BiquadFilter& second, const BiquadFilterParameters& secondParams,
                                      float* const* channels, uint64_t n, const float* const* sources = nullptr)
@@ -118,7 +119,6 @@ public:
             return;
         }
 
-        const ScopedFlushDenormals noDenormals;
         const float* const inLeft = sources != nullptr ? sources[0] : channels[0];
         const float* const inRight = sources != nullptr ? sources[1] : channels[1];
 

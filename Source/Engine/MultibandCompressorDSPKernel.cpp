@@ -378,6 +378,9 @@ void MultibandCompressorDSPKernel::updateParameters (size_t n, uint64_t written)
     if ((written & bit (Index::SidechainGain)) != 0)
         keyGain = signalOf (Index::SidechainGain);
 
+    // (the filters' switches are discrete: a change of either brings a block that redoes it all)
+    keyFilteredAsItIs = highPassEnabled && lowPassEnabled && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+
     if ((written & (bit (Index::SidechainHighPassFrequency) | bit (Index::SidechainHighPassResonance)
                      | bit (Index::SidechainLowPassFrequency) | bit (Index::SidechainLowPassResonance))) != 0)
         keyFiltersReady = false;
@@ -659,9 +662,8 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
 
     // A stereo key at +0 dB through both filters (the usual set-up) is filtered from where it is
     // into the key buffers; any other key is copied there first.
-    const bool filteredFromSource = keyActive && highPassEnabled && lowPassEnabled && channels == 2
-                                 && keySources[0] != nullptr && keySources[1] != nullptr
-                                 && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+    const bool filteredFromSource = keyActive && keyFilteredAsItIs && channels == 2
+                                 && keySources[0] != nullptr && keySources[1] != nullptr;
 
     if (! filteredFromSource)
         routeSidechain (n, keySources, channels);

@@ -166,6 +166,8 @@ private:
 
     /** The key's gain, and its filters' settings (worked out when the key first needs them). */
     ParameterSignal keyGain;
+    /** Both key filters on and the key's gain a constant +0 dB: the key needs no gain stage. */
+    bool keyFilteredAsItIs = false;
     BiquadFilterParameters highPassParameters, lowPassParameters;
     bool keyFiltersReady = false;
     /** Both key filters are designed for their settings at rest (BiquadFilter::designPair). */

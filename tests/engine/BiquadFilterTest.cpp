@@ -331,6 +331,7 @@ TEST (BiquadFilterTest, ADesignedPairRunsAsTheCascade)
 
     auto render = [&] (bool designed)
     {
+        const ScopedFlushDenormals noDenormals;     // as in a kernel's process
         BiquadFilter highPass (BiquadCoefficients::highPass, 1), lowPass (BiquadCoefficients::lowPass, 1);
         highPass.prepare (2, 48000.0);
         lowPass.prepare (2, 48000.0);
