@@ -507,6 +507,7 @@ namespace
         constexpr size_t s2Offset = pairIndex (1, 0, 0, 0, 0);
 
         WidePipeline p;
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             std::memcpy (&p.s1[k], pairStates + 8 * k, sizeof (WideLanes));
@@ -544,6 +545,7 @@ namespace
         }
 
         WideLanes sum {};
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             std::memcpy (pairStates + 8 * k, &p.s1[k], sizeof (WideLanes));
