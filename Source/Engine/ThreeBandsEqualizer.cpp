@@ -471,6 +471,7 @@ namespace
     __attribute__ ((always_inline))
     inline void restoreGroupA (WidePipeline& p, const KeptHalves& finalA) noexcept
     {
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             p.s1[k] = groupAHalf ? finalA.s1[k] : p.s1[k];
