@@ -416,13 +416,3 @@ void DSPKernel::applyPendingParameterChanges()
     if (discreteChanges != nullptr)
         discreteChanges->drain ([this] (int32_t index, float value) { handleDiscreteParameter (index, value); });
 }
-
-float* DSPKernel::getOutputSlot (int32_t index) const noexcept
-{
-    return index >= 0 && (size_t) index < outputSlots.size() ? outputSlots[(size_t) index].get() : nullptr;
-}
-
-bool* DSPKernel::getChangeFlag (int32_t index) const noexcept
-{
-    return index >= 0 && (size_t) index < changeFlags.size() ? changeFlags[(size_t) index].get() : nullptr;
-}

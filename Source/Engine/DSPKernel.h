@@ -131,10 +131,16 @@ public:
     Parameter* getParameter (int32_t index) const;
 
     /** The output slot of an index (null when it has none or the index is out of range). */
-    float* getOutputSlot (int32_t index) const noexcept;
+    float* getOutputSlot (int32_t index) const noexcept
+    {
+        return index >= 0 && (size_t) index < outputSlots.size() ? outputSlots[(size_t) index].get() : nullptr;
+    }
 
     /** The change flag of an index (null when the index is out of range). */
-    bool* getChangeFlag (int32_t index) const noexcept;
+    bool* getChangeFlag (int32_t index) const noexcept
+    {
+        return index >= 0 && (size_t) index < changeFlags.size() ? changeFlags[(size_t) index].get() : nullptr;
+    }
 
     //==============================================================================
     // Host transport, written by the processor before each block.
