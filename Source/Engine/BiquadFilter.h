@@ -84,6 +84,49 @@ public:
         processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannels, n, sources);
     }
 
+    /**
+        For a stereo pair through two one-section filters whose parameters hold one value each (none
+        per sample): designs both for them, unless they are designed for them already, and returns
+        true. Otherwise does nothing and returns false.
+
+        After a true, and while neither the parameters nor either filter's type or set-up change,
+        processDesignedPair gives what processCascade with these parameters would, without looking
+        at them again.
+    */
+    static bool designPair (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                            BiquadFilter& second, const BiquadFilterParameters& secondParams) noexcept
+    {
+        if (! (first.stages == 1 && second.stages == 1 && first.numChannels >= 2 && second.numChannels >= 2
+                && holdsOneValue (firstParams) && holdsOneValue (secondParams)))
+            return false;
+
+        const ScopedFlushDenormals noDenormals;
+        first.updateCoefficients (firstParams.frequency.value, firstParams.q.value, firstParams.gain.value);
+        second.updateCoefficients (secondParams.frequency.value, secondParams.q.value, secondParams.gain.value);
+        return true;
+    }
+
+    /** processCascade for a stereo pair designed by designPair for these parameters (see there).
+        A pair prepared for another rate since is handed to processCascade. The caller holds a
+        ScopedFlushDenormals (as every kernel's process does): the pair runs in the mode it finds. */
+    static void processDesignedPair (BiquadFilter& first, const BiquadFilterParameters& firstParams,
+                                     BiquadFilter& second, const BiquadFilterParameters& secondParams,
+                                     float* const* channels, uint64_t n, const float* const* sources = nullptr)
+    {
+        if (first.dirty || second.dirty)
+        {
+            processCascade (first, firstParams, second, secondParams, channels, 2, n, sources);
+            return;
+        }
+
+        const float* const inLeft = sources != nullptr ? sources[0] : channels[0];
+        const float* const inRight = sources != nullptr ? sources[1] : channels[1];
+
+        if (! cascadePair (inLeft, inRight, channels[0], channels[1], (size_t) n, first.coefficients, second.coefficients,
+                           first.states.data(), second.states.data()))
+            clearPairsIfNotFinite (first, second);
+    }
+
     /** Clears the memory of every channel. */
     void clearState() noexcept;
 
@@ -112,6 +155,11 @@ private:
     static bool designsPerRun (const BiquadFilterParameters& params) noexcept
     {
         return params.frequency.isPerSample() && params.q.isPerSample();
+    }
+
+    static bool holdsOneValue (const BiquadFilterParameters& params) noexcept
+    {
+        return ! params.frequency.isPerSample() && ! params.q.isPerSample() && ! params.gain.isPerSample();
     }
 
     /** Samples per design: blockSize when both frequency and q change per sample, else the whole sub-block. */

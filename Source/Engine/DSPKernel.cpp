@@ -67,13 +67,6 @@ public:
         }
     }
 
-    /** Single consumer: true when a drain would find something (the usual block finds nothing). */
-    bool hasPending() const noexcept
-    {
-        return enqueuePosition.load (std::memory_order_acquire) != dequeuePosition
-            || anyOverflow.load (std::memory_order_acquire);
-    }
-
     /** Single consumer: calls handler (index, value) for every change, in order.
         Changes queued after the drain began wait for the next drain, so that
         overflowed values (older than those) are never delivered after them. */
@@ -154,16 +147,6 @@ void DSPKernel::prepare()                                                       
 void DSPKernel::resetAll()                                                        {}
 void DSPKernel::handleMidiEvent (const uint8_t*, int32_t, int64_t, int64_t)       {}
 int32_t DSPKernel::getLatencySamples()                                            { return 0; }
-
-void DSPKernel::process (uint64_t, uint64_t, int32_t)
-{
-    if (discreteChanges != nullptr && discreteChanges->hasPending())
-        applyPendingParameterChanges();
-
-    // Looked at before it is taken, so that the usual block costs no locked instruction.
-    if (resetPending.load (std::memory_order_acquire) && resetPending.exchange (false, std::memory_order_acq_rel))
-        reset();
-}
 
 uint64_t DSPKernel::smoothingLengthFor (double rate) noexcept
 {
@@ -254,7 +237,10 @@ void DSPKernel::setParameter (int32_t index, float value, uint64_t rampSamples)
             delivered = sync->getRatio (v);
 
         if (discreteChanges != nullptr)
+        {
             discreteChanges->push (index, delivered);
+            changesQueued.store (true, std::memory_order_release);   // after the change is in the queue
+        }
         return;
     }
 
@@ -429,14 +415,4 @@ void DSPKernel::applyPendingParameterChanges()
 {
     if (discreteChanges != nullptr)
         discreteChanges->drain ([this] (int32_t index, float value) { handleDiscreteParameter (index, value); });
-}
-
-float* DSPKernel::getOutputSlot (int32_t index) const noexcept
-{
-    return index >= 0 && (size_t) index < outputSlots.size() ? outputSlots[(size_t) index].get() : nullptr;
-}
-
-bool* DSPKernel::getChangeFlag (int32_t index) const noexcept
-{
-    return index >= 0 && (size_t) index < changeFlags.size() ? changeFlags[(size_t) index].get() : nullptr;
 }

@@ -65,7 +65,16 @@ public:
 
     /** Base step of every block: applies the queued discrete changes, then, when
         a reset is pending, calls reset() and clears the request. */
-    virtual void process (uint64_t numSamples, uint64_t offset, int32_t busIndex);
+    virtual void process (uint64_t /*numSamples*/, uint64_t /*offset*/, int32_t /*busIndex*/)
+    {
+        // Each flag is looked at before it is taken, so that the usual block, with nothing
+        // queued and no reset asked for, costs two loads and no locked instruction.
+        if (changesQueued.load (std::memory_order_acquire) && changesQueued.exchange (false, std::memory_order_acq_rel))
+            applyPendingParameterChanges();
+
+        if (resetPending.load (std::memory_order_acquire) && resetPending.exchange (false, std::memory_order_acq_rel))
+            reset();
+    }
 
     /** One MIDI message of numBytes bytes; empty here. */
     virtual void handleMidiEvent (const uint8_t* bytes, int32_t numBytes, int64_t timeStamp, int64_t samplePosition);
@@ -122,10 +131,16 @@ public:
     Parameter* getParameter (int32_t index) const;
 
     /** The output slot of an index (null when it has none or the index is out of range). */
-    float* getOutputSlot (int32_t index) const noexcept;
+    float* getOutputSlot (int32_t index) const noexcept
+    {
+        return index >= 0 && (size_t) index < outputSlots.size() ? outputSlots[(size_t) index].get() : nullptr;
+    }
 
     /** The change flag of an index (null when the index is out of range). */
-    bool* getChangeFlag (int32_t index) const noexcept;
+    bool* getChangeFlag (int32_t index) const noexcept
+    {
+        return index >= 0 && (size_t) index < changeFlags.size() ? changeFlags[(size_t) index].get() : nullptr;
+    }
 
     //==============================================================================
     // Host transport, written by the processor before each block.
@@ -173,4 +188,8 @@ public:
 private:
     class DiscreteChangeQueue;
     std::unique_ptr<DiscreteChangeQueue> discreteChanges;
+    /** Set by setParameter after each discrete change it queues; taken (before the drain) by the
+        block that delivers them. A drain at another time leaves it set: the next block then drains
+        once more and finds nothing. */
+    std::atomic<bool> changesQueued { false };
 };

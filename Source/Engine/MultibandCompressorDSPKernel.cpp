@@ -28,6 +28,20 @@ namespace
     }
 
     bool isConstant (const float* values, size_t n) noexcept    { return FastMath::isConstant (values, n); }
+
+    /** A bus's first two channels (null where it has none), with one look at its channel count. */
+    struct ChannelPair
+    {
+        float* first;
+        float* second;
+    };
+
+    inline ChannelPair firstTwoChannels (const BusChannelPointers& bus) noexcept
+    {
+        static_assert (BusChannelPointers::maxChannels >= 2, "a bus holds at least a stereo pair");
+        const int32_t count = bus.numChannels;
+        return { count > 0 ? bus.channels[0] : nullptr, count > 1 ? bus.channels[1] : nullptr };
+    }
 }
 
 void MultibandCompressorDSPKernel::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
@@ -108,6 +122,12 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
     {
         timeChangeFlags[(size_t) b] = getChangeFlag (attackIndices[b]);
         timeChangeFlags[(size_t) (bandCount + b)] = getChangeFlag (releaseIndices[b]);
+    }
+
+    for (bool*& flag : timeChangeFlags)
+    {
+        if (flag == nullptr)
+            flag = &unusedTimeFlag;
     }
 
     compressor->meterOutput = getOutputSlot (Index::MultibandCompressorView);
@@ -358,6 +378,9 @@ void MultibandCompressorDSPKernel::updateParameters (size_t n, uint64_t written)
     if ((written & bit (Index::SidechainGain)) != 0)
         keyGain = signalOf (Index::SidechainGain);
 
+    // (the filters' switches are discrete: a change of either brings a block that redoes it all)
+    keyFilteredAsItIs = highPassEnabled && lowPassEnabled && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+
     if ((written & (bit (Index::SidechainHighPassFrequency) | bit (Index::SidechainHighPassResonance)
                      | bit (Index::SidechainLowPassFrequency) | bit (Index::SidechainLowPassResonance))) != 0)
         keyFiltersReady = false;
@@ -514,19 +537,20 @@ __attribute__ ((always_inline)) inline bool MultibandCompressorDSPKernel::takeIn
     if (outputBuses.empty())
         return false;
 
-    const BusChannelPointers& out = outputBuses[0];
-    const BusChannelPointers* const in = inputBuses.empty() ? nullptr : &inputBuses[0];
+    const ChannelPair out = firstTwoChannels (outputBuses[0]);
+    const ChannelPair in = inputBuses.empty() ? ChannelPair { nullptr, nullptr } : firstTwoChannels (inputBuses[0]);
 
-    float* const destination[maxChannels] = { out.getChannel (0), out.getChannel (1) };
-    const float* const source[maxChannels] = { in != nullptr ? in->getChannel (0) : nullptr,
-                                               in != nullptr ? in->getChannel (1) : nullptr };
+    float* const destination[maxChannels] = { out.first, out.second };
+    const float* const source[maxChannels] = { in.first, in.second };
 
-    // The blocks of n samples at two channels' offsets lie apart (a missing channel lies apart from all).
+    // The blocks of n samples at two channels' offsets lie apart. A missing channel (null) lies
+    // apart from all: no block of samples starts within maxBlockSize floats of address zero, and
+    // a missing destination never gets this far.
     const size_t bytes = n * sizeof (float);
     const auto apart = [bytes] (const float* a, const float* b)
     {
         const auto x = reinterpret_cast<uintptr_t> (a), y = reinterpret_cast<uintptr_t> (b);
-        return a == nullptr || b == nullptr || (x > y ? x - y : y - x) >= bytes;
+        return (x > y ? x - y : y - x) >= bytes;
     };
 
     // Each output channel must be free to work in: it may be its own input channel (a host that
@@ -583,6 +607,11 @@ void MultibandCompressorDSPKernel::computeKeyFilters (size_t n) noexcept
     highPassParameters = keyFilter (Index::SidechainHighPassFrequency, Index::SidechainHighPassResonance, highPassCutoff.get(), n);
     lowPassParameters = keyFilter (Index::SidechainLowPassFrequency, Index::SidechainLowPassResonance, lowPassCutoff.get(), n);
     keyFiltersReady = true;
+
+    // A stereo key through both filters at rest (the usual set-up) keeps its two designs until
+    // the filters' settings, the channel count or the rate change (each of which brings us here).
+    keyPairDesigned = highPassEnabled && lowPassEnabled && activeChannels() == 2
+                   && BiquadFilter::designPair (*sidechainHighPass, highPassParameters, *sidechainLowPass, lowPassParameters);
 }
 
 __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render (size_t n, uint64_t offset) noexcept
@@ -606,9 +635,12 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
     const BusChannelPointers* const keyBus = keyOn && (size_t) sidechainMode <= inputBuses.size()
                                                ? &inputBuses[(size_t) sidechainMode - 1] : nullptr;
     const float* keySources[maxChannels] {};
-    for (int32_t c = 0; c < channels && keyBus != nullptr; ++c)
-        if (const float* const source = keyBus->getChannel (c))
-            keySources[c] = source + offset;
+    if (keyBus != nullptr)
+    {
+        const ChannelPair key = firstTwoChannels (*keyBus);
+        keySources[0] = key.first != nullptr ? key.first + offset : nullptr;
+        keySources[1] = channels > 1 && key.second != nullptr ? key.second + offset : nullptr;
+    }
 
     float* keys[maxChannels] = { sidechainBuffers[0].get(), sidechainBuffers[1].get() };
 
@@ -630,9 +662,8 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
 
     // A stereo key at +0 dB through both filters (the usual set-up) is filtered from where it is
     // into the key buffers; any other key is copied there first.
-    const bool filteredFromSource = keyActive && highPassEnabled && lowPassEnabled && channels == 2
-                                 && keySources[0] != nullptr && keySources[1] != nullptr
-                                 && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+    const bool filteredFromSource = keyActive && keyFilteredAsItIs && channels == 2
+                                 && keySources[0] != nullptr && keySources[1] != nullptr;
 
     if (! filteredFromSource)
         routeSidechain (n, keySources, channels);
@@ -649,7 +680,10 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
         const BiquadFilterParameters& highPass = highPassParameters;
         const BiquadFilterParameters& lowPass = lowPassParameters;
 
-        if (highPassEnabled && lowPassEnabled)
+        if (keyPairDesigned && highPassEnabled && lowPassEnabled && channels == 2)
+            BiquadFilter::processDesignedPair (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, n,
+                                               filteredFromSource ? keySources : nullptr);
+        else if (highPassEnabled && lowPassEnabled)
             BiquadFilter::processCascade (*sidechainHighPass, highPass, *sidechainLowPass, lowPass, keys, (uint64_t) channels, n,
                                           filteredFromSource ? keySources : nullptr);
         else if (highPassEnabled)

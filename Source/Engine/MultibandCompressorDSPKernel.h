@@ -120,8 +120,7 @@ private:
     void renewTimeFlags() noexcept
     {
         for (bool* flag : timeChangeFlags)
-            if (flag != nullptr)
-                *flag = true;
+            *flag = true;
     }
     int32_t activeChannels() const noexcept     { return numChannels < 1 ? 1 : (numChannels > maxChannels ? maxChannels : numChannels); }
 
@@ -167,8 +166,12 @@ private:
 
     /** The key's gain, and its filters' settings (worked out when the key first needs them). */
     ParameterSignal keyGain;
+    /** Both key filters on and the key's gain a constant +0 dB: the key needs no gain stage. */
+    bool keyFilteredAsItIs = false;
     BiquadFilterParameters highPassParameters, lowPassParameters;
     bool keyFiltersReady = false;
+    /** Both key filters are designed for their settings at rest (BiquadFilter::designPair). */
+    bool keyPairDesigned = false;
 
     /** The effective band times published last, to skip republishing unchanged values, and the
         change flags of the band times (stable from binding on). */
@@ -176,6 +179,7 @@ private:
     bool timesPublished = false;
     bool timesWorkedOut = true;     // effectiveTimes may differ from publishedTimes
     std::array<bool*, 2 * bandCount> timeChangeFlags {};
+    bool unusedTimeFlag = false;    // stands in for a change flag the list lacks, so none is null
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };

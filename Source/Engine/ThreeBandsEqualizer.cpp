@@ -471,6 +471,7 @@ namespace
     __attribute__ ((always_inline))
     inline void restoreGroupA (WidePipeline& p, const KeptHalves& finalA) noexcept
     {
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             p.s1[k] = groupAHalf ? finalA.s1[k] : p.s1[k];
@@ -507,6 +508,7 @@ namespace
         constexpr size_t s2Offset = pairIndex (1, 0, 0, 0, 0);
 
         WidePipeline p;
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             std::memcpy (&p.s1[k], pairStates + 8 * k, sizeof (WideLanes));
@@ -544,6 +546,7 @@ namespace
         }
 
         WideLanes sum {};
+        #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k)
         {
             std::memcpy (pairStates + 8 * k, &p.s1[k], sizeof (WideLanes));

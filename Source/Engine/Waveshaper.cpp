@@ -164,7 +164,16 @@ namespace
         const __m128 signBits = _mm_set1_ps (-0.0f), limit = _mm_set1_ps (level);
         __m128 above = _mm_setzero_ps();
         const size_t whole = n & ~(size_t) 3;
-        for (uint64_t c = 0; c < count; ++c)
+        if (count == 2)
+        {
+            // a stereo pair in one sweep
+            const float* const left = channels[0];
+            const float* const right = channels[1];
+            for (size_t i = 0; i < whole; i += 4)
+                above = _mm_or_ps (above, _mm_or_ps (_mm_cmpgt_ps (_mm_andnot_ps (signBits, _mm_loadu_ps (left + i)), limit),
+                                                     _mm_cmpgt_ps (_mm_andnot_ps (signBits, _mm_loadu_ps (right + i)), limit)));
+        }
+        else for (uint64_t c = 0; c < count; ++c)
         {
             const float* const samples = channels[c];
             for (size_t i = 0; i < whole; i += 4)

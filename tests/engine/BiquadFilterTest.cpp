@@ -320,3 +320,67 @@ TEST (BiquadFilterTest, NonFiniteMemoryIsClearedInItsOwnChannelOnly)
             ASSERT_TRUE (std::isfinite (poisoned.first[i])) << cascade;
     }
 }
+
+// A pair designed once and run block after block gives the cascade's samples, also across a change
+// of settings (designed again) and a new rate (prepared, not designed again: the pair then designs
+// as the cascade does). Settings that move per sample, or a mono pair, are left to the cascade.
+TEST (BiquadFilterTest, ADesignedPairRunsAsTheCascade)
+{
+    const size_t length = 4096, block = 64;
+    const auto left = noise (length, 31), right = noise (length, 32);
+
+    auto render = [&] (bool designed)
+    {
+        const ScopedFlushDenormals noDenormals;     // as in a kernel's process
+        BiquadFilter highPass (BiquadCoefficients::highPass, 1), lowPass (BiquadCoefficients::lowPass, 1);
+        highPass.prepare (2, 48000.0);
+        lowPass.prepare (2, 48000.0);
+        std::vector<float> l (left), r (right);
+        BiquadFilterParameters high = constant (120.0f, -3.0f), low = constant (4000.0f, 1.0f);
+
+        for (size_t pos = 0; pos < length; pos += block)
+        {
+            if (pos == 1024)
+            {
+                high = constant (300.0f, 2.0f);
+                if (designed)
+                {
+                    EXPECT_TRUE (BiquadFilter::designPair (highPass, high, lowPass, low));
+                }
+            }
+            if (pos == 2048)
+            {
+                highPass.prepare (2, 96000.0);
+                lowPass.prepare (2, 96000.0);
+            }
+            if (pos == 0 && designed)
+            {
+                EXPECT_TRUE (BiquadFilter::designPair (highPass, high, lowPass, low));
+            }
+
+            float* channels[2] = { l.data() + pos, r.data() + pos };
+            if (designed)
+                BiquadFilter::processDesignedPair (highPass, high, lowPass, low, channels, block);
+            else
+                BiquadFilter::processCascade (highPass, high, lowPass, low, channels, 2, block);
+        }
+        l.insert (l.end(), r.begin(), r.end());
+        return l;
+    };
+
+    const auto designed = render (true), cascade = render (false);
+    EXPECT_EQ (0, std::memcmp (designed.data(), cascade.data(), designed.size() * sizeof (float)));
+
+    BiquadFilter highPass (BiquadCoefficients::highPass, 1), lowPass (BiquadCoefficients::lowPass, 1);
+    highPass.prepare (2, 48000.0);
+    lowPass.prepare (2, 48000.0);
+    const float cutoffs[4] = { 100.0f, 110.0f, 120.0f, 130.0f };
+    const BiquadFilterParameters moving { ParameterSignal::buffer (cutoffs), ParameterSignal::constant (0.0f), ParameterSignal::constant (0.0f) };
+    EXPECT_FALSE (BiquadFilter::designPair (highPass, moving, lowPass, constant (4000.0f, 0.0f)));
+    EXPECT_FALSE (BiquadFilter::designPair (highPass, constant (100.0f, 0.0f), lowPass, moving));
+
+    BiquadFilter monoHigh (BiquadCoefficients::highPass, 1), monoLow (BiquadCoefficients::lowPass, 1);
+    monoHigh.prepare (1, 48000.0);
+    monoLow.prepare (1, 48000.0);
+    EXPECT_FALSE (BiquadFilter::designPair (monoHigh, constant (100.0f, 0.0f), monoLow, constant (4000.0f, 0.0f)));
+}

@@ -100,6 +100,37 @@ TEST (WaveshaperTest, SoftClipOfSeveralChannelsIsTheSoftClipOfEach)
     }
 }
 
+TEST (WaveshaperTest, AStereoPairIsClippedWhereverOneSampleCrossesTheKnee)
+{
+    // Both channels quiet but for one loud sample, in either channel, in the body of the block or
+    // in its last few samples: the pair must be clipped as each channel alone would be.
+    struct Case { size_t channel, at, length; };
+    const Case cases[] = { { 0, 20, 64 }, { 1, 20, 64 }, { 1, 65, 66 }, { 0, 64, 67 }, { 1, 3, 3 } };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> pair[2] = { std::vector<float> (c.length, 0.1f), std::vector<float> (c.length, -0.2f) };
+        pair[c.channel][c.at % c.length] = 1.4f;
+
+        std::vector<float> each[2] = { pair[0], pair[1] };
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            Waveshaper alone;
+            alone.type = Waveshaper::softClip;
+            alone.process (each[ch].data(), c.length, ch, withDrive (1.0f));
+        }
+
+        float* channels[2] = { pair[0].data(), pair[1].data() };
+        Waveshaper shaper;
+        shaper.softClipChannels (channels, 2, c.length, 1.0f);
+        shaper.softClipChannels (channels, 2, 0, 1.0f);    // nothing to do
+
+        EXPECT_NE (each[c.channel][c.at % c.length], 1.4f);
+        for (size_t ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (0, std::memcmp (each[ch].data(), pair[ch].data(), c.length * sizeof (float))) << c.channel << " " << c.at;
+    }
+}
+
 TEST (WaveshaperTest, CurvesAtSelectedPoints)
 {
     struct Case { int type; float x; float drive; float expected; };
