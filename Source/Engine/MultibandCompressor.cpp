@@ -165,6 +165,7 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 
     // The dry lines are cleared here only: reset leaves them alone.
     lookAheadLines->prepare ((bandCount + 1) * numChannels, sampleRate);
+    dryLinesOwed = false;
 
     setLookAheadSeconds (lookAheadSeconds);
     reset();
@@ -197,6 +198,8 @@ void MultibandCompressor::reset()
     dryCrossover->reset();
     splitter->reset();
     crossoverMemoriesAlike = false;     // compared again on the next block
+    restoreDryLines();                  // from the band lines, before they are cleared
+    bandSumRun = 0;
     lookAheadLines->resetLines ((uint64_t) numChannels, (uint64_t) (bandCount * numChannels));
 
     for (auto& b : bands)
@@ -242,6 +245,34 @@ void MultibandCompressor::takeOwedDryMemory() noexcept
 {
     if (crossoverMemoriesAlike)
         dryCrossover->copyMemoryFrom (*splitter);
+}
+
+void MultibandCompressor::restoreDryLines() noexcept
+{
+    if (! dryLinesOwed)
+        return;
+
+    dryLinesOwed = false;
+
+    const ScopedFlushDenormals noDenormals;     // the sum as the dry path takes it
+    const uint64_t count = lookAheadLines->getMaximumDelaySamples();
+
+    auto at = [] (const SimpleDelay::History& h, uint64_t i) -> float&
+    {
+        return i < h.firstCount ? h.first[i] : h.second[i - h.firstCount];
+    };
+
+    for (int32_t c = 0; c < numChannels; ++c)
+    {
+        const auto dry = lookAheadLines->history ((uint64_t) c, count);
+        SimpleDelay::History band[bandCount];
+        for (int b = 0; b < bandCount; ++b)
+            band[b] = lookAheadLines->history ((uint64_t) (numChannels * (1 + b) + c), count);
+
+        const uint64_t length = dry.firstCount + dry.secondCount;
+        for (uint64_t i = 0; i < length; ++i)
+            at (dry, i) = (at (band[0], i) + at (band[1], i)) + at (band[2], i);
+    }
 }
 
 bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
@@ -364,11 +395,23 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
+    // The dry path's look-ahead lines may be passed over while the bands reach theirs as split
+    // and the dry path is their sum (see dryFromBandLines); otherwise they are made whole first.
+    bool bandsAsSplit = true;
+    for (const auto& band : params.bands)
+        bandsAsSplit = bandsAsSplit && isUnityGain (band.inputGain);
+
+    const bool lookAhead = lookAheadSamples > 0;
+    const bool dryFromBands = dryFromBandLines && lookAhead && sameInput && bandsAsSplit;
+    if (! dryFromBands)
+        restoreDryLines();
+    const bool skipDryLines = dryFromBands && dryLinesOwed;
+
     // The bands are in the band buffers already; the dry path, when its crossover was passed
     // over, is their sum (and the splitter's memory is the dry crossover's, owed to it until it
-    // runs on its own).
+    // runs on its own). With the dry lines passed over, it is the sum of the delayed bands.
     crossoverMemoriesAlike = sameInput;
-    if (sameInput)
+    if (sameInput && ! skipDryLines)
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
 
@@ -404,10 +447,28 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     DoubleCompressor::runStages (running, detectors, runningParams, runningCount, n);
 
     // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
-    if (lookAheadSamples > 0)
+    if (lookAhead)
     {
-        lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n,
-                                         SimpleDelayParameters { (int64_t) lookAheadSamples });
+        const SimpleDelayParameters delay { (int64_t) lookAheadSamples };
+        if (skipDryLines)
+        {
+            lookAheadLines->processLinesFrom ((uint64_t) channelCount, lineChannels + channelCount, n, delay);
+
+            const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
+            if (eightLanesAvailable())
+                sumChannelsEight (bandChannels, dry, channelCount, n);
+            else
+                sumChannelsFour (bandChannels, dry, channelCount, n);
+        }
+        else
+        {
+            lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n, delay);
+        }
+
+        // Once the band lines have taken the dry path's bands for the longest look-ahead, the dry lines hold their sum.
+        const uint64_t longest = lookAheadLines->getMaximumDelaySamples();
+        bandSumRun = dryFromBands ? std::min<uint64_t> (bandSumRun + n, longest) : 0;
+        dryLinesOwed = dryFromBands && bandSumRun >= longest;
     }
 
     DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);

@@ -352,3 +352,75 @@ TEST (MultibandCompressor, ResetClearsTheBandsLookAheadButNotTheDryPath)
         }
     }
 }
+
+TEST (MultibandCompressor, DryPathFromTheBandLinesMatchesItsOwnLines)
+{
+    // The dry path's own look-ahead lines, passed over while the dry path is the sum of the bands,
+    // give the same output as when they always run: through band input gains, gains on the dry and
+    // wet paths coming apart and together, resets and look-ahead changes, at any block size.
+    struct Step { float bandInputDb, dryDb, inputDb, mix, lookAheadSeconds; bool reset; size_t length; };
+    const Step steps[] = { { 0.0f, 0.0f, 0.0f, 50.0f, 0.005f, false, 2048 },    // long enough to pass the dry lines over
+                           { 1.5f, 0.0f, 0.0f, 50.0f, 0.005f, false, 700 },     // a band gain: the dry lines are needed again
+                           { 0.0f, 0.0f, 0.0f, 50.0f, 0.005f, false, 1500 },
+                           { 0.0f, 0.0f, 0.0f, 80.0f, 0.002f, true, 900 },      // a shorter look-ahead while passed over
+                           { 0.0f, 0.0f, 0.0f, 80.0f, 0.002f, true, 100 },      // a reset before the lines were owed again
+                           { 0.0f, 0.0f, 0.0f, 80.0f, 0.004f, true, 1500 },
+                           { 0.0f, 0.0f, 0.0f, 30.0f, 0.004f, true, 1500 },     // a reset while passed over
+                           { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, 600 },         // no look-ahead at all
+                           { 0.0f, 0.0f, 0.0f, 100.0f, 0.005f, true, 1500 },
+                           { 0.0f, -3.0f, 0.0f, 20.0f, 0.005f, false, 300 },    // the dry path on its own
+                           { 0.0f, 0.0f, 0.0f, 20.0f, 0.005f, true, 1200 },     // together again from a reset
+                           { 0.0f, 0.0f, 2.0f, 0.0f, 0.005f, false, 400 },      // the input gain alone
+                           { 0.0f, 0.0f, 0.0f, 0.0f, 0.005f, false, 800 } };
+
+    for (const size_t blockSize : { 64, 37, 512 })
+    {
+        MultibandCompressor fromBands, ownLines;
+        ownLines.dryFromBandLines = false;
+        for (auto* mbc : { &fromBands, &ownLines })
+        {
+            mbc->setLookAheadSeconds (0.005f);
+            mbc->prepare (2, rate);
+            mbc->bands[2]->compressor->belowStageEnabled = true;
+        }
+
+        Inputs inputs;
+        auto p = inputs.parameters (4.0f, 50.0f);
+        const auto input = halfScaleNoise (16384, 11);
+        auto a = input, b = input, c = input, d = input;
+        size_t pos = 0;
+        for (const auto& step : steps)
+        {
+            for (auto& band : p.bands)
+                band.inputGain = ParameterSignal::constant (0.0f);
+            p.bands[1].inputGain = ParameterSignal::constant (step.bandInputDb);
+            p.dryGain = ParameterSignal::constant (step.dryDb);
+            p.inputGain = ParameterSignal::constant (step.inputDb);
+            p.dryWet = ParameterSignal::constant (step.mix);
+
+            for (auto* mbc : { &fromBands, &ownLines })
+            {
+                if (mbc->lookAheadSeconds != step.lookAheadSeconds)
+                    mbc->setLookAheadSeconds (step.lookAheadSeconds);
+                if (step.reset)
+                    mbc->reset();
+            }
+
+            for (const size_t end = std::min (pos + step.length, input.size()); pos < end;)
+            {
+                const size_t n = std::min (blockSize, end - pos);
+                float* first[2] = { a.data() + pos, b.data() + pos };
+                float* second[2] = { c.data() + pos, d.data() + pos };
+                fromBands.process (first, nullptr, n, 0, p);
+                ownLines.process (second, nullptr, n, 0, p);
+                pos += n;
+            }
+        }
+
+        for (size_t i = 0; i < pos; ++i)
+        {
+            ASSERT_EQ (0, std::memcmp (&a[i], &c[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+            ASSERT_EQ (0, std::memcmp (&b[i], &d[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+        }
+    }
+}
