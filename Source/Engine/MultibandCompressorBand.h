@@ -97,6 +97,8 @@ private:
     }
 
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** Copies the compressor's parameters but the below threshold from the band's. */
+    void takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
 
     struct Deleter { void operator() (float* p) const noexcept; };
     std::unique_ptr<float, Deleter> belowThresholdBuffer;
