@@ -424,3 +424,75 @@ TEST (MultibandCompressor, DryPathFromTheBandLinesMatchesItsOwnLines)
         }
     }
 }
+
+TEST (MultibandCompressor, EveryBandSettingChangedAfterHeldBlocksIsHeardAtOnce)
+{
+    // Held values (one per block) against the same values per sample, which are never taken as
+    // standing: each band setting in turn, and the knee, changes after a run of unchanged blocks,
+    // and a band goes off and on again. The outputs stay equal bit for bit.
+    using Field = ParameterSignal MultibandCompressorBandParameters::*;
+    const Field fields[] = { &MultibandCompressorBandParameters::aboveThreshold, &MultibandCompressorBandParameters::aboveRatio,
+                             &MultibandCompressorBandParameters::aboveAttack, &MultibandCompressorBandParameters::aboveRelease,
+                             &MultibandCompressorBandParameters::belowThreshold, &MultibandCompressorBandParameters::belowRatio,
+                             &MultibandCompressorBandParameters::belowAttack, &MultibandCompressorBandParameters::belowRelease };
+    const float changed[] = { -45.0f, 8.0f, 0.3f, 400.0f, -20.0f, 3.0f, 40.0f, 90.0f };
+
+    MultibandCompressor perSample, held;
+    for (auto* mbc : { &perSample, &held })
+    {
+        mbc->setLookAheadSeconds (0.002f);
+        mbc->prepare (2, rate);
+        for (auto& band : mbc->bands)
+            band->compressor->belowStageEnabled = true;
+    }
+
+    Inputs inputs;
+    const auto buffers = inputs.parameters (4.0f, 100.0f);
+    auto constants = [] (const MultibandCompressorParameters& source)
+    {
+        auto p = source;
+        auto constant = [] (ParameterSignal& s) { s = ParameterSignal::constant (s.perSample[0]); };
+        for (auto& band : p.bands)
+            for (auto* s : { &band.aboveThreshold, &band.aboveRatio, &band.aboveAttack, &band.aboveRelease, &band.belowThreshold,
+                             &band.belowRatio, &band.belowAttack, &band.belowRelease, &band.outputGain, &band.inputGain })
+                constant (*s);
+        for (auto* s : { &p.outputGain, &p.inputGain, &p.dryGain, &p.knee, &p.dryWet })
+            constant (*s);
+        return p;
+    };
+    auto set = [] (const ParameterSignal& signal, float v)
+    {
+        std::fill (const_cast<float*> (signal.perSample), const_cast<float*> (signal.perSample) + ProcessBlock::maxBlockSize, v);
+    };
+
+    const size_t blockSize = 64, blocksPerStep = 12;
+    const size_t steps = std::size (fields) + 3;
+    const auto input = halfScaleNoise (blockSize * blocksPerStep * steps, 13);
+    auto a = input, b = input, c = input, d = input;
+    size_t pos = 0;
+    for (size_t step = 0; step < steps; ++step)
+    {
+        const int band = (int) (step % 3);
+        if (step < std::size (fields))
+            set (buffers.bands[(size_t) band].*fields[step], changed[step]);
+        else if (step == std::size (fields))
+            set (buffers.knee, 9.0f);
+        for (auto* mbc : { &perSample, &held })
+            mbc->bands[1]->on = step != std::size (fields) + 1;
+
+        const auto p = constants (buffers);
+        for (size_t block = 0; block < blocksPerStep; ++block, pos += blockSize)
+        {
+            float* first[2] = { a.data() + pos, b.data() + pos };
+            float* second[2] = { c.data() + pos, d.data() + pos };
+            perSample.process (first, nullptr, blockSize, 0, buffers);
+            held.process (second, nullptr, blockSize, 0, p);
+        }
+    }
+
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        ASSERT_EQ (0, std::memcmp (&a[i], &c[i], sizeof (float))) << "sample " << i;
+        ASSERT_EQ (0, std::memcmp (&b[i], &d[i], sizeof (float))) << "sample " << i;
+    }
+}
