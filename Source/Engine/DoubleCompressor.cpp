@@ -587,9 +587,15 @@ struct DoubleCompressorSteps
         {
             DoubleCompressor& dc = *compressors[j];
             const auto& s = dc.settings;
-            if (dc.belowStageEnabled)
+            // The usual stereo pair with the channel count known when built: no loop over the channels.
+            if (dc.belowStageEnabled && dc.numChannels == 2)
+                detectorAndBelowBody<N> (detectors[j], 2, dc.work[level], dc.work[rawLevel], s.belowThreshold,
+                                         s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
+            else if (dc.belowStageEnabled)
                 detectorAndBelowBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], s.belowThreshold,
                                          s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
+            else if (dc.numChannels == 2)
+                detectorBody<N> (detectors[j], 2, dc.work[level], dc.work[rawLevel], n);
             else
                 detectorBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], n);
         }
