@@ -275,14 +275,6 @@ void MultibandCompressor::restoreDryLines() noexcept
     }
 }
 
-bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
-{
-    if (a.isPerSample() || b.isPerSample())
-        return a.isPerSample() && b.isPerSample() && a.perSample == b.perSample;
-
-    return FastMath::bitsOf (a.value) == FastMath::bitsOf (b.value);
-}
-
 bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
                                           uint64_t offset, const MultibandCompressorParameters& params) const noexcept
 {
@@ -334,7 +326,9 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         return;
 
     // Silence that would change nothing: the samples stay as they are (+0.0), the meters take it in.
-    const bool quiet = skipSilence && restsOnSilence (channels, sidechain, n, offset, params);
+    // (A signal seldom begins a block on +0.0 exactly: that settles it without a call.)
+    const bool quiet = skipSilence && FastMath::bitsOf (channels[0][offset]) == 0
+                    && restsOnSilence (channels, sidechain, n, offset, params);
     if (quiet && quietRun >= silenceMemory)
     {
         for (auto& band : bands)

@@ -128,7 +128,13 @@ private:
     /** Writes back what the dry path's look-ahead lines would hold, when they were passed over. */
     void restoreDryLines() noexcept;
     /** True when two signals give the same values for certain: one constant, or the same buffer. */
-    static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
+    static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
+    {
+        if (a.isPerSample() || b.isPerSample())
+            return a.isPerSample() && b.isPerSample() && a.perSample == b.perSample;
+
+        return FastMath::bitsOf (a.value) == FastMath::bitsOf (b.value);
+    }
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
