@@ -95,8 +95,39 @@ namespace
     KALVOR_ALWAYS_INLINE void sumAndMixChannelsBody (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
                                                      float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
     {
-        for (int32_t c = 0; c < channels; ++c)
-            sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
+        if (channels != 2)
+        {
+            for (int32_t c = 0; c < channels; ++c)
+                sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
+            return;
+        }
+
+        // The usual stereo pair in one loop (one set-up), each sample as sumAndMixBody takes it.
+        using L = VectorLanes<N>;
+        const auto dryGain = L::splat (gains.dry), wetGain = L::splat (gains.wet);
+        float* const left = out[0] + offset;
+        float* const right = out[1] + offset;
+        const float* const lowLeft = bands[0][0];
+        const float* const midLeft = bands[1][0];
+        const float* const highLeft = bands[2][0];
+        const float* const lowRight = bands[0][1];
+        const float* const midRight = bands[1][1];
+        const float* const highRight = bands[2][1];
+        const float* const dryLeft = dry[0];
+        const float* const dryRight = dry[1];
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            const auto wetLeft = ((L::load (lowLeft + i) + L::load (midLeft + i)) + L::load (highLeft + i)) * wetGain;
+            const auto wetRight = ((L::load (lowRight + i) + L::load (midRight + i)) + L::load (highRight + i)) * wetGain;
+            L::store (left + i, L::load (dryLeft + i) * dryGain + wetLeft);
+            L::store (right + i, L::load (dryRight + i) * dryGain + wetRight);
+        }
+        if (i < n)
+        {
+            sumAndMixTail (lowLeft, midLeft, highLeft, dryLeft, gains, left, i, n);
+            sumAndMixTail (lowRight, midRight, highRight, dryRight, gains, right, i, n);
+        }
     }
 
     void sumAndMixChannelsFour (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
