@@ -58,8 +58,34 @@ namespace
     template <int N>
     KALVOR_ALWAYS_INLINE void sumChannelsBody (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
     {
-        for (int32_t c = 0; c < channels; ++c)
-            sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
+        if (channels != 2)
+        {
+            for (int32_t c = 0; c < channels; ++c)
+                sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
+            return;
+        }
+
+        // The usual stereo pair in one loop (one set-up), each sample as sumBandsBody takes it.
+        using L = VectorLanes<N>;
+        const float* const lowLeft = bands[0][0];
+        const float* const midLeft = bands[1][0];
+        const float* const highLeft = bands[2][0];
+        const float* const lowRight = bands[0][1];
+        const float* const midRight = bands[1][1];
+        const float* const highRight = bands[2][1];
+        float* const left = sums[0];
+        float* const right = sums[1];
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            L::store (left + i, (L::load (lowLeft + i) + L::load (midLeft + i)) + L::load (highLeft + i));
+            L::store (right + i, (L::load (lowRight + i) + L::load (midRight + i)) + L::load (highRight + i));
+        }
+        if (i < n)
+        {
+            sumBandsTail (lowLeft, midLeft, highLeft, left, i, n);
+            sumBandsTail (lowRight, midRight, highRight, right, i, n);
+        }
     }
 
     void sumChannelsFour (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
