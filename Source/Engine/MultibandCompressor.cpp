@@ -514,12 +514,13 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         else
         {
             lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n, delay);
-        }
 
-        // Once the band lines have taken the dry path's bands for the longest look-ahead, the dry lines hold their sum.
-        const uint64_t longest = lookAheadLines->getMaximumDelaySamples();
-        bandSumRun = dryFromBands ? std::min<uint64_t> (bandSumRun + n, longest) : 0;
-        dryLinesOwed = dryFromBands && bandSumRun >= longest;
+            // Once the band lines have taken the dry path's bands for the longest look-ahead, the
+            // dry lines hold their sum (and stay owed while the dry path comes from the bands).
+            const uint64_t longest = lookAheadLines->getMaximumDelaySamples();
+            bandSumRun = dryFromBands ? std::min<uint64_t> (bandSumRun + n, longest) : 0;
+            dryLinesOwed = dryFromBands && bandSumRun >= longest;
+        }
     }
 
     DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);
