@@ -162,6 +162,7 @@ private:
     std::unique_ptr<KalvorDSP::DryWet> dryWet;
     // The look-ahead lines, all delayed in one call: first the dry path's, one per channel (cleared
     // by prepare only), then each band's audio (band b, channel c at numChannels (1 + b) + c; cleared
-    // by reset), which this class delays in place of the bands' compressors.
+    // by reset), which this class delays in place of the bands' compressors. The dry path's lines
+    // may be passed over for a while (see dryFromBandLines).
     std::unique_ptr<SimpleDelay> lookAheadLines;
 };
