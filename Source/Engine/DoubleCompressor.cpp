@@ -75,6 +75,7 @@ void DoubleCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     ProcessBlock::prepare (newNumChannels, newSampleRate);
     lookAheadDelay->prepare (newNumChannels, newSampleRate);
     heldTimes = {};     // the coefficients follow the sample rate
+    settingsConfirmed = false;
     reset();
 }
 
@@ -507,26 +508,6 @@ void DoubleCompressor::HeldValues<count>::take (const ParameterSignal* const (&s
     heldBelowStage = belowStage;
 }
 
-inline bool DoubleCompressor::settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept
-{
-    if (n > std::min (heldLevels.length, heldTimes.length) || belowStageEnabled != heldLevels.heldBelowStage
-         || belowStageEnabled != heldTimes.heldBelowStage)
-        return false;
-
-    // Any bit that differs, or a signal given per sample, leaves something non-zero.
-    auto change = [] (const ParameterSignal& signal, int32_t heldBits) noexcept
-    {
-        return (FastMath::bitsOf (signal.value) ^ heldBits) | (int32_t) signal.usePerSample;
-    };
-
-    const auto& levels = heldLevels.bits;
-    const auto& times = heldTimes.bits;
-    return (change (params.knee, levels[0]) | change (params.aboveThreshold, levels[1]) | change (params.aboveRatio, levels[2])
-             | change (params.belowThreshold, levels[3]) | change (params.belowRatio, levels[4])
-             | change (params.aboveAttack, times[0]) | change (params.aboveRelease, times[1])
-             | change (params.belowAttack, times[2]) | change (params.belowRelease, times[3])) == 0;
-}
-
 void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept
 {
     const ParameterSignal* const levelInputs[] = { &params.knee, &params.aboveThreshold, &params.aboveRatio,
@@ -606,9 +587,15 @@ struct DoubleCompressorSteps
         {
             DoubleCompressor& dc = *compressors[j];
             const auto& s = dc.settings;
-            if (dc.belowStageEnabled)
+            // The usual stereo pair with the channel count known when built: no loop over the channels.
+            if (dc.belowStageEnabled && dc.numChannels == 2)
+                detectorAndBelowBody<N> (detectors[j], 2, dc.work[level], dc.work[rawLevel], s.belowThreshold,
+                                         s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
+            else if (dc.belowStageEnabled)
                 detectorAndBelowBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], s.belowThreshold,
                                          s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
+            else if (dc.numChannels == 2)
+                detectorBody<N> (detectors[j], 2, dc.work[level], dc.work[rawLevel], n);
             else
                 detectorBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], n);
         }
@@ -739,7 +726,9 @@ void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const fl
     for (int c = 0; c < count; ++c)
     {
         DoubleCompressor& dc = *compressors[c];
-        if (! dc.settingsStand (*params[c], n))
+        if (dc.settingsConfirmed)
+            dc.settingsConfirmed = false;       // the owner found them standing for this block
+        else if (! dc.settingsStand (*params[c], n))
             dc.updateSettings (*params[c], n);
 
         if (dc.belowStageEnabled)

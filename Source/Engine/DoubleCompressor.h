@@ -5,6 +5,7 @@
 #include "ParameterSignal.h"
 #include "SimpleDelay.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -85,6 +86,21 @@ public:
                            const DoubleCompressorParameters* const* params, int count, size_t n) noexcept;
     static void applyGains (DoubleCompressor* const* compressors, float* const* const* samples,
                             const DoubleCompressorParameters* const* params, int count, size_t n) noexcept;
+
+    /**
+        For an owner that builds the parameters from fields of its own (the same names, with the
+        knee and the below threshold given apart): true when the settings the compressor holds
+        stand for these values over n samples, as runStages would find. The parameters then need
+        not be built for this block: the next runStages or process takes the settings as they are,
+        without looking at them (once; a block without this confirmation is checked as usual).
+    */
+    template <typename Fields>
+    bool confirmSettings (const Fields& fields, const ParameterSignal& knee, const ParameterSignal& belowThreshold,
+                          size_t n) noexcept
+    {
+        settingsConfirmed = settingsStandFor (fields, knee, belowThreshold, n);
+        return settingsConfirmed;
+    }
 
     /** The two gain stages. */
     enum class Stage { below, above };
@@ -180,7 +196,33 @@ private:
         is no longer. */
     void updateSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     /** True when updateSettings would build nothing (every group holds): the usual block's one check. */
-    bool settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept;
+    bool settingsStand (const DoubleCompressorParameters& params, size_t n) const noexcept
+    {
+        return settingsStandFor (params, params.knee, params.belowThreshold, n);
+    }
+
+    template <typename Fields>
+    bool settingsStandFor (const Fields& params, const ParameterSignal& knee, const ParameterSignal& belowThreshold,
+                           size_t n) const noexcept
+    {
+        if (n > std::min (heldLevels.length, heldTimes.length) || belowStageEnabled != heldLevels.heldBelowStage
+             || belowStageEnabled != heldTimes.heldBelowStage)
+            return false;
+
+        // Any bit that differs, or a signal given per sample, leaves something non-zero.
+        auto change = [] (const ParameterSignal& signal, int32_t heldBits) noexcept
+        {
+            return (FastMath::bitsOf (signal.value) ^ heldBits) | (int32_t) signal.usePerSample;
+        };
+
+        const auto& levels = heldLevels.bits;
+        const auto& times = heldTimes.bits;
+        return (change (knee, levels[0]) | change (params.aboveThreshold, levels[1]) | change (params.aboveRatio, levels[2])
+                 | change (belowThreshold, levels[3]) | change (params.belowRatio, levels[4])
+                 | change (params.aboveAttack, times[0]) | change (params.aboveRelease, times[1])
+                 | change (params.belowAttack, times[2]) | change (params.belowRelease, times[3])) == 0;
+    }
+
     void buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     void buildTimeSettings (const DoubleCompressorParameters& params, size_t n) noexcept;
     const float* valuesOf (const ParameterSignal& signal, SpelledValue& spelling, size_t n) noexcept;
@@ -202,4 +244,5 @@ private:
     Settings settings;
     HeldValues<5> heldLevels;       // knee, thresholds and ratios
     HeldValues<4> heldTimes;        // attack and release times: the smoothing coefficients
+    bool settingsConfirmed = false; // by the owner, for the next block (see confirmSettings)
 };

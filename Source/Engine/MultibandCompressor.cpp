@@ -58,8 +58,34 @@ namespace
     template <int N>
     KALVOR_ALWAYS_INLINE void sumChannelsBody (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
     {
-        for (int32_t c = 0; c < channels; ++c)
-            sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
+        if (channels != 2)
+        {
+            for (int32_t c = 0; c < channels; ++c)
+                sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
+            return;
+        }
+
+        // The usual stereo pair in one loop (one set-up), each sample as sumBandsBody takes it.
+        using L = VectorLanes<N>;
+        const float* const lowLeft = bands[0][0];
+        const float* const midLeft = bands[1][0];
+        const float* const highLeft = bands[2][0];
+        const float* const lowRight = bands[0][1];
+        const float* const midRight = bands[1][1];
+        const float* const highRight = bands[2][1];
+        float* const left = sums[0];
+        float* const right = sums[1];
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            L::store (left + i, (L::load (lowLeft + i) + L::load (midLeft + i)) + L::load (highLeft + i));
+            L::store (right + i, (L::load (lowRight + i) + L::load (midRight + i)) + L::load (highRight + i));
+        }
+        if (i < n)
+        {
+            sumBandsTail (lowLeft, midLeft, highLeft, left, i, n);
+            sumBandsTail (lowRight, midRight, highRight, right, i, n);
+        }
     }
 
     void sumChannelsFour (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
@@ -95,8 +121,39 @@ namespace
     KALVOR_ALWAYS_INLINE void sumAndMixChannelsBody (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
                                                      float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
     {
-        for (int32_t c = 0; c < channels; ++c)
-            sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
+        if (channels != 2)
+        {
+            for (int32_t c = 0; c < channels; ++c)
+                sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
+            return;
+        }
+
+        // The usual stereo pair in one loop (one set-up), each sample as sumAndMixBody takes it.
+        using L = VectorLanes<N>;
+        const auto dryGain = L::splat (gains.dry), wetGain = L::splat (gains.wet);
+        float* const left = out[0] + offset;
+        float* const right = out[1] + offset;
+        const float* const lowLeft = bands[0][0];
+        const float* const midLeft = bands[1][0];
+        const float* const highLeft = bands[2][0];
+        const float* const lowRight = bands[0][1];
+        const float* const midRight = bands[1][1];
+        const float* const highRight = bands[2][1];
+        const float* const dryLeft = dry[0];
+        const float* const dryRight = dry[1];
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+        {
+            const auto wetLeft = ((L::load (lowLeft + i) + L::load (midLeft + i)) + L::load (highLeft + i)) * wetGain;
+            const auto wetRight = ((L::load (lowRight + i) + L::load (midRight + i)) + L::load (highRight + i)) * wetGain;
+            L::store (left + i, L::load (dryLeft + i) * dryGain + wetLeft);
+            L::store (right + i, L::load (dryRight + i) * dryGain + wetRight);
+        }
+        if (i < n)
+        {
+            sumAndMixTail (lowLeft, midLeft, highLeft, dryLeft, gains, left, i, n);
+            sumAndMixTail (lowRight, midRight, highRight, dryRight, gains, right, i, n);
+        }
     }
 
     void sumAndMixChannelsFour (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
@@ -165,6 +222,7 @@ void MultibandCompressor::prepare (int32_t newNumChannels, double newSampleRate)
 
     // The dry lines are cleared here only: reset leaves them alone.
     lookAheadLines->prepare ((bandCount + 1) * numChannels, sampleRate);
+    dryLinesOwed = false;
 
     setLookAheadSeconds (lookAheadSeconds);
     reset();
@@ -197,6 +255,8 @@ void MultibandCompressor::reset()
     dryCrossover->reset();
     splitter->reset();
     crossoverMemoriesAlike = false;     // compared again on the next block
+    restoreDryLines();                  // from the band lines, before they are cleared
+    bandSumRun = 0;
     lookAheadLines->resetLines ((uint64_t) numChannels, (uint64_t) (bandCount * numChannels));
 
     for (auto& b : bands)
@@ -244,12 +304,32 @@ void MultibandCompressor::takeOwedDryMemory() noexcept
         dryCrossover->copyMemoryFrom (*splitter);
 }
 
-bool MultibandCompressor::isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
+void MultibandCompressor::restoreDryLines() noexcept
 {
-    if (a.isPerSample() || b.isPerSample())
-        return a.isPerSample() && b.isPerSample() && a.perSample == b.perSample;
+    if (! dryLinesOwed)
+        return;
 
-    return FastMath::bitsOf (a.value) == FastMath::bitsOf (b.value);
+    dryLinesOwed = false;
+
+    const ScopedFlushDenormals noDenormals;     // the sum as the dry path takes it
+    const uint64_t count = lookAheadLines->getMaximumDelaySamples();
+
+    auto at = [] (const SimpleDelay::History& h, uint64_t i) -> float&
+    {
+        return i < h.firstCount ? h.first[i] : h.second[i - h.firstCount];
+    };
+
+    for (int32_t c = 0; c < numChannels; ++c)
+    {
+        const auto dry = lookAheadLines->history ((uint64_t) c, count);
+        SimpleDelay::History band[bandCount];
+        for (int b = 0; b < bandCount; ++b)
+            band[b] = lookAheadLines->history ((uint64_t) (numChannels * (1 + b) + c), count);
+
+        const uint64_t length = dry.firstCount + dry.secondCount;
+        for (uint64_t i = 0; i < length; ++i)
+            at (dry, i) = (at (band[0], i) + at (band[1], i)) + at (band[2], i);
+    }
 }
 
 bool MultibandCompressor::restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n,
@@ -303,7 +383,9 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         return;
 
     // Silence that would change nothing: the samples stay as they are (+0.0), the meters take it in.
-    const bool quiet = skipSilence && restsOnSilence (channels, sidechain, n, offset, params);
+    // (A signal seldom begins a block on +0.0 exactly: that settles it without a call.)
+    const bool quiet = skipSilence && FastMath::bitsOf (channels[0][offset]) == 0
+                    && restsOnSilence (channels, sidechain, n, offset, params);
     if (quiet && quietRun >= silenceMemory)
     {
         for (auto& band : bands)
@@ -364,11 +446,23 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     splitter->processChannels (wet, (uint64_t) channelCount, n, params.crossover);
 
+    // The dry path's look-ahead lines may be passed over while the bands reach theirs as split
+    // and the dry path is their sum (see dryFromBandLines); otherwise they are made whole first.
+    bool bandsAsSplit = true;
+    for (const auto& band : params.bands)
+        bandsAsSplit = bandsAsSplit && isUnityGain (band.inputGain);
+
+    const bool lookAhead = lookAheadSamples > 0;
+    const bool dryFromBands = dryFromBandLines && lookAhead && sameInput && bandsAsSplit;
+    if (! dryFromBands)
+        restoreDryLines();
+    const bool skipDryLines = dryFromBands && dryLinesOwed;
+
     // The bands are in the band buffers already; the dry path, when its crossover was passed
     // over, is their sum (and the splitter's memory is the dry crossover's, owed to it until it
-    // runs on its own).
+    // runs on its own). With the dry lines passed over, it is the sum of the delayed bands.
     crossoverMemoriesAlike = sameInput;
-    if (sameInput)
+    if (sameInput && ! skipDryLines)
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
 
@@ -406,10 +500,29 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     DoubleCompressor::runStages (running, detectors, runningParams, runningCount, n);
 
     // Every look-ahead line in one call: the dry path and the bands' audio, which their gains now lead.
-    if (lookAheadSamples > 0)
+    if (lookAhead)
     {
-        lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n,
-                                         SimpleDelayParameters { (int64_t) lookAheadSamples });
+        const SimpleDelayParameters delay { (int64_t) lookAheadSamples };
+        if (skipDryLines)
+        {
+            lookAheadLines->processLinesFrom ((uint64_t) channelCount, lineChannels + channelCount, n, delay);
+
+            const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
+            if (eightLanesAvailable())
+                sumChannelsEight (bandChannels, dry, channelCount, n);
+            else
+                sumChannelsFour (bandChannels, dry, channelCount, n);
+        }
+        else
+        {
+            lookAheadLines->processChannels (lineChannels, (uint64_t) ((bandCount + 1) * channelCount), n, delay);
+
+            // Once the band lines have taken the dry path's bands for the longest look-ahead, the
+            // dry lines hold their sum (and stay owed while the dry path comes from the bands).
+            const uint64_t longest = lookAheadLines->getMaximumDelaySamples();
+            bandSumRun = dryFromBands ? std::min<uint64_t> (bandSumRun + n, longest) : 0;
+            dryLinesOwed = dryFromBands && bandSumRun >= longest;
+        }
     }
 
     DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);

@@ -86,6 +86,15 @@ public:
     };
     std::array<SoloFlags, bandCount> soloFlags;
 
+    /**
+        While the dry path is the sum of the bands and every band reaches its look-ahead line as
+        split (band input gains at +0 dB), the delayed dry path is the sum of the delayed bands:
+        the dry path's own lines are then passed over and written back from the band lines when
+        they are needed again. The output is the same bit for bit either way (false: the dry
+        lines always run).
+    */
+    bool dryFromBandLines = true;
+
     /** Passes over digital silence once nothing rings any more (see the class comment). */
     bool skipSilence = true;
     /** The samples passed over that way since the compressor was made (a diagnostic). */
@@ -116,8 +125,16 @@ private:
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
     /** Hands the dry crossover the splitter's memory when it is owed (see crossoverMemoriesAlike). */
     void takeOwedDryMemory() noexcept;
+    /** Writes back what the dry path's look-ahead lines would hold, when they were passed over. */
+    void restoreDryLines() noexcept;
     /** True when two signals give the same values for certain: one constant, or the same buffer. */
-    static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept;
+    static bool isSameSignal (const ParameterSignal& a, const ParameterSignal& b) noexcept
+    {
+        if (a.isPerSample() || b.isPerSample())
+            return a.isPerSample() && b.isPerSample() && a.perSample == b.perSample;
+
+        return FastMath::bitsOf (a.value) == FastMath::bitsOf (b.value);
+    }
 
     struct Deleter { void operator() (float* p) const noexcept; };
     using Buffer = std::unique_ptr<float, Deleter>;
@@ -136,11 +153,16 @@ private:
     // The dry crossover was passed over on the last block, its memory being the splitter's: it is
     // copied over only when the dry crossover runs on its own again (or on reset).
     bool crossoverMemoriesAlike = false;
+    // The dry lines were passed over (see dryFromBandLines): what they would hold is the sum of the
+    // band lines, over the longest look-ahead.
+    bool dryLinesOwed = false;
+    uint64_t bandSumRun = 0;        // samples in a row for which the band lines took the dry path's bands as split
 
     std::unique_ptr<ThreeBandsEqualizer> splitter, dryCrossover;
     std::unique_ptr<KalvorDSP::DryWet> dryWet;
     // The look-ahead lines, all delayed in one call: first the dry path's, one per channel (cleared
     // by prepare only), then each band's audio (band b, channel c at numChannels (1 + b) + c; cleared
-    // by reset), which this class delays in place of the bands' compressors.
+    // by reset), which this class delays in place of the bands' compressors. The dry path's lines
+    // may be passed over for a while (see dryFromBandLines).
     std::unique_ptr<SimpleDelay> lookAheadLines;
 };

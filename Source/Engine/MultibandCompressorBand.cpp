@@ -55,21 +55,27 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
 void MultibandCompressorBand::beginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
                                             const ParameterSignal& knee) noexcept
 {
-    // The compressor's parameters, field by field (no temporary record on each block).
     auto& cp = compressorParams;
-    cp.aboveThreshold = params.aboveThreshold;
-    cp.aboveRatio = params.aboveRatio;
-    cp.aboveAttack = params.aboveAttack;
-    cp.aboveRelease = params.aboveRelease;
-    cp.belowRatio = params.belowRatio;
-    cp.belowAttack = params.belowAttack;
-    cp.belowRelease = params.belowRelease;
-    cp.knee = knee;
     cp.lookAheadSamples = lookAheadSamples;
 
-    // The below threshold never exceeds the above threshold.
-    if (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample())
+    // The below threshold never exceeds the above threshold. Held over the block (the usual case),
+    // the compressor is asked first whether its settings stand for these values: the parameters
+    // are then not built at all.
+    if (! (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample()))
     {
+        ParameterSignal belowThreshold = params.belowThreshold;
+        belowThreshold.value = std::min (params.belowThreshold.value, params.aboveThreshold.value);
+
+        if (! (on && compressor->confirmSettings (params, knee, belowThreshold, n)))
+        {
+            takeParameters (params, knee);
+            cp.belowThreshold = belowThreshold;
+        }
+    }
+    else
+    {
+        takeParameters (params, knee);
+
         float* const e = belowThresholdBuffer.get();
         if (params.belowThreshold.isPerSample() && params.aboveThreshold.isPerSample())
         {
@@ -89,16 +95,25 @@ void MultibandCompressorBand::beginProcess (float* const* samples, size_t n, con
         }
         cp.belowThreshold = ParameterSignal::buffer (e);
     }
-    else
-    {
-        cp.belowThreshold = params.belowThreshold;
-        cp.belowThreshold.value = std::min (params.belowThreshold.value, params.aboveThreshold.value);
-    }
 
     applyGain (samples, n, params.inputGain);
 
     meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
     compressorActive = on;
+}
+
+void MultibandCompressorBand::takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept
+{
+    // field by field (no temporary record on each block); the below threshold is the caller's
+    auto& cp = compressorParams;
+    cp.aboveThreshold = params.aboveThreshold;
+    cp.aboveRatio = params.aboveRatio;
+    cp.aboveAttack = params.aboveAttack;
+    cp.aboveRelease = params.aboveRelease;
+    cp.belowRatio = params.belowRatio;
+    cp.belowAttack = params.belowAttack;
+    cp.belowRelease = params.belowRelease;
+    cp.knee = knee;
 }
 
 void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept

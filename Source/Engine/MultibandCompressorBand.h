@@ -123,6 +123,8 @@ private:
     }
 
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** Copies the compressor's parameters but the below threshold from the band's. */
+    void takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
 
     /** Takes a block into one meter of each band, in one call. */
     template <size_t count>

@@ -109,7 +109,7 @@ void SimpleDelay::process (float* samples, uint64_t n, uint64_t channel, SimpleD
     inStep = positionsAlike();
 }
 
-inline void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept
+inline void SimpleDelay::delayAllInStep (float* const* channels, uint64_t first, uint64_t n, uint64_t d) noexcept
 {
     // The spans and their wrap points, the same for every line (see delayChunk).
     const uint64_t size = capacity;
@@ -120,11 +120,13 @@ inline void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uin
     const size_t bytes = (size_t) n * sizeof (float);
     const uint64_t lineCount = writePositions.size();
 
-    float* line = storage.data();
+    // channels[0] is line `first`'s audio
+    const uint64_t count = lineCount - first;
+    float* line = storage.data() + first * size;
     if (writeFirst == bytes && readFirst == bytes)
     {
         // the usual case: neither span wraps round the line's end
-        for (uint64_t c = 0; c < lineCount; ++c, line += size)
+        for (uint64_t c = 0; c < count; ++c, line += size)
         {
             std::memcpy (line + writePos, channels[c], bytes);
             std::memcpy (channels[c], line + readPos, bytes);
@@ -132,7 +134,7 @@ inline void SimpleDelay::delayAllInStep (float* const* channels, uint64_t n, uin
     }
     else
     {
-        for (uint64_t c = 0; c < lineCount; ++c, line += size)
+        for (uint64_t c = 0; c < count; ++c, line += size)
         {
             auto* const chunk = reinterpret_cast<char*> (channels[c]);
             std::memcpy (line + writePos, chunk, writeFirst);
@@ -156,9 +158,63 @@ void SimpleDelay::processChannels (float* const* channels, uint64_t numChannelsT
     const uint64_t d = clampedDelay (params);
 
     if (inStep && numChannelsToProcess >= lineCount && n <= maxBlockSize)
-        delayAllInStep (channels, n, d);
+        delayAllInStep (channels, 0, n, d);
     else
         delayApart (channels, std::min (numChannelsToProcess, lineCount), n, d);
+}
+
+void SimpleDelay::processLinesFrom (uint64_t first, float* const* channels, uint64_t n, SimpleDelayParameters params) noexcept
+{
+    const uint64_t lineCount = writePositions.size();
+    if (n == 0 || first >= lineCount)
+        return;
+
+    const uint64_t d = clampedDelay (params);
+
+    if (inStep && n <= maxBlockSize)
+    {
+        delayAllInStep (channels, first, n, d);
+        return;
+    }
+
+    for (uint64_t c = first; c < lineCount; ++c)
+        delayLine (channels[c - first], n, c, d);
+
+    // The lines passed over move on as the others do.
+    const uint64_t step = n % capacity;
+    for (uint64_t c = 0; c < first; ++c)
+    {
+        const uint64_t next = writePositions[c] + step;
+        writePositions[c] = next >= capacity ? next - capacity : next;
+    }
+
+    inStep = positionsAlike();
+}
+
+SimpleDelay::History SimpleDelay::history (uint64_t line, uint64_t count) noexcept
+{
+    History h;
+    if (line >= writePositions.size() || capacity == 0)
+        return h;
+
+    count = std::min (count, capacity);
+    float* const start = storage.data() + line * capacity;
+    const uint64_t writePos = writePositions[line];
+
+    if (count <= writePos)
+    {
+        h.first = start + (writePos - count);
+        h.firstCount = count;
+    }
+    else
+    {
+        // the older part at the line's end, the newer one from its start
+        h.firstCount = count - writePos;
+        h.first = start + (capacity - h.firstCount);
+        h.second = start;
+        h.secondCount = writePos;
+    }
+    return h;
 }
 
 // Kept out of line: the usual call (every line, in step) then needs no set-up for this one.

@@ -50,6 +50,26 @@ public:
     void processChannels (float* const* channels, uint64_t numChannelsToProcess, uint64_t n,
                           SimpleDelayParameters params) noexcept;
 
+    /**
+        Delays every line from `first` on (channels[0] through line `first`, and so on) by the same
+        delay in one call; the lines before `first` are passed over. Their write position moves on
+        with the others, so the lines stay in step, but what they hold goes stale: an owner that
+        knows what they would hold writes it back through history() before it reads them again.
+    */
+    void processLinesFrom (uint64_t first, float* const* channels, uint64_t n, SimpleDelayParameters params) noexcept;
+
+    /** The last samples written to a line, oldest first, as at most two spans (the line is a ring). */
+    struct History
+    {
+        float* first = nullptr;
+        uint64_t firstCount = 0;
+        float* second = nullptr;
+        uint64_t secondCount = 0;
+    };
+
+    /** The last count samples (at most getCapacity()) written to a line; empty for a line that does not exist. */
+    History history (uint64_t line, uint64_t count) noexcept;
+
     /** Longest delay in samples at the prepared rate. */
     uint64_t getMaximumDelaySamples() const noexcept     { return maxDelaySamples; }
 
@@ -66,7 +86,7 @@ private:
     /** Delays at most maxBlockSize samples through one line; returns the next write position. */
     uint64_t delayChunk (float* chunk, uint64_t count, float* line, uint64_t writePos, uint64_t d) const noexcept;
     /** Delays every line by one chunk (at most maxBlockSize samples) from their shared position. */
-    void delayAllInStep (float* const* channels, uint64_t n, uint64_t d) noexcept;
+    void delayAllInStep (float* const* channels, uint64_t first, uint64_t n, uint64_t d) noexcept;
     /** Delays count lines one by one (lines out of step, fewer lines than all, or longer spans). */
     void delayApart (float* const* channels, uint64_t count, uint64_t n, uint64_t d) noexcept;
     bool positionsAlike() const noexcept;

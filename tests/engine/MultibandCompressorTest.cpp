@@ -352,3 +352,147 @@ TEST (MultibandCompressor, ResetClearsTheBandsLookAheadButNotTheDryPath)
         }
     }
 }
+
+TEST (MultibandCompressor, DryPathFromTheBandLinesMatchesItsOwnLines)
+{
+    // The dry path's own look-ahead lines, passed over while the dry path is the sum of the bands,
+    // give the same output as when they always run: through band input gains, gains on the dry and
+    // wet paths coming apart and together, resets and look-ahead changes, at any block size.
+    struct Step { float bandInputDb, dryDb, inputDb, mix, lookAheadSeconds; bool reset; size_t length; };
+    const Step steps[] = { { 0.0f, 0.0f, 0.0f, 50.0f, 0.005f, false, 2048 },    // long enough to pass the dry lines over
+                           { 1.5f, 0.0f, 0.0f, 50.0f, 0.005f, false, 700 },     // a band gain: the dry lines are needed again
+                           { 0.0f, 0.0f, 0.0f, 50.0f, 0.005f, false, 1500 },
+                           { 0.0f, 0.0f, 0.0f, 80.0f, 0.002f, true, 900 },      // a shorter look-ahead while passed over
+                           { 0.0f, 0.0f, 0.0f, 80.0f, 0.002f, true, 100 },      // a reset before the lines were owed again
+                           { 0.0f, 0.0f, 0.0f, 80.0f, 0.004f, true, 1500 },
+                           { 0.0f, 0.0f, 0.0f, 30.0f, 0.004f, true, 1500 },     // a reset while passed over
+                           { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, 600 },         // no look-ahead at all
+                           { 0.0f, 0.0f, 0.0f, 100.0f, 0.005f, true, 1500 },
+                           { 0.0f, -3.0f, 0.0f, 20.0f, 0.005f, false, 300 },    // the dry path on its own
+                           { 0.0f, 0.0f, 0.0f, 20.0f, 0.005f, true, 1200 },     // together again from a reset
+                           { 0.0f, 0.0f, 2.0f, 0.0f, 0.005f, false, 400 },      // the input gain alone
+                           { 0.0f, 0.0f, 0.0f, 0.0f, 0.005f, false, 800 } };
+
+    for (const size_t blockSize : { 64, 37, 512 })
+    {
+        MultibandCompressor fromBands, ownLines;
+        ownLines.dryFromBandLines = false;
+        for (auto* mbc : { &fromBands, &ownLines })
+        {
+            mbc->setLookAheadSeconds (0.005f);
+            mbc->prepare (2, rate);
+            mbc->bands[2]->compressor->belowStageEnabled = true;
+        }
+
+        Inputs inputs;
+        auto p = inputs.parameters (4.0f, 50.0f);
+        const auto input = halfScaleNoise (16384, 11);
+        auto a = input, b = input, c = input, d = input;
+        size_t pos = 0;
+        for (const auto& step : steps)
+        {
+            for (auto& band : p.bands)
+                band.inputGain = ParameterSignal::constant (0.0f);
+            p.bands[1].inputGain = ParameterSignal::constant (step.bandInputDb);
+            p.dryGain = ParameterSignal::constant (step.dryDb);
+            p.inputGain = ParameterSignal::constant (step.inputDb);
+            p.dryWet = ParameterSignal::constant (step.mix);
+
+            for (auto* mbc : { &fromBands, &ownLines })
+            {
+                if (mbc->lookAheadSeconds != step.lookAheadSeconds)
+                    mbc->setLookAheadSeconds (step.lookAheadSeconds);
+                if (step.reset)
+                    mbc->reset();
+            }
+
+            for (const size_t end = std::min (pos + step.length, input.size()); pos < end;)
+            {
+                const size_t n = std::min (blockSize, end - pos);
+                float* first[2] = { a.data() + pos, b.data() + pos };
+                float* second[2] = { c.data() + pos, d.data() + pos };
+                fromBands.process (first, nullptr, n, 0, p);
+                ownLines.process (second, nullptr, n, 0, p);
+                pos += n;
+            }
+        }
+
+        for (size_t i = 0; i < pos; ++i)
+        {
+            ASSERT_EQ (0, std::memcmp (&a[i], &c[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+            ASSERT_EQ (0, std::memcmp (&b[i], &d[i], sizeof (float))) << "block " << blockSize << ", sample " << i;
+        }
+    }
+}
+
+TEST (MultibandCompressor, EveryBandSettingChangedAfterHeldBlocksIsHeardAtOnce)
+{
+    // Held values (one per block) against the same values per sample, which are never taken as
+    // standing: each band setting in turn, and the knee, changes after a run of unchanged blocks,
+    // and a band goes off and on again. The outputs stay equal bit for bit.
+    using Field = ParameterSignal MultibandCompressorBandParameters::*;
+    const Field fields[] = { &MultibandCompressorBandParameters::aboveThreshold, &MultibandCompressorBandParameters::aboveRatio,
+                             &MultibandCompressorBandParameters::aboveAttack, &MultibandCompressorBandParameters::aboveRelease,
+                             &MultibandCompressorBandParameters::belowThreshold, &MultibandCompressorBandParameters::belowRatio,
+                             &MultibandCompressorBandParameters::belowAttack, &MultibandCompressorBandParameters::belowRelease };
+    const float changed[] = { -45.0f, 8.0f, 0.3f, 400.0f, -20.0f, 3.0f, 40.0f, 90.0f };
+
+    MultibandCompressor perSample, held;
+    for (auto* mbc : { &perSample, &held })
+    {
+        mbc->setLookAheadSeconds (0.002f);
+        mbc->prepare (2, rate);
+        for (auto& band : mbc->bands)
+            band->compressor->belowStageEnabled = true;
+    }
+
+    Inputs inputs;
+    const auto buffers = inputs.parameters (4.0f, 100.0f);
+    auto constants = [] (const MultibandCompressorParameters& source)
+    {
+        auto p = source;
+        auto constant = [] (ParameterSignal& s) { s = ParameterSignal::constant (s.perSample[0]); };
+        for (auto& band : p.bands)
+            for (auto* s : { &band.aboveThreshold, &band.aboveRatio, &band.aboveAttack, &band.aboveRelease, &band.belowThreshold,
+                             &band.belowRatio, &band.belowAttack, &band.belowRelease, &band.outputGain, &band.inputGain })
+                constant (*s);
+        for (auto* s : { &p.outputGain, &p.inputGain, &p.dryGain, &p.knee, &p.dryWet })
+            constant (*s);
+        return p;
+    };
+    auto set = [] (const ParameterSignal& signal, float v)
+    {
+        std::fill (const_cast<float*> (signal.perSample), const_cast<float*> (signal.perSample) + ProcessBlock::maxBlockSize, v);
+    };
+
+    const size_t blockSize = 64, blocksPerStep = 12;
+    const size_t steps = std::size (fields) + 3;
+    const auto input = halfScaleNoise (blockSize * blocksPerStep * steps, 13);
+    auto a = input, b = input, c = input, d = input;
+    size_t pos = 0;
+    for (size_t step = 0; step < steps; ++step)
+    {
+        const int band = (int) (step % 3);
+        if (step < std::size (fields))
+            set (buffers.bands[(size_t) band].*fields[step], changed[step]);
+        else if (step == std::size (fields))
+            set (buffers.knee, 9.0f);
+        for (auto* mbc : { &perSample, &held })
+            mbc->bands[1]->on = step != std::size (fields) + 1;
+
+        const auto p = constants (buffers);
+        for (size_t block = 0; block < blocksPerStep; ++block, pos += blockSize)
+        {
+            float* first[2] = { a.data() + pos, b.data() + pos };
+            float* second[2] = { c.data() + pos, d.data() + pos };
+            perSample.process (first, nullptr, blockSize, 0, buffers);
+            held.process (second, nullptr, blockSize, 0, p);
+        }
+    }
+
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        ASSERT_EQ (0, std::memcmp (&a[i], &c[i], sizeof (float))) << "sample " << i;
+        ASSERT_EQ (0, std::memcmp (&b[i], &d[i], sizeof (float))) << "sample " << i;
+    }
+}

@@ -205,3 +205,55 @@ TEST (SimpleDelayTest, LinesClearedOrRunAloneStayExactShifts)
             }
     }
 }
+
+TEST (SimpleDelayTest, LinesPassedOverMoveOnAndShowTheirHistory)
+{
+    // Three lines, the first passed over: the others stay exact shifts whatever the block lengths
+    // (in step or out of step, shorter or longer than a block), and the history of a line is the
+    // last samples it took, oldest first, across the line's end.
+    constexpr int64_t d = 37;
+    for (const bool outOfStep : { false, true })
+    {
+        SimpleDelay delay (0.001);
+        delay.prepare (3, 48000.0);
+        if (outOfStep)
+        {
+            float one = 1.0f;
+            delay.process (&one, 1, 0, d);      // the line passed over, one sample ahead of the others
+        }
+
+        const auto input = testSignal (8000);
+        std::vector<float> a (input), b (input);
+        size_t pos = 0;
+        for (const size_t length : { 64, 100, 1500, 7, 64 })
+        {
+            for (const size_t end = std::min (pos + length * 8, input.size()); pos < end;)
+            {
+                const size_t count = std::min (length, end - pos);
+                float* lines[] = { a.data() + pos, b.data() + pos };
+                delay.processLinesFrom (1, lines, count, d);
+                pos += count;
+            }
+        }
+
+        for (size_t i = 0; i < pos; ++i)
+        {
+            const float expected = i >= (size_t) d ? input[i - (size_t) d] : 0.0f;
+            ASSERT_EQ (a[i], expected) << "out of step " << outOfStep << ", sample " << i;
+            ASSERT_EQ (b[i], expected) << "out of step " << outOfStep << ", sample " << i;
+        }
+
+        for (const uint64_t count : { (uint64_t) 1, (uint64_t) 48, delay.getCapacity() })
+        {
+            const auto h = delay.history (2, count);
+            ASSERT_EQ (h.firstCount + h.secondCount, count);
+            for (uint64_t i = 0; i < count; ++i)
+            {
+                const float value = i < h.firstCount ? h.first[i] : h.second[i - h.firstCount];
+                ASSERT_EQ (value, input[pos - (size_t) count + (size_t) i]) << i << " of " << count;
+            }
+        }
+
+        EXPECT_EQ (delay.history (3, 10).firstCount, 0u);
+    }
+}
