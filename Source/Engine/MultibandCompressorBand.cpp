@@ -52,8 +52,8 @@ void MultibandCompressorBand::process (float* const* samples, const float* const
     endProcess (samples, n, params);
 }
 
-void MultibandCompressorBand::beginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
-                                            const ParameterSignal& knee) noexcept
+void MultibandCompressorBand::beginProcessInFull (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
+                                                  const ParameterSignal& knee) noexcept
 {
     auto& cp = compressorParams;
     cp.lookAheadSamples = lookAheadSamples;
@@ -96,10 +96,7 @@ void MultibandCompressorBand::beginProcess (float* const* samples, size_t n, con
         cp.belowThreshold = ParameterSignal::buffer (e);
     }
 
-    applyGain (samples, n, params.inputGain);
-
-    meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
-    compressorActive = on;
+    finishBeginProcess (samples, n, params);
 }
 
 void MultibandCompressorBand::takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept
@@ -116,13 +113,10 @@ void MultibandCompressorBand::takeParameters (const MultibandCompressorBandParam
     cp.knee = knee;
 }
 
-void MultibandCompressorBand::endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept
+void MultibandCompressorBand::silence (float* const* samples, size_t n) noexcept
 {
-    applyGain (samples, n, params.outputGain);
-
-    if (mute || silencedBySolo)
-        for (int32_t c = 0; c < numChannels; ++c)
-            VectorOps::zero (samples[c], n);
+    for (int32_t c = 0; c < numChannels; ++c)
+        VectorOps::zero (samples[c], n);
 }
 
 bool MultibandCompressorBand::restsOnSilence (const MultibandCompressorBandParameters& params, const ParameterSignal& knee,

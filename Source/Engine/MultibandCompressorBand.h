@@ -6,6 +6,7 @@
 #include "ParameterSignal.h"
 #include "PeakMeter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -60,8 +61,33 @@ public:
         line of a band whose compressor is off); endProcess applies the output gain, mute and solo.
     */
     void beginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
-                       const ParameterSignal& knee) noexcept;
-    void endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept;
+                       const ParameterSignal& knee) noexcept
+    {
+        // The usual block: a running band whose thresholds hold one value each and whose compressor
+        // confirms that its settings stand for them. Anything else takes the full path.
+        if (on && ! (params.belowThreshold.isPerSample() || params.aboveThreshold.isPerSample()))
+        {
+            ParameterSignal belowThreshold = params.belowThreshold;
+            belowThreshold.value = std::min (params.belowThreshold.value, params.aboveThreshold.value);
+
+            if (compressor->confirmSettings (params, knee, belowThreshold, n))
+            {
+                compressorParams.lookAheadSamples = lookAheadSamples;
+                finishBeginProcess (samples, n, params);
+                return;
+            }
+        }
+
+        beginProcessInFull (samples, n, params, knee);
+    }
+
+    void endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept
+    {
+        applyGain (samples, n, params.outputGain);
+
+        if (mute || silencedBySolo)
+            silence (samples, n);
+    }
 
     /** Meters the inputs of a set of bands (prepared with the same number of channels), each
         after its beginProcess, samples[b] being band b's audio: their meters take the block in
@@ -123,6 +149,21 @@ private:
     }
 
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
+    /** beginProcess when the compressor's settings were not confirmed on the way in. */
+    void beginProcessInFull (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
+                             const ParameterSignal& knee) noexcept;
+
+    /** What every beginProcess ends with: the input gain, and the band's state for this block. */
+    void finishBeginProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept
+    {
+        applyGain (samples, n, params.inputGain);
+
+        meteredChannels = std::min<int32_t> (numChannels, PeakMeter::maxChannels);
+        compressorActive = on;
+    }
+
+    /** Zeroes every channel (a muted or solo-silenced band). */
+    void silence (float* const* samples, size_t n) noexcept;
     /** Copies the compressor's parameters but the below threshold from the band's. */
     void takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
 
