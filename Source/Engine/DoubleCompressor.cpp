@@ -75,6 +75,7 @@ void DoubleCompressor::prepare (int32_t newNumChannels, double newSampleRate)
     ProcessBlock::prepare (newNumChannels, newSampleRate);
     lookAheadDelay->prepare (newNumChannels, newSampleRate);
     heldTimes = {};     // the coefficients follow the sample rate
+    takeStanding();
     settingsConfirmed = false;
     reset();
 }
@@ -525,6 +526,15 @@ void DoubleCompressor::updateSettings (const DoubleCompressorParameters& params,
         buildTimeSettings (params, n);
         heldTimes.take (timeInputs, n, belowStageEnabled);
     }
+
+    takeStanding();
+}
+
+void DoubleCompressor::takeStanding() noexcept
+{
+    const bool alike = heldLevels.heldBelowStage == heldTimes.heldBelowStage;
+    standing.length = std::min (heldLevels.length, heldTimes.length);
+    standing.belowStage = alike ? (uint8_t) heldLevels.heldBelowStage : Standing::neither;
 }
 
 void DoubleCompressor::buildLevelSettings (const DoubleCompressorParameters& params, size_t n) noexcept

@@ -205,8 +205,7 @@ private:
     bool settingsStandFor (const Fields& params, const ParameterSignal& knee, const ParameterSignal& belowThreshold,
                            size_t n) const noexcept
     {
-        if (n > std::min (heldLevels.length, heldTimes.length) || belowStageEnabled != heldLevels.heldBelowStage
-             || belowStageEnabled != heldTimes.heldBelowStage)
+        if (n > standing.length || (uint8_t) belowStageEnabled != standing.belowStage)
             return false;
 
         // Any bit that differs, or a signal given per sample, leaves something non-zero.
@@ -244,5 +243,16 @@ private:
     Settings settings;
     HeldValues<5> heldLevels;       // knee, thresholds and ratios
     HeldValues<4> heldTimes;        // attack and release times: the smoothing coefficients
+
+    /** What both groups hold in common, kept so that the usual block's check reads two fields. */
+    struct Standing
+    {
+        size_t length = 0;              // the shorter of the two groups' lengths
+        uint8_t belowStage = neither;   // their heldBelowStage, or neither when they differ
+
+        static constexpr uint8_t neither = 2;
+    };
+    Standing standing;
+    void takeStanding() noexcept;
     bool settingsConfirmed = false; // by the owner, for the next block (see confirmSettings)
 };
