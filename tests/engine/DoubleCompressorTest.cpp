@@ -323,6 +323,58 @@ TEST (DoubleCompressor, AnyOneParameterChangedAfterRestingBlocksIsHeardAtOnce)
     }
 }
 
+TEST (DoubleCompressor, SwitchingTheBelowStageAfterRestingBlocksIsHeardAtOnce)
+{
+    // Held parameters let the settings stand from block to block; switching the below stage on or off
+    // must still give exactly the output of the same values per sample, from the block it happens in.
+    const Settings base { -20.0f, 4.0f, 1.0f, 50.0f, -40.0f, 3.0f, 2.0f, 5.0f, 2.0f, 0 };
+    constexpr size_t blockSize = 64, blocksPerStretch = 20;
+    const bool stretches[] = { false, true, false, true, true };
+    const size_t blocks = std::size (stretches) * blocksPerStretch;
+
+    std::vector<float> signal (blocks * blockSize);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::sin (0.05f * (float) i) * fromDb (-70.0f + 50.0f * (float) ((i / 200) % 3) / 2.0f);
+
+    Fixture held (1), perSample (1), neverOn (1);
+    held.s = perSample.s = neverOn.s = base;
+    auto a = signal, b = signal, c = signal;
+
+    const float spelled[] = { base.aboveThreshold, base.aboveRatio, base.aboveAttack, base.aboveRelease, base.belowThreshold,
+                              base.belowRatio, base.belowAttack, base.belowRelease, base.knee };
+    std::vector<std::vector<float>> values;
+    for (const float v : spelled)
+        values.emplace_back (blockSize, v);
+    auto v = [&values] (size_t p) { return ParameterSignal::buffer (values[p].data()); };
+    const DoubleCompressorParameters buffers { v (0), v (1), v (2), v (3), v (4), v (5), v (6), v (7), v (8), 0 };
+
+    for (size_t block = 0; block < blocks; ++block)
+    {
+        held.compressor->belowStageEnabled = perSample.compressor->belowStageEnabled = stretches[block / blocksPerStretch];
+
+        float* heldChannels[] = { a.data() + block * blockSize };
+        float* perSampleChannels[] = { b.data() + block * blockSize };
+        float* neverOnChannels[] = { c.data() + block * blockSize };
+        held.compressor->process (heldChannels, heldChannels, blockSize, held.parameters());
+        perSample.compressor->process (perSampleChannels, perSampleChannels, blockSize, buffers);
+        neverOn.compressor->process (neverOnChannels, neverOnChannels, blockSize, neverOn.parameters());
+    }
+
+    for (size_t i = 0; i < signal.size(); ++i)
+        ASSERT_EQ (0, std::memcmp (&a[i], &b[i], sizeof (float))) << "at " << i;
+
+    // the below stage is audible in each stretch it runs (else the comparison above would prove nothing)
+    for (size_t stretch = 0; stretch < std::size (stretches); ++stretch)
+    {
+        const size_t start = stretch * blocksPerStretch * blockSize;
+        if (stretches[stretch])
+        {
+            EXPECT_NE (0, std::memcmp (a.data() + start, c.data() + start, blocksPerStretch * blockSize * sizeof (float)))
+                << "stretch " << stretch;
+        }
+    }
+}
+
 TEST (DoubleCompressor, CompressorsRunSideBySideMatchEachRunAlone)
 {
     // runStages and applyGains take several compressors through each step together (more than one
