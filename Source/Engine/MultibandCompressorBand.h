@@ -63,27 +63,48 @@ public:
                        const ParameterSignal& knee) noexcept;
     void endProcess (float* const* samples, size_t n, const MultibandCompressorBandParameters& params) noexcept;
 
+    /** The meters of a set of bands and the bands' audio, as the tables PeakMeter::measureMeters
+        takes: built once by an owner whose bands and band buffers stay where they are. */
+    template <size_t count>
+    struct MeterTables
+    {
+        PeakMeter* inputs[count] {};
+        PeakMeter* outputs[count] {};
+        float* const* audio[count] {};
+
+        void build (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                    float* (&samples)[count][maxChannels]) noexcept
+        {
+            for (size_t b = 0; b < count; ++b)
+            {
+                inputs[b] = &bands[b]->inputMeter;
+                outputs[b] = &bands[b]->outputMeter;
+                audio[b] = samples[b];
+            }
+        }
+    };
+
     /** Meters the inputs of a set of bands (prepared with the same number of channels), each
-        after its beginProcess, samples[b] being band b's audio: their meters take the block in
-        together (see PeakMeter::measureMeters). */
+        after its beginProcess, the tables holding their meters and audio: their meters take the
+        block in together (see PeakMeter::measureMeters). */
     template <size_t count>
     static void meterInputs (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
-                             float* (&samples)[count][maxChannels], size_t n) noexcept
+                             const MeterTables<count>& tables, size_t n) noexcept
     {
-        meterBands (bands, samples, n, &MultibandCompressorBand::inputMeter);
+        PeakMeter::measureMeters (tables.inputs, tables.audio, count, (uint64_t) bands[0]->meteredChannels, n);
     }
 
     /** Runs the look-ahead line of each band of the set whose compressor is off, then meters the
         outputs of all of them (before their endProcess). */
     template <size_t count>
     static void meterOutputs (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
-                              float* (&samples)[count][maxChannels], size_t n) noexcept
+                              const MeterTables<count>& tables, size_t n) noexcept
     {
         for (size_t b = 0; b < count; ++b)
             if (! bands[b]->compressorActive)
-                bands[b]->compressor->delayOnly (samples[b], n, bands[b]->lookAheadSamples);
+                bands[b]->compressor->delayOnly (tables.audio[b], n, bands[b]->lookAheadSamples);
 
-        meterBands (bands, samples, n, &MultibandCompressorBand::outputMeter);
+        PeakMeter::measureMeters (tables.outputs, tables.audio, count, (uint64_t) bands[0]->meteredChannels, n);
     }
 
     bool compressorRunning() const noexcept         { return compressorActive; }
@@ -125,22 +146,6 @@ private:
     void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
     /** Copies the compressor's parameters but the below threshold from the band's. */
     void takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
-
-    /** Takes a block into one meter of each band, in one call. */
-    template <size_t count>
-    static void meterBands (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
-                            float* (&samples)[count][maxChannels], size_t n, PeakMeter MultibandCompressorBand::* meter) noexcept
-    {
-        PeakMeter* meters[count];
-        const float* const* audio[count];
-        for (size_t b = 0; b < count; ++b)
-        {
-            meters[b] = &((*bands[b]).*meter);
-            audio[b] = samples[b];
-        }
-
-        PeakMeter::measureMeters (meters, audio, count, (uint64_t) bands[0]->meteredChannels, n);
-    }
 
     struct Deleter { void operator() (float* p) const noexcept; };
     std::unique_ptr<float, Deleter> belowThresholdBuffer;
