@@ -367,14 +367,8 @@ bool MultibandCompressor::restsOnSilence (const float* const* channels, const fl
 
 void MultibandCompressor::publishMeters() noexcept
 {
-    if (meterOutput == nullptr)
-        return;
-
-    for (int b = 0; b < bandCount; ++b)
-    {
-        meterOutput[2 * b] = bands[(size_t) b]->getInputLevel();
-        meterOutput[2 * b + 1] = bands[(size_t) b]->getOutputLevel();
-    }
+    if (meterOutput != nullptr)
+        MultibandCompressorBand::getLevels (bands, meterTables, meterOutput);
 }
 
 void MultibandCompressor::process (float* const* channels, const float* const* sidechain, uint64_t numSamples,

@@ -107,6 +107,21 @@ public:
         PeakMeter::measureMeters (tables.outputs, tables.audio, count, (uint64_t) bands[0]->meteredChannels, n);
     }
 
+    /** The input and output levels of a set of bands metered together (see meterInputs), band b's
+        at levels[2 b] and levels[2 b + 1]: the same as getInputLevel and getOutputLevel of each,
+        the bands sharing their channel count. */
+    template <size_t count>
+    static void getLevels (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                           const MeterTables<count>& tables, float* levels) noexcept
+    {
+        const int32_t channels = bands[0]->meteredChannels;
+        for (size_t b = 0; b < count; ++b)
+        {
+            levels[2 * b] = channels > 0 ? tables.inputs[b]->maxLevel (channels) : -120.0f;
+            levels[2 * b + 1] = channels > 0 ? tables.outputs[b]->maxLevel (channels) : -120.0f;
+        }
+    }
+
     bool compressorRunning() const noexcept         { return compressorActive; }
     const DoubleCompressorParameters& getCompressorParameters() const noexcept   { return compressorParams; }
 
