@@ -204,6 +204,8 @@ MultibandCompressor::MultibandCompressor()
         for (size_t c = 0; c < maxChannels; ++c)
             bandChannels[b][c] = bandBuffers[b][c].get();
 
+    meterTables.build (bands, bandChannels);
+
     for (size_t c = 0; c < maxChannels; ++c)
         splitter->setBandBuffers (c, bandChannels[0][c], bandChannels[1][c], bandChannels[2][c]);
 
@@ -365,14 +367,8 @@ bool MultibandCompressor::restsOnSilence (const float* const* channels, const fl
 
 void MultibandCompressor::publishMeters() noexcept
 {
-    if (meterOutput == nullptr)
-        return;
-
-    for (int b = 0; b < bandCount; ++b)
-    {
-        meterOutput[2 * b] = bands[(size_t) b]->getInputLevel();
-        meterOutput[2 * b + 1] = bands[(size_t) b]->getOutputLevel();
-    }
+    if (meterOutput != nullptr)
+        MultibandCompressorBand::getLevels (bands, meterTables, meterOutput);
 }
 
 void MultibandCompressor::process (float* const* channels, const float* const* sidechain, uint64_t numSamples,
@@ -495,7 +491,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         }
     }
 
-    MultibandCompressorBand::meterInputs (bands, bandChannels, n);
+    MultibandCompressorBand::meterInputs (bands, meterTables, n);
 
     DoubleCompressor::runStages (running, detectors, runningParams, runningCount, n);
 
@@ -526,7 +522,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     }
 
     DoubleCompressor::applyGains (running, runningAudio, runningParams, runningCount, n);
-    MultibandCompressorBand::meterOutputs (bands, bandChannels, n);
+    MultibandCompressorBand::meterOutputs (bands, meterTables, n);
 
     for (int b = 0; b < bandCount; ++b)
         bands[(size_t) b]->endProcess (bandChannels[b], n, params.bands[(size_t) b]);

@@ -145,6 +145,7 @@ private:
     std::array<std::array<Buffer, maxChannels>, bandCount> bandBuffers;     // the splitter writes its bands here
     float* bandChannels[bandCount][maxChannels] {};                         // bandBuffers, as channel tables
     float* lineChannels[(bandCount + 1) * maxChannels] {};                  // the look-ahead lines' buffers (see prepare)
+    MultibandCompressorBand::MeterTables<bandCount> meterTables;           // the bands' meters and bandChannels
     std::array<Buffer, maxChannels> dryBuffers;           // the dry path of the current block
     Buffer gainBuffer;
     uint64_t soloCounter = 0;

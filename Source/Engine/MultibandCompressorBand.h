@@ -89,27 +89,63 @@ public:
             silence (samples, n);
     }
 
+    /** The meters of a set of bands and the bands' audio, as the tables PeakMeter::measureMeters
+        takes: built once by an owner whose bands and band buffers stay where they are. */
+    template <size_t count>
+    struct MeterTables
+    {
+        PeakMeter* inputs[count] {};
+        PeakMeter* outputs[count] {};
+        float* const* audio[count] {};
+
+        void build (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                    float* (&samples)[count][maxChannels]) noexcept
+        {
+            for (size_t b = 0; b < count; ++b)
+            {
+                inputs[b] = &bands[b]->inputMeter;
+                outputs[b] = &bands[b]->outputMeter;
+                audio[b] = samples[b];
+            }
+        }
+    };
+
     /** Meters the inputs of a set of bands (prepared with the same number of channels), each
-        after its beginProcess, samples[b] being band b's audio: their meters take the block in
-        together (see PeakMeter::measureMeters). */
+        after its beginProcess, the tables holding their meters and audio: their meters take the
+        block in together (see PeakMeter::measureMeters). */
     template <size_t count>
     static void meterInputs (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
-                             float* (&samples)[count][maxChannels], size_t n) noexcept
+                             const MeterTables<count>& tables, size_t n) noexcept
     {
-        meterBands (bands, samples, n, &MultibandCompressorBand::inputMeter);
+        PeakMeter::measureMeters (tables.inputs, tables.audio, count, (uint64_t) bands[0]->meteredChannels, n);
     }
 
     /** Runs the look-ahead line of each band of the set whose compressor is off, then meters the
         outputs of all of them (before their endProcess). */
     template <size_t count>
     static void meterOutputs (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
-                              float* (&samples)[count][maxChannels], size_t n) noexcept
+                              const MeterTables<count>& tables, size_t n) noexcept
     {
         for (size_t b = 0; b < count; ++b)
             if (! bands[b]->compressorActive)
-                bands[b]->compressor->delayOnly (samples[b], n, bands[b]->lookAheadSamples);
+                bands[b]->compressor->delayOnly (tables.audio[b], n, bands[b]->lookAheadSamples);
 
-        meterBands (bands, samples, n, &MultibandCompressorBand::outputMeter);
+        PeakMeter::measureMeters (tables.outputs, tables.audio, count, (uint64_t) bands[0]->meteredChannels, n);
+    }
+
+    /** The input and output levels of a set of bands metered together (see meterInputs), band b's
+        at levels[2 b] and levels[2 b + 1]: the same as getInputLevel and getOutputLevel of each,
+        the bands sharing their channel count. */
+    template <size_t count>
+    static void getLevels (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
+                           const MeterTables<count>& tables, float* levels) noexcept
+    {
+        const int32_t channels = bands[0]->meteredChannels;
+        for (size_t b = 0; b < count; ++b)
+        {
+            levels[2 * b] = channels > 0 ? tables.inputs[b]->maxLevel (channels) : -120.0f;
+            levels[2 * b + 1] = channels > 0 ? tables.outputs[b]->maxLevel (channels) : -120.0f;
+        }
     }
 
     bool compressorRunning() const noexcept         { return compressorActive; }
@@ -166,22 +202,6 @@ private:
     void silence (float* const* samples, size_t n) noexcept;
     /** Copies the compressor's parameters but the below threshold from the band's. */
     void takeParameters (const MultibandCompressorBandParameters& params, const ParameterSignal& knee) noexcept;
-
-    /** Takes a block into one meter of each band, in one call. */
-    template <size_t count>
-    static void meterBands (const std::array<std::unique_ptr<MultibandCompressorBand>, count>& bands,
-                            float* (&samples)[count][maxChannels], size_t n, PeakMeter MultibandCompressorBand::* meter) noexcept
-    {
-        PeakMeter* meters[count];
-        const float* const* audio[count];
-        for (size_t b = 0; b < count; ++b)
-        {
-            meters[b] = &((*bands[b]).*meter);
-            audio[b] = samples[b];
-        }
-
-        PeakMeter::measureMeters (meters, audio, count, (uint64_t) bands[0]->meteredChannels, n);
-    }
 
     struct Deleter { void operator() (float* p) const noexcept; };
     std::unique_ptr<float, Deleter> belowThresholdBuffer;

@@ -171,6 +171,55 @@ TEST (MultibandCompressor, MetersFollowTheChannelsActuallyProcessed)
     EXPECT_NEAR (meters[0], -40.0f, 1.0f);
 }
 
+TEST (MultibandCompressor, PublishedMetersAreEachBandsLevels)
+{
+    // Every block publishes each band's own input and output level, whatever the channel count
+    // and whether the block was processed or passed over as silence.
+    Inputs inputs;
+    const auto p = inputs.parameters();
+    const auto noise = halfScaleNoise (4096, 17);
+    const std::vector<float> silence (4096, 0.0f);
+
+    auto expectBandLevels = [] (const MultibandCompressor& mbc, const float* meters, const char* stage)
+    {
+        for (size_t b = 0; b < 3; ++b)
+        {
+            EXPECT_EQ (meters[2 * b], mbc.bands[b]->getInputLevel()) << stage << ", band " << b;
+            EXPECT_EQ (meters[2 * b + 1], mbc.bands[b]->getOutputLevel()) << stage << ", band " << b;
+        }
+    };
+
+    // the same compressor in stereo, then in mono: a right channel louder than the left must not
+    // show once it is no longer processed
+    MultibandCompressor mbc;
+    float meters[6] = {};
+    mbc.meterOutput = meters;
+
+    for (const int32_t channelCount : { 2, 1 })
+    {
+        mbc.prepare (channelCount, rate);
+        mbc.skippedSamples = 0;
+
+        for (const auto* source : { &silence, &noise })
+        {
+            std::vector<float> left (source->begin(), source->end()), right (left);
+            for (auto& x : right)
+                x *= 1.5f;
+            float* channels[2] = { left.data(), right.data() };
+
+            for (size_t done = 0; done < left.size(); done += 64)
+            {
+                float* block[2] = { channels[0] + done, channels[1] + done };
+                mbc.process (block, nullptr, 64, 0, p);
+                expectBandLevels (mbc, meters, source == &noise ? "signal" : "silence");
+            }
+        }
+
+        EXPECT_GT (mbc.skippedSamples, 0u);     // the first silence was passed over
+        EXPECT_GT (meters[0], -120.0f);
+    }
+}
+
 TEST (MultibandCompressor, NullMeterOutputWritesNothing)
 {
     Inputs inputs;
