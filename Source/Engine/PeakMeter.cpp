@@ -373,11 +373,12 @@ namespace
         }
     }
 
-    /** Two channels standing at the same segment boundary, taking in whole segments (no more than
-        a window): the usual case, with nothing else around it. */
+    /** Takes n samples (whole segments, no more than a window) of two channels in from their
+        histories' shared segment boundary `start`; peaks gets the partial peaks of their windows
+        (this lap's segments and the previous lap's after them), one lane vector a channel. */
     template <int N>
-    KALVOR_ALWAYS_INLINE void measurePairBody (const float* first, const float* second, uint64_t n,
-                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    KALVOR_ALWAYS_INLINE void takePairSegments (const float* first, const float* second, PeakMeter::History* histories,
+                                                uint64_t start, uint64_t n, typename VectorLanes<N>::Floats* peaks) noexcept
     {
         using L = VectorLanes<N>;
         using Floats = typename L::Floats;
@@ -404,7 +405,6 @@ namespace
         };
 
         // No more than a window, so the ring's end (where a new lap begins) is passed at most once.
-        const uint64_t start = a.writePosition;
         const uint64_t run = std::min (n, window - start);
         take (first, second, start, run);
 
@@ -425,9 +425,21 @@ namespace
 
         // this lap's segments and the previous lap's after them (writtenPeak stays 0 on a boundary)
         const uint64_t slot = position / segmentLength * peakLanes;
+        peaks[0] = L::max (L::load (a.segmentPeaks.data() + slot), lapA);
+        peaks[1] = L::max (L::load (b.segmentPeaks.data() + slot), lapB);
+    }
+
+    /** Two channels standing at the same segment boundary, taking in whole segments (no more than
+        a window): the usual case, with nothing else around it. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void measurePairBody (const float* first, const float* second, uint64_t n,
+                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    {
+        typename VectorLanes<N>::Floats partial[2];
+        takePairSegments<N> (first, second, histories, histories[0].writePosition, n, partial);
+
         float peaks[2];
-        maxOfLanesOfPair<N> (L::max (L::load (a.segmentPeaks.data() + slot), lapA),
-                             L::max (L::load (b.segmentPeaks.data() + slot), lapB), peaks[0], peaks[1]);
+        maxOfLanesOfPair<N> (partial[0], partial[1], peaks[0], peaks[1]);
         updateLevels (histories, peaks, levels, offsetMode);
     }
 
@@ -538,55 +550,12 @@ struct PeakMeter::Group
     using Eight = VectorLanes<8>;
 
     /** Takes n samples (whole segments, no more than a window) of both channels in from the
-        histories' shared segment boundary `start` (the walk of measurePairBody); returns the
+        histories' shared segment boundary `start` (see takePairSegments); returns the
         partial peaks of their windows. */
     static KALVOR_ALWAYS_INLINE void takeWholeSegments (const float* const* channels, History* h, uint64_t start, uint64_t n,
                                                         Eight::Floats* peaks) noexcept
     {
-        using L = Eight;
-        using Floats = L::Floats;
-        const auto zero = L::splat (0.0f);
-        auto& a = h[0];
-        auto& b = h[1];
-        Floats lapA = L::load (a.lapPeak.data()), lapB = L::load (b.lapPeak.data());
-
-        auto take = [&] (const float* x, const float* y, uint64_t position, uint64_t count)
-        {
-            for (uint64_t i = 0; i < count; i += segmentLength)
-            {
-                const Floats peakA = magnitudesBody<8> (x + i, a.magnitudes.data() + position + i, segmentLength, zero);
-                const Floats peakB = magnitudesBody<8> (y + i, b.magnitudes.data() + position + i, segmentLength, zero);
-                const uint64_t slot = (position + i) / segmentLength * peakLanes;
-                L::store (a.segmentPeaks.data() + slot, peakA);
-                L::store (b.segmentPeaks.data() + slot, peakB);
-                lapA = L::max (peakA, lapA);
-                lapB = L::max (peakB, lapB);
-            }
-        };
-
-        // No more than a window, so the ring's end (where a new lap begins) is passed at most once.
-        const uint64_t run = std::min (n, window - start);
-        take (channels[0], channels[1], start, run);
-
-        uint64_t position = start + run;
-        if (position == window)
-        {
-            lapA = lapB = zero;
-            beginLap<8> (a.segmentPeaks.data());
-            beginLap<8> (b.segmentPeaks.data());
-
-            position = n - run;
-            take (channels[0] + run, channels[1] + run, 0, position);
-        }
-
-        a.writePosition = b.writePosition = position;
-        L::store (a.lapPeak.data(), lapA);
-        L::store (b.lapPeak.data(), lapB);
-
-        // this lap's segments and the previous lap's after them (writtenPeak stays 0 on a boundary)
-        const uint64_t slot = position / segmentLength * peakLanes;
-        peaks[0] = L::max (L::load (a.segmentPeaks.data() + slot), lapA);
-        peaks[1] = L::max (L::load (b.segmentPeaks.data() + slot), lapB);
+        takePairSegments<8> (channels[0], channels[1], h, start, n, peaks);
     }
 
     /** The largest lane of each of six vectors (lanes never NaN), side by side: lane 0, 1 and 2
