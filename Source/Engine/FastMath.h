@@ -61,22 +61,6 @@ struct FastMath
     }
 
    #if KALVOR_FASTMATH_SSE2
-    static inline __m128 lnPositive (__m128 x) noexcept
-    {
-        const __m128i offset = _mm_set1_epi32 (0x3f3504f3);
-        const __m128i bits = _mm_sub_epi32 (_mm_castps_si128 (x), offset);
-        const __m128 e = _mm_cvtepi32_ps (_mm_srai_epi32 (bits, 23));
-        const __m128 m = _mm_castsi128_ps (_mm_add_epi32 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), offset));
-        const __m128 one = _mm_set1_ps (1.0f);
-        const __m128 s = _mm_div_ps (_mm_sub_ps (m, one), _mm_add_ps (m, one));
-        const __m128 s2 = _mm_mul_ps (s, s);
-        __m128 p = _mm_add_ps (_mm_set1_ps (0.285714286f), _mm_mul_ps (s2, _mm_set1_ps (0.222222222f)));
-        p = _mm_add_ps (_mm_set1_ps (0.4f), _mm_mul_ps (s2, p));
-        p = _mm_add_ps (_mm_set1_ps (0.666666667f), _mm_mul_ps (s2, p));
-        p = _mm_add_ps (_mm_set1_ps (2.0f), _mm_mul_ps (s2, p));
-        return _mm_add_ps (_mm_mul_ps (e, _mm_set1_ps (0.693147181f)), _mm_mul_ps (s, p));
-    }
-
     static inline __m128 expClamped (__m128 x) noexcept
     {
         __m128 t = _mm_mul_ps (x, _mm_set1_ps (1.44269504f));
@@ -93,38 +77,9 @@ struct FastMath
         const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
         return _mm_mul_ps (p, scale);
     }
-
-    /** a where mask is set, else b. */
-    static inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-    }
    #endif
 
     //==============================================================================
-    /** dst[i] = 20 log10 (clamp (src[i], floor, 3.40282347e38)); NaN counts as the floor. floor must be normal. */
-    static void decibelsFromMagnitude (const float* src, float* dst, size_t n, float floor) noexcept
-    {
-        size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 top = _mm_set1_ps (3.40282347e38f), bottom = _mm_set1_ps (floor), scale = _mm_set1_ps (decibelsPerNeper);
-        for (; i + 4 <= n; i += 4)
-        {
-            // min/max return their second operand for NaN: NaN becomes the floor
-            __m128 v = _mm_min_ps (_mm_loadu_ps (src + i), top);
-            v = _mm_max_ps (v, bottom);
-            _mm_storeu_ps (dst + i, _mm_mul_ps (lnPositive (v), scale));
-        }
-       #endif
-        for (; i < n; ++i)
-        {
-            float v = src[i];
-            v = v < 3.40282347e38f ? v : 3.40282347e38f;
-            v = v > floor ? v : floor;
-            dst[i] = lnPositive (v) * decibelsPerNeper;
-        }
-    }
-
     /** dst[i] = e^(src[i] ln(10)/20): dB to linear gain. Non-finite or absurd dB give 1 (no change). */
     static void gainFromDecibels (const float* src, float* dst, size_t n) noexcept
     {
