@@ -620,7 +620,7 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
 
     // Only what the written parameters feed is worked out again; a changed setting redoes it all.
     const uint64_t written = (parametersChanged || ! reuseParameterWork) ? ~(uint64_t) 0
-                           : (parameterBuffers.changed ? parameterBuffers.writtenEntries : 0);
+                           : parameterBuffers.writtenEntries;
     if (written != 0)
     {
         updateParameters (n, written);

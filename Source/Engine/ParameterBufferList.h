@@ -48,14 +48,14 @@ public:
     std::vector<std::unique_ptr<ParameterBufferEntry>> entries;
     uint64_t blockLength = 0;
 
-    /** False when the last fill wrote no ramp: every parameter holds the value it held in the
-        block before, and work that depends only on parameter values may be kept from then. */
-    bool changed = true;
-
     /** The entries whose values the last fill wrote: bit entryBit (index) is set for each
         (several indices share a bit beyond 64 entries, so a set bit means "may have changed"). */
     uint64_t writtenEntries = ~(uint64_t) 0;
     static constexpr uint64_t entryBit (uint64_t index) noexcept    { return (uint64_t) 1 << (index % 64); }
+
+    /** False when the last fill wrote no ramp: every parameter holds the value it held in the
+        block before, and work that depends only on parameter values may be kept from then. */
+    bool changed() const noexcept                                   { return writtenEntries != 0; }
 
     /** The fill's own bookkeeping: the ramp slots still moving (see ParameterList::fillRampBuffers). */
     uint64_t rampsMoving = ~(uint64_t) 0;

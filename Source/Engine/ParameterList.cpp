@@ -95,7 +95,6 @@ void ParameterList::fillDueRamps (uint64_t numSamples, ParameterBufferList& buff
     }
 
     buffers.writtenEntries = written;
-    buffers.changed = written != 0;
     buffers.rampsMoving = moving;
 }
 

@@ -54,7 +54,7 @@ public:
         (<= 4096) values, pointing the buffer entries at them and telling them
         whether their ramp rests. Only the ramps that move or were asked for
         something are looked at: a ramp at rest costs nothing, and so does a
-        block in which every ramp rests (buffers.changed is then false). Use one
+        block in which every ramp rests (buffers.changed() is then false). Use one
         buffer list per parameter list. */
     void fillRampBuffers (uint64_t numSamples, ParameterBufferList& buffers) const noexcept
     {
@@ -64,7 +64,6 @@ public:
             buffers.blockLength = std::min<uint64_t> (numSamples, (uint64_t) ParameterRamp::capacity);
             buffers.markCopiesStale();      // private copies take this block's values on their first read
             buffers.writtenEntries = 0;
-            buffers.changed = false;
             return;
         }
 

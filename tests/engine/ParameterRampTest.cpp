@@ -209,7 +209,7 @@ namespace
 
             const uint64_t n = next (4) == 0 ? lengths[next (8)] : 64;
             list.fillRampBuffers (n, buffers);
-            restingBlocks += buffers.changed ? 0 : 1;
+            restingBlocks += buffers.changed() ? 0 : 1;
 
             for (size_t r = 0; r < ramps.size(); ++r)
             {
