@@ -358,7 +358,7 @@ namespace
     }
 
     /** The upward limit, then the above stage's static gain from the level it leaves
-        (the arithmetic of limitUpwardBody and aboveGainBody, in one pass). */
+        (the arithmetic of limitUpwardLanes and aboveGainLanes, in one pass). */
     template <int N>
     KALVOR_ALWAYS_INLINE void limitAndAboveBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
                                                  float* limitedGain, const float* t, const float* r, float* out, size_t n) noexcept
