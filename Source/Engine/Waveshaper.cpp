@@ -196,19 +196,8 @@ namespace
 
 void Waveshaper::softClipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept
 {
-    // Most blocks stay below the knee in every channel, which leaves every sample as it is: with
-    // the knee edges of this drive at hand, one look over all of them settles it.
-    if (drive > 0.0f && drive == thresholdDrive && lowerThreshold < upperThreshold
-         && ! anyAboveIn (channels, numChannelsToClip, (size_t) n, lowerThreshold))
-        return;
-
-    clipChannels (channels, numChannelsToClip, n, drive);
-}
-
-void Waveshaper::clipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept
-{
-    const ParameterSignal constantDrive = ParameterSignal::constant (drive);
-
+    // Most blocks stay below the knee in every channel, which leaves every sample as it is: one
+    // look over all of them settles it (the knee edges are kept from the last block's drive).
     if (drive > 0.0f)
     {
         float lower, upper;
@@ -217,6 +206,13 @@ void Waveshaper::clipChannels (float* const* channels, uint64_t numChannelsToCli
         if (lower < upper && ! anyAboveIn (channels, numChannelsToClip, (size_t) n, lower))
             return;
     }
+
+    clipChannels (channels, numChannelsToClip, n, drive);
+}
+
+void Waveshaper::clipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept
+{
+    const ParameterSignal constantDrive = ParameterSignal::constant (drive);
 
     for (uint64_t c = 0; c < numChannelsToClip; ++c)
         for (uint64_t done = 0; done < n; done += maxBlockSize)

@@ -70,6 +70,7 @@ public:
 private:
     void shape (float* samples, size_t n, const ParameterSignal& drive) noexcept;
     void softClipBlock (float* samples, size_t n, const ParameterSignal& drive) noexcept;
+    /** Clips every channel through softClipBlock (the caller has looked for samples past the knee). */
     void clipChannels (float* const* channels, uint64_t numChannelsToClip, uint64_t n, float drive) noexcept;
     void softClipThresholds (float drive, float& lower, float& upper) noexcept
     {
