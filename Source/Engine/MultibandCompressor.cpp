@@ -294,12 +294,6 @@ void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept
         bands[(size_t) b]->silencedBySolo = anySolo && b != soloed;
 }
 
-void MultibandCompressor::applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
-{
-    FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
-                                gainDb.value, gainBuffer.get());
-}
-
 void MultibandCompressor::takeOwedDryMemory() noexcept
 {
     if (crossoverMemoriesAlike)
@@ -417,7 +411,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     // Wet path: input gain, then the three bands. At +0 dB the crossover reads the input where it
     // is: nothing reads those samples after it, and the output is written there at the end.
     float* wet[maxChannels] = { work[0], work[1] };
-    if (isUnityGain (params.inputGain))
+    if (FastMath::isUnityGain (params.inputGain))
     {
         for (int32_t c = 0; c < channelCount; ++c)
             wet[c] = channels[c] + offset;
@@ -427,7 +421,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         for (int32_t c = 0; c < channelCount; ++c)
             VectorOps::copy (channels[c] + offset, work[c], n);
 
-        applyAnyGain (work, n, params.inputGain);
+        applyGain (work, n, params.inputGain);
     }
 
     bool sameInput = sameMemory;
@@ -446,7 +440,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     // and the dry path is their sum (see dryFromBandLines); otherwise they are made whole first.
     bool bandsAsSplit = true;
     for (const auto& band : params.bands)
-        bandsAsSplit = bandsAsSplit && isUnityGain (band.inputGain);
+        bandsAsSplit = bandsAsSplit && FastMath::isUnityGain (band.inputGain);
 
     const bool lookAhead = lookAheadSamples > 0;
     const bool dryFromBands = dryFromBandLines && lookAhead && sameInput && bandsAsSplit;
@@ -529,7 +523,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
     const bool eightLanes = eightLanesAvailable();
-    if (isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
+    if (FastMath::isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
     {
         const auto gains = dryWet->gainsFor (params.dryWet.value);
         if (eightLanes)

@@ -109,20 +109,11 @@ public:
 private:
     bool restsOnSilence (const float* const* channels, const float* const* sidechain, size_t n, uint64_t offset,
                          const MultibandCompressorParameters& params) const noexcept;
-    /** True for +0 dB held over the block (the usual case): a factor of exactly 1. */
-    static bool isUnityGain (const ParameterSignal& gainDb) noexcept
-    {
-        return ! gainDb.isPerSample() && FastMath::bitsOf (gainDb.value) == 0;
-    }
-
-    /** Applies a gain in dB (nothing to do at unity). */
+    /** Applies a gain in dB to every channel (nothing to do at unity). */
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
     {
-        if (! isUnityGain (gainDb))
-            applyAnyGain (samples, n, gainDb);
+        FastMath::applyDecibelGain (samples, numChannels, n, gainDb, gainBuffer.get());
     }
-
-    void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
     /** Hands the dry crossover the splitter's memory when it is owed (see crossoverMemoriesAlike). */
     void takeOwedDryMemory() noexcept;
     /** Writes back what the dry path's look-ahead lines would hold, when they were passed over. */

@@ -27,12 +27,6 @@ void MultibandCompressorBand::reset()
     compressor->reset();
 }
 
-void MultibandCompressorBand::applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
-{
-    FastMath::applyDecibelGain (samples, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
-                                gainDb.value, gainBuffer.get());
-}
-
 void MultibandCompressorBand::process (float* const* samples, const float* const* detector, uint64_t numSamples,
                                        const MultibandCompressorBandParameters& params, const ParameterSignal& knee)
 {

@@ -177,14 +177,12 @@ public:
     PeakMeter outputMeter { false };
 
 private:
-    /** Applies a gain in dB; +0 dB held over the block (the usual case) is a factor of exactly 1. */
+    /** Applies a gain in dB to every channel; +0 dB held over the block (the usual case) is a
+        factor of exactly 1. */
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
     {
-        if (gainDb.isPerSample() || FastMath::bitsOf (gainDb.value) != 0)
-            applyAnyGain (samples, n, gainDb);
+        FastMath::applyDecibelGain (samples, numChannels, n, gainDb, gainBuffer.get());
     }
-
-    void applyAnyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept;
     /** beginProcess when the compressor's settings were not confirmed on the way in. */
     void beginProcessInFull (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,
                              const ParameterSignal& knee) noexcept;

@@ -669,8 +669,7 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
         routeSidechain (n, keySources, channels);
 
     if (keyActive && ! filteredFromSource)
-        FastMath::applyDecibelGain (keys, channels, n, keyGain.isPerSample() ? keyGain.perSample : nullptr,
-                                    keyGain.value, gainFactors.get());
+        FastMath::applyDecibelGain (keys, channels, n, keyGain, gainFactors.get());
 
     if (keyActive && (highPassEnabled || lowPassEnabled))
     {
