@@ -52,17 +52,9 @@ void BiquadFilter::clearState() noexcept
 
 bool BiquadFilter::isAtRest() const noexcept
 {
-    // Every bit of every value clear; the few values of a filter are looked at in one sweep.
-    uint32_t bits = 0;
-    for (const auto& s : states)
-    {
-        uint32_t b1, b2;
-        std::memcpy (&b1, &s.s1, sizeof (b1));
-        std::memcpy (&b2, &s.s2, sizeof (b2));
-        bits |= b1 | b2;
-    }
-
-    return bits == 0;
+    // Every bit of every value clear: the memory is one run of floats, looked at in one sweep.
+    static_assert (sizeof (SectionState) == 2 * sizeof (float), "a section's memory is two floats in a row");
+    return VectorOps::isSilent (reinterpret_cast<const float*> (states.data()), 2 * states.size());
 }
 
 BiquadFilter::SectionState BiquadFilter::getState (int32_t section, uint64_t channel) const noexcept
