@@ -59,8 +59,7 @@ void BrowserListBoxItem::paint (juce::Graphics& g)
     if (item == nullptr)
         return;
 
-    const auto s = getHeight() - 2;
-    button->setBounds (1, 1, s, s);
+    const auto s = getHeight() - 2;     // the button's side (see resized)
 
     g.setColour (juce::Colour (0xffffffff));
     g.setFont (DesignFonts::makeFont (DesignFonts::Face::light, (float) getHeight() * 0.75f));
