@@ -48,7 +48,7 @@ void BrowserItemButton::paint (juce::Graphics& g)
                 break;
 
             case PackInfo::favouritesType:
-                path.addStar ({ h * 0.5f, h * 0.5f }, 5, 0.15f * h, 0.35f * h, 0.0f);
+                path = StarPath().createPath (0.0f, 0.0f, w, h);
                 g.fillPath (path);
                 break;
 
