@@ -5,6 +5,7 @@
 ControlEditorOverlay::ControlEditorOverlay()
 {
     opacity = 0.95f;
+    panelFill = juce::Colour (panelColour);
 
     for (int i = 0; i < maxRows; ++i)
     {
@@ -74,12 +75,6 @@ void ControlEditorOverlay::open (std::vector<Entry> pairs, juce::UndoManager* un
 void ControlEditorOverlay::closeRequested()
 {
     setVisible (false);
-}
-
-void ControlEditorOverlay::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colour (panelColour));
-    g.fillRoundedRectangle (contentBounds.toFloat(), (float) contentBounds.getHeight() * 0.015f);
 }
 
 void ControlEditorOverlay::resized()

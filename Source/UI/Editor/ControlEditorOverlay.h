@@ -36,7 +36,6 @@ public:
 
     void closeRequested() override;
 
-    void paint (juce::Graphics&) override;
     void resized() override;
 
     static constexpr int maxRows = 2;

@@ -22,7 +22,7 @@ juce::Colour Overlay::getPanelColour (float panelOpacity)
 
 void Overlay::paint (juce::Graphics& g)
 {
-    g.setColour (getPanelColour (opacity));
+    g.setColour (panelFill.value_or (getPanelColour (opacity)));
     g.fillRoundedRectangle (contentBounds.toFloat(), (float) contentBounds.getHeight() * 0.015f);
 }
 

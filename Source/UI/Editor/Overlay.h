@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 //==============================================================================
 /**
     Base of every panel drawn over the editor's page area (about, message,
@@ -21,7 +23,8 @@ public:
     /** contentBounds becomes the whole overlay. */
     void resized() override;
 
-    /** Fills contentBounds as a rounded rectangle in 0xff1d1d1d at the panel opacity. */
+    /** Fills contentBounds as a rounded rectangle in panelFill, or else in 0xff1d1d1d at the
+        panel opacity. */
     void paint (juce::Graphics&) override;
 
     /** Hides the overlay when the click lies outside contentBounds (right and
@@ -36,6 +39,9 @@ public:
 
     /** Alpha of the panel fill drawn by the base paint, 0 to 1. */
     float opacity = 0.85f;
+
+    /** A panel colour of the overlay's own, in place of the background at the panel opacity. */
+    std::optional<juce::Colour> panelFill;
 
     static constexpr juce::uint32 backgroundColour = 0xff1d1d1d;
 

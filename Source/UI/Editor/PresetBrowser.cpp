@@ -34,6 +34,7 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> names, bool showPack)
       saveAsDialog (std::make_unique<SaveAsDialog> (this))
 {
     opacity = 0.85f;
+    panelFill = juce::Colour (panelColour);
 
     if (showPackInfo)
     {
@@ -265,12 +266,6 @@ void PresetBrowser::visibilityChanged()
     presetsList->toFront (true);
     confirmDialog->toFront (true);
     saveAsDialog->toFront (true);
-}
-
-void PresetBrowser::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colour (panelColour));
-    g.fillRoundedRectangle (contentBounds.toFloat(), (float) contentBounds.getHeight() * 0.015f);
 }
 
 void PresetBrowser::resized()

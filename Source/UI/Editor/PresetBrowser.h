@@ -85,7 +85,6 @@ public:
     void packActionRequested() override;
 
     void visibilityChanged() override;
-    void paint (juce::Graphics&) override;
     void resized() override;
 
     //==============================================================================
