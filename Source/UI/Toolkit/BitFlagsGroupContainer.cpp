@@ -6,7 +6,7 @@
 #include <cmath>
 
 BitFlagsGroupContainer::BitFlagsGroupContainer (Parameter* p, std::string containerName, std::vector<std::string> labels)
-    : OnOffGroupContainerBase ({ p }, containerName, labels)
+    : OnOffGroupContainerBase ({ p }, containerName)
 {
     const int count = p != nullptr ? bitCountFor (p->maximum) : 0;
 

@@ -1,8 +1,8 @@
 #include "CurveSequencerStep.h"
 
 #include "DesignScale.h"
+#include "HostParameter.h"
 #include "Parameter.h"
-#include "UIContainer.h"
 
 #include <cmath>
 
@@ -38,20 +38,12 @@ void CurveSequencerStep::setShape (int newShape)
 void CurveSequencerStep::attachToState (juce::AudioProcessorValueTreeState& newState)
 {
     state = &newState;
-    levelStateParameter = UIContainer::findHostParameter (newState, levelParameter);
-    shapeStateParameter = UIContainer::findHostParameter (newState, shapeParameter);
+    levelStateParameter = HostParameter::attachListener (newState, juce::String (levelParameterId), *this);
+    shapeStateParameter = HostParameter::attachListener (newState, juce::String (shapeParameterId), *this);
 
-    if (levelStateParameter != nullptr)
-    {
-        newState.addParameterListener (juce::String (levelParameterId), this);
-        value.store (levelStateParameter->convertFrom0to1 (levelStateParameter->getValue()));
-    }
-
+    // The listener only stores the shape; the footer takes the first one here.
     if (shapeStateParameter != nullptr)
-    {
-        newState.addParameterListener (juce::String (shapeParameterId), this);
-        setShape ((int) std::round (shapeStateParameter->convertFrom0to1 (shapeStateParameter->getValue())));
-    }
+        setShape (shape.load());
 
     dirty.store (true);
 }

@@ -113,14 +113,10 @@ void DropdownListContainer::attachToState (juce::AudioProcessorValueTreeState& s
         return;
     }
 
-    const juce::String id (listParameter->identifier);
-    stateToUse.addParameterListener (id, this);
     state = &stateToUse;
-    boundParameter = stateToUse.getParameter (id);
+    boundParameter = HostParameter::attachListener (stateToUse, juce::String (listParameter->identifier), *this);
 
-    if (boundParameter != nullptr)
-        parameterChanged (id, HostParameter::getPlainValue (boundParameter));
-    else
+    if (boundParameter == nullptr)
         dirty = true;
 }
 

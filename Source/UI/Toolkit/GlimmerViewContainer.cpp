@@ -2,6 +2,7 @@
 
 #include "DesignScale.h"
 #include "NoteName.h"
+#include "ParameterMapping.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,7 +44,7 @@ void GlimmerViewContainer::attachToState (juce::AudioProcessorValueTreeState& st
 //==============================================================================
 juce::String GlimmerViewContainer::frequencyText (float f)
 {
-    const auto e = f > 0.0f ? 17.31234f * std::log (0.1223122f * f) : -1500.0f;
+    const auto e = frequencyToNote (f);
     const auto n = (int) std::lround (e);
     const auto d = e - (float) n;
 

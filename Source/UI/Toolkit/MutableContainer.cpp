@@ -1,5 +1,6 @@
 #include "MutableContainer.h"
 
+#include "HostParameter.h"
 #include "Parameter.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ void MutableContainer::refresh()
             if (auto* dependent = layoutItems[(size_t) m.dependentItem]->component)
             {
                 auto* host = k < stateParameters.size() ? stateParameters[k] : nullptr;
-                const auto isZero = host != nullptr && host->convertFrom0to1 (host->getValue()) == 0.0f;
+                const auto isZero = host != nullptr && HostParameter::getPlainValue (host) == 0.0f;
                 dependent->setInactive (isZero);
             }
 

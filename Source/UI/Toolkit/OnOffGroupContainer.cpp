@@ -4,7 +4,7 @@
 
 OnOffGroupContainer::OnOffGroupContainer (std::vector<Parameter*> parameters, std::string containerName,
                                           std::vector<std::string> labels)
-    : OnOffGroupContainerBase (parameters, containerName, labels)
+    : OnOffGroupContainerBase (parameters, containerName)
 {
     for (size_t i = 0; i < parameters.size(); ++i)
     {

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-OnOffGroupContainerBase::OnOffGroupContainerBase (const std::vector<Parameter*>& parameters, std::string containerName,
-                                                  std::vector<std::string>)
+OnOffGroupContainerBase::OnOffGroupContainerBase (const std::vector<Parameter*>& parameters, std::string containerName)
     : UIContainer (parameters.empty() ? nullptr : parameters.front(), containerName)
 {
     hasOutput = true;

@@ -19,7 +19,7 @@ class OnOffGroupContainerBase : public UIContainer
 {
 public:
     /** parameters: the group's own parameter is the first (null when the list is empty). */
-    OnOffGroupContainerBase (const std::vector<Parameter*>& parameters, std::string name, std::vector<std::string> labels);
+    OnOffGroupContainerBase (const std::vector<Parameter*>& parameters, std::string name);
     ~OnOffGroupContainerBase() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;

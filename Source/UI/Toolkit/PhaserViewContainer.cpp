@@ -33,7 +33,7 @@ void PhaserViewContainer::resized()
 //==============================================================================
 float PhaserViewContainer::xForFrequency (float frequency, float width) const noexcept
 {
-    const auto note = 12.0f * std::log2 (frequency / 440.0f) + 69.0f;
+    const auto note = frequencyToNote (frequency);
     const auto span = (float) (maximumNote - minimumNote);
     return width * juce::jlimit (0.0f, 1.0f, span != 0.0f ? (note - (float) minimumNote) / span : 0.0f);
 }

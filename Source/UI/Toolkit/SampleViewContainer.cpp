@@ -78,7 +78,7 @@ void SampleViewContainer::attachToState (juce::AudioProcessorValueTreeState& new
         if (host == nullptr)
             continue;
 
-        apply (slot, convertForSlot (slot, host->convertFrom0to1 (host->getValue())));
+        apply (slot, convertForSlot (slot, HostParameter::getPlainValue (host)));
     }
 
     updateLoopRegion();

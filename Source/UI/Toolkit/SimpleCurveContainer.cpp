@@ -136,16 +136,15 @@ void SimpleCurveContainer::resized()
 {
     UIContainer::resized();
 
-    const auto leftM = getLeftMargin(), rightM = getRightMargin(), topM = getTopMargin(), bottomM = getBottomMargin();
-    const auto W = (float) getWidth() - (leftM + rightM);
-    const auto H = (float) getHeight() - titleHeight - (topM + bottomM);
-    const auto y0 = topM + titleHeight;
-    view->setBounds ((int) leftM, (int) y0, (int) W, (int) H);
+    const auto content = getContentBounds();
+    const auto W = content.getWidth();
+    const auto H = content.getHeight();
+    view->setBounds ((int) content.getX(), (int) content.getY(), (int) W, (int) H);
 
     if (switchContainer != nullptr)
     {
         const auto w = 0.2f * W;
         const auto h = (float) switchContainer->getNumButtons() * 0.25f * H;
-        switchContainer->setBounds ((int) (W + leftM - w), (int) (H + y0 - h), (int) w, (int) h);
+        switchContainer->setBounds ((int) (W + content.getX() - w), (int) (H + content.getY() - h), (int) w, (int) h);
     }
 }

@@ -72,7 +72,7 @@ float StepSequencerStep::getProportion() const
         return 0.0f;
 
     const auto& range = stateParameter->getNormalisableRange();
-    const auto plain = stateParameter->convertFrom0to1 (stateParameter->getValue());
+    const auto plain = HostParameter::getPlainValue (stateParameter);
     return range.convertTo0to1 (range.snapToLegalValue (plain));
 }
 
@@ -108,7 +108,7 @@ void StepSequencerStep::mouseDown (const juce::MouseEvent& event)
     dragged = false;
 
     if (stateParameter != nullptr)
-        wasAboveMinimum = stateParameter->convertFrom0to1 (stateParameter->getValue())
+        wasAboveMinimum = HostParameter::getPlainValue (stateParameter)
                               > stateParameter->getNormalisableRange().start;
 }
 

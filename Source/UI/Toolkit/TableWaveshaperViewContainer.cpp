@@ -43,10 +43,6 @@ void TableWaveshaperViewContainer::setAccentColour (juce::Colour colour)
     window->colour = colour;
     verticalSlider->setAccentColour (colour);
     horizontalSlider->setAccentColour (colour);
-
-    if (&toggle3D->getLookAndFeel() != &buttonLookAndFeel)
-        toggle3D->setLookAndFeel (&buttonLookAndFeel);
-
     toggle3D->repaint();
 }
 

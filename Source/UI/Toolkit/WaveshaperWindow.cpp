@@ -156,8 +156,8 @@ void WaveshaperWindow::mouseDown (const juce::MouseEvent& event)
     if (firstRangedParameter != nullptr && secondRangedParameter != nullptr)
     {
         pressPosition = event.getPosition();
-        pressFirstValue = firstRangedParameter->convertFrom0to1 (firstRangedParameter->getValue());
-        pressSecondValue = secondRangedParameter->convertFrom0to1 (secondRangedParameter->getValue());
+        pressFirstValue = HostParameter::getPlainValue (firstRangedParameter);
+        pressSecondValue = HostParameter::getPlainValue (secondRangedParameter);
     }
 }
 
