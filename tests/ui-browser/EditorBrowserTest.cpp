@@ -101,7 +101,7 @@ namespace
 
             // The text field delivers Return asynchronously; then the editor's tick shows the result.
             auto& dialog = *browser->saveAsDialog;
-            pumpUntil ([&dialog] { return ! dialog.isVisible() || dialog.errorLabel->isVisible(); });
+            UITest::pumpUntil ([&dialog] { return ! dialog.isVisible() || dialog.errorLabel->isVisible(); });
             tick();
         }
 
@@ -112,7 +112,7 @@ namespace
             ASSERT_TRUE (browser->confirmDialog->isVisible());
             ASSERT_TRUE (browser->confirmDialog->confirmButton->hasKeyboardFocus (false));
             driver->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-            ASSERT_TRUE (pumpUntil ([this] { return ! browser->confirmDialog->isVisible(); }));
+            ASSERT_TRUE (UITest::pumpUntil ([this] { return ! browser->confirmDialog->isVisible(); }));
             tick();
         }
 
