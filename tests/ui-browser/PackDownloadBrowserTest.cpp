@@ -84,7 +84,7 @@ namespace
     protected:
         void SetUp() override
         {
-            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR").deleteRecursively();
+            documentsProductFolder().getParentDirectory().deleteRecursively();
             sharedPresetFolder().deleteRecursively();
 
             addSharedPack ("Bass Pack", "https://packs.example.com/bass/good.zip", { "GOOD", "SECOND" });
