@@ -196,7 +196,7 @@ TEST (ConfirmDialogTest, ModesSetTextOutlineAndQuestionAndReturnConfirms)
         dialog.setVisible (true);
         ASSERT_TRUE (dialog.confirmButton->hasKeyboardFocus (false));
         driver.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (pumpUntil ([&] { return ! recorder.calls.isEmpty(); }));
+        ASSERT_TRUE (UITest::pumpUntil ([&] { return ! recorder.calls.isEmpty(); }));
         EXPECT_EQ (recorder.calls, juce::StringArray ("confirm " + juce::String (c.mode)));
         EXPECT_FALSE (dialog.isVisible());
     }
@@ -406,7 +406,7 @@ TEST (PresetPackInfoViewTest, DownloadStatesCountsPictureAndWebAddress)
     view.showPack (tree.pack.get());
     ASSERT_TRUE (view.webButton->isVisible());
     view.webButton->onClick();
-    EXPECT_TRUE (pumpUntil ([&] { return record.existsAsFile() && record.getSize() > 0; }));
+    EXPECT_TRUE (UITest::pumpUntil ([&] { return record.existsAsFile() && record.getSize() > 0; }));
     EXPECT_EQ (record.loadFileAsString(), "https://packs.example.com/bass");
     record.deleteFile();
 
@@ -567,7 +567,7 @@ TEST_F (PresetBrowserTest, ButtonsOpenTheirDialogsAndConfirmationsReachTheDelega
     ASSERT_TRUE (browser->confirmDialog->isVisible());
     EXPECT_EQ (browser->confirmDialog->confirmButton->getButtonText(), "DELETE");
     driver->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return ! browser->confirmDialog->isVisible(); }));
+    ASSERT_TRUE (UITest::pumpUntil ([&] { return ! browser->confirmDialog->isVisible(); }));
     EXPECT_EQ (browser->presetsList->getSelectedRow(), -1);
 
     browser->selectPreset (tree.userPreset);
@@ -575,7 +575,7 @@ TEST_F (PresetBrowserTest, ButtonsOpenTheirDialogsAndConfirmationsReachTheDelega
     ASSERT_TRUE (browser->confirmDialog->isVisible());
     EXPECT_EQ (browser->confirmDialog->messageLabel->getText(), "Are you sure you want to overwrite this preset?");
     driver->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (pumpUntil ([&] { return ! browser->confirmDialog->isVisible(); }));
+    ASSERT_TRUE (UITest::pumpUntil ([&] { return ! browser->confirmDialog->isVisible(); }));
 
     driver->click (driver->centreOf (*browser->saveAsButton));
     ASSERT_TRUE (browser->saveAsDialog->isVisible());

@@ -42,21 +42,6 @@ namespace BrowserTest
         return array.joinIntoString (",");
     }
 
-    bool pumpUntil (const std::function<bool()>& condition, int maxMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            UITest::pumpMessages (10);
-        }
-
-        return true;
-    }
-
     std::vector<juce::String> productCategories()
     {
         return { "Light", "Hard", "Mix", "Sidechain", "Distortion", "Creative", "Utils" };

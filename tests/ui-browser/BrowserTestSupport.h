@@ -4,7 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <vector>
 
 namespace BrowserTest
@@ -26,9 +25,6 @@ namespace BrowserTest
 
     /** The strings joined with "," (for readable expectations). */
     juce::String join (const std::vector<juce::String>& strings);
-
-    /** Runs the message loop until the condition holds (bounded, about five seconds). */
-    bool pumpUntil (const std::function<bool()>& condition, int maxMs = 5000);
 
     /** The product's seven category names, as the design spells them. */
     std::vector<juce::String> productCategories();

@@ -13,6 +13,7 @@
 #include "PresetBrowser.h"
 #include "PresetFolders.h"
 #include "PresetManager.h"
+#include "PresetTestSupport.h"
 #include "SettingsFile.h"
 #include "UITestSupport.h"
 
@@ -25,14 +26,10 @@ using namespace BrowserTest;
 
 namespace
 {
+    /** The company folder in Documents: the product's folder and everything else it keeps there. */
     juce::File productFolder()
     {
-        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR");
-    }
-
-    juce::File userPresets()
-    {
-        return productFolder().getChildFile ("KALVOR Multiband Compressor").getChildFile ("Presets");
+        return documentsProductFolder().getParentDirectory();
     }
 
     /** Starts every test with no user presets and no stored favourites. */
@@ -66,7 +63,7 @@ namespace
         {
             driver.reset();
             window.reset();
-            ::chmod (userPresets().getFullPathName().toRawUTF8(), 0755);
+            ::chmod (userPresetFolder().getFullPathName().toRawUTF8(), 0755);
         }
 
         PresetManager& manager()    { return fixture.getProcessor().getPresetManager(); }
@@ -101,7 +98,7 @@ namespace
 
             // The text field delivers Return asynchronously; then the editor's tick shows the result.
             auto& dialog = *browser->saveAsDialog;
-            pumpUntil ([&dialog] { return ! dialog.isVisible() || dialog.errorLabel->isVisible(); });
+            UITest::pumpUntil ([&dialog] { return ! dialog.isVisible() || dialog.errorLabel->isVisible(); });
             tick();
         }
 
@@ -112,7 +109,7 @@ namespace
             ASSERT_TRUE (browser->confirmDialog->isVisible());
             ASSERT_TRUE (browser->confirmDialog->confirmButton->hasKeyboardFocus (false));
             driver->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-            ASSERT_TRUE (pumpUntil ([this] { return ! browser->confirmDialog->isVisible(); }));
+            ASSERT_TRUE (UITest::pumpUntil ([this] { return ! browser->confirmDialog->isVisible(); }));
             tick();
         }
 
@@ -216,7 +213,7 @@ TEST_F (EditorBrowserTest, SaveAsOverwriteAndDeleteChangeExactlyTheirFile)
     fixture.setPlainValue ("InputGain", -7.0f);
     saveAs ("Alpha");
 
-    const auto alpha = userPresets().getChildFile ("Alpha.mbcprs");
+    const auto alpha = userPresetFolder().getChildFile ("Alpha.mbcprs");
     ASSERT_TRUE (alpha.existsAsFile());
     auto after = listFiles (productFolder());
     EXPECT_EQ (after.size(), before.size() + 1);
@@ -237,7 +234,7 @@ TEST_F (EditorBrowserTest, SaveAsOverwriteAndDeleteChangeExactlyTheirFile)
     EXPECT_EQ (headerName(), "ALPHA");
 
     // A file that differs only in letter case is overwritten, not doubled.
-    const auto beta = userPresets().getChildFile ("beta.mbcprs");
+    const auto beta = userPresetFolder().getChildFile ("beta.mbcprs");
     ASSERT_TRUE (alpha.copyFileTo (beta));
     manager().scanUserPresets();
     manager().presetListChanged = true;
@@ -282,7 +279,7 @@ TEST_F (EditorBrowserTest, SaveAsDefaultSelectsTheUserPresetAndKeepsTheLiveState
     EXPECT_EQ (current->source, (int) Preset::userFile);
     EXPECT_EQ (current->name, "DEFAULT");
     EXPECT_EQ (manager().getSelectedPreset(), current);
-    EXPECT_TRUE (userPresets().getChildFile ("default.mbcprs").existsAsFile());
+    EXPECT_TRUE (userPresetFolder().getChildFile ("default.mbcprs").existsAsFile());
     EXPECT_NEAR (fixture.getPlainValue ("InputGain"), -5.0f, 0.01f);
     EXPECT_TRUE (browser->saveButton->isEnabled());
 }
@@ -299,12 +296,12 @@ TEST_F (EditorBrowserTest, RefusedNamesAndFailedWritesChangeNothingAndSaySo)
     EXPECT_TRUE (browser->saveAsDialog->errorLabel->isVisible());
     EXPECT_EQ (browser->saveAsDialog->nameEditor->getText(), "sub/evil");
     EXPECT_EQ (listFiles (productFolder()), before);
-    EXPECT_FALSE (userPresets().getChildFile ("sub").exists());
+    EXPECT_FALSE (userPresetFolder().getChildFile ("sub").exists());
     driver->click (at (*browser->saveAsDialog->cancelButton));
 
     // A write that cannot happen (a folder in the file's place) is reported, and
     // the live state stays as it was.
-    ASSERT_TRUE (userPresets().getChildFile ("Blocked.mbcprs").createDirectory());
+    ASSERT_TRUE (userPresetFolder().getChildFile ("Blocked.mbcprs").createDirectory());
     const auto blocked = listFiles (productFolder());
     saveAs ("Blocked");
     auto& alert = *header->overlaysManager->alertOverlay;
@@ -319,10 +316,10 @@ TEST_F (EditorBrowserTest, RefusedNamesAndFailedWritesChangeNothingAndSaySo)
     if (::geteuid() != 0)
     {
         header->togglePresetBrowser();
-        ASSERT_EQ (::chmod (userPresets().getFullPathName().toRawUTF8(), 0555), 0);
+        ASSERT_EQ (::chmod (userPresetFolder().getFullPathName().toRawUTF8(), 0555), 0);
         saveAs ("Readonly");
         EXPECT_TRUE (alert.isVisible());
-        EXPECT_FALSE (userPresets().getChildFile ("Readonly.mbcprs").exists());
+        EXPECT_FALSE (userPresetFolder().getChildFile ("Readonly.mbcprs").exists());
         EXPECT_NEAR (fixture.getPlainValue ("InputGain"), -4.0f, 0.01f);
     }
 }

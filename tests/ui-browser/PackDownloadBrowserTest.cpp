@@ -84,7 +84,7 @@ namespace
     protected:
         void SetUp() override
         {
-            juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR").deleteRecursively();
+            documentsProductFolder().getParentDirectory().deleteRecursively();
             sharedPresetFolder().deleteRecursively();
 
             addSharedPack ("Bass Pack", "https://packs.example.com/bass/good.zip", { "GOOD", "SECOND" });
@@ -192,7 +192,7 @@ TEST_F (PackBrowserTest, APackDownloadsWithVisibleProgressAndItsPresetsAppear)
     EXPECT_TRUE (UITest::isNear (image.getPixelAt (view.getX() + 3, view.getBottom() - 20), juce::Colour (0xff1d1d1d), 10))
         << "the pack panel";
 
-    ASSERT_TRUE (pumpUntil ([&] { tick(); return pack->packInfo.state.load() != PackInfo::downloading; }, 20000));
+    ASSERT_TRUE (UITest::pumpUntil ([&] { tick(); return pack->packInfo.state.load() != PackInfo::downloading; }, 20000));
     tick();
     EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::installed);
     EXPECT_EQ (view.statusBar->progress, 1.0f);
@@ -215,7 +215,7 @@ TEST_F (PackBrowserTest, AFailedDownloadLeavesThePackDownloadableAndSaysSo)
     driver->click (driver->centreOf (*view.downloadButton));
     tick();
 
-    ASSERT_TRUE (pumpUntil ([&] { tick(); return pack->packInfo.state.load() != PackInfo::downloading; }, 20000));
+    ASSERT_TRUE (UITest::pumpUntil ([&] { tick(); return pack->packInfo.state.load() != PackInfo::downloading; }, 20000));
     tick();
     EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::downloadable);
     EXPECT_TRUE (view.downloadButton->isVisible());
@@ -228,7 +228,7 @@ TEST_F (PackBrowserTest, AFailedDownloadLeavesThePackDownloadableAndSaysSo)
     tick();
     EXPECT_EQ (pack->packInfo.state.load(), (int) PackInfo::downloading);
     EXPECT_TRUE (view.statusBar->isVisible());
-    ASSERT_TRUE (pumpUntil ([&] { tick(); return pack->packInfo.state.load() != PackInfo::downloading; }, 20000));
+    ASSERT_TRUE (UITest::pumpUntil ([&] { tick(); return pack->packInfo.state.load() != PackInfo::downloading; }, 20000));
 }
 
 TEST_F (PackBrowserTest, FavouritesWithSlashesAndQuotesSurviveClosingAndReopening)

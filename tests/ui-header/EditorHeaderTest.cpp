@@ -3,7 +3,6 @@
 // the editor's timer drives them.
 
 #include "HeaderTestSupport.h"
-#include "HostParameter.h"
 
 #include "ControlEditorOverlay.h"
 #include "MultibandCompressorEditor.h"
@@ -37,7 +36,6 @@ namespace
             window.reset();
         }
 
-        float plain (const char* id)    { return HostParameter::getPlainValue (fixture.hostParameter (id)); }
         juce::UndoManager& undo()       { return fixture.getProcessor().getUndoManager(); }
         ControlEditorOverlay& overlay() { return editor->getControlEditorOverlay(); }
 
@@ -90,7 +88,7 @@ TEST_F (EditorHeaderTest, RightClickTypeReturnSetsTheClampedValueAsOneUndoStep)
     EXPECT_EQ (overlay().entries.size(), 1u);
     typeAndReturn ("-100000");
 
-    EXPECT_FLOAT_EQ (plain ("OutputGain"), minimum);
+    EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), minimum);
     EXPECT_FALSE (overlay().isVisible());
     ASSERT_TRUE (pumpUntil ([this] { return undo().getNumActionsInCurrentTransaction() > 0; }));
 
@@ -98,7 +96,7 @@ TEST_F (EditorHeaderTest, RightClickTypeReturnSetsTheClampedValueAsOneUndoStep)
     editor->timerCallback();
     ASSERT_TRUE (header->undoButton->isEnabled());
     driver->click (driver->centreOf (*header->undoButton));
-    EXPECT_FLOAT_EQ (plain ("OutputGain"), -4.0f);
+    EXPECT_FLOAT_EQ (fixture.getPlainValue ("OutputGain"), -4.0f);
 
     editor->timerCallback();
     EXPECT_TRUE (header->redoButton->isEnabled());
@@ -113,7 +111,7 @@ TEST_F (EditorHeaderTest, ClickOutsideThePanelClosesWithoutAChange)
 
     driver->click (driver->centreOf (*overlay().rows.front()) + juce::Point<float> (0.0f, (float) overlay().rows.front()->getHeight()));
     EXPECT_FALSE (overlay().isVisible());
-    EXPECT_FLOAT_EQ (plain ("Knee"), 3.0f);
+    EXPECT_FLOAT_EQ (fixture.getPlainValue ("Knee"), 3.0f);
 }
 
 TEST_F (EditorHeaderTest, ArrowsWrapThroughTheEditorsPresetList)

@@ -91,19 +91,6 @@ namespace HeaderTest
         return ! record.exists();
     }
 
-    bool pumpUntil (const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 200; ++i)
-        {
-            if (condition())
-                return true;
-
-            UITest::pumpMessages (10);
-        }
-
-        return condition();
-    }
-
     std::map<juce::String, float> captureValues (juce::AudioProcessorValueTreeState& state)
     {
         std::map<juce::String, float> values;

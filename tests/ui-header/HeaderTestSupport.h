@@ -64,7 +64,7 @@ namespace HeaderTest
     /** Runs the message loop until the condition holds (at most about two seconds).
         The value tree takes parameter changes, and so the undo history, from its
         own timer, which slows down to every half second while nothing changes. */
-    bool pumpUntil (const std::function<bool()>& condition);
+    inline bool pumpUntil (const std::function<bool()>& condition) { return UITest::pumpUntil (condition, 2000); }
 
     /** Every host parameter's plain value, by identifier. */
     std::map<juce::String, float> captureValues (juce::AudioProcessorValueTreeState& state);

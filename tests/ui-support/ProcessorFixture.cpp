@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include "HostParameter.h"
 #include "Parameter.h"
 #include "ParameterBase.h"
 
@@ -61,8 +62,7 @@ namespace UITest
 
     float ProcessorFixture::getPlainValue (const std::string& identifier) const
     {
-        auto* host = hostParameter (identifier);
-        return host != nullptr ? host->convertFrom0to1 (host->getValue()) : 0.0f;
+        return HostParameter::getPlainValue (hostParameter (identifier));
     }
 
     void ProcessorFixture::publish (int index, std::initializer_list<float> values)

@@ -31,4 +31,19 @@ namespace UITest
         }
         while (juce::Time::getMillisecondCounter() < end);
     }
+
+    bool pumpUntil (const std::function<bool()>& condition, int maxMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, maxMs);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pumpMessages (10);
+        }
+
+        return true;
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace UITest
 {
     /** Sets the design-scale values as an editor opened at designHeight and now
@@ -16,4 +18,8 @@ namespace UITest
 
     /** Runs the message loop for a while (lets async updates and repaints happen). */
     void pumpMessages (int milliseconds = 20);
+
+    /** Runs the message loop until the condition holds or maxMs have passed;
+        returns whether the condition held. */
+    bool pumpUntil (const std::function<bool()>& condition, int maxMs = 5000);
 }

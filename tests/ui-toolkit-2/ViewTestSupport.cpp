@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include "HostParameter.h"
+
 #include <cstdlib>
 
 namespace ViewTest
@@ -62,8 +64,7 @@ namespace ViewTest
 
     float SmallLayout::plain (const std::string& identifier) const
     {
-        auto* h = host (identifier);
-        return h->convertFrom0to1 (h->getValue());
+        return HostParameter::getPlainValue (host (identifier));
     }
 
     void SmallLayout::set (const std::string& identifier, float plainValue)
