@@ -200,7 +200,7 @@ TEST_F (LookAndFeelGallery, EveryStateAtItsNamedPoints)
 
         const std::pair<const char*, std::pair<bool, bool>> states[] = {
             { "pill", { false, false } }, { "pill highlighted", { true, false } }, { "pill pressed", { true, true } } };
-        const juce::Colour centres[] = { accent, CommonLookAndFeel::brighter (accent, 0.4f), white };
+        const juce::Colour centres[] = { accent, accent.brighter (0.4f), white };
 
         for (int i = 0; i < 3; ++i)
         {
@@ -283,7 +283,7 @@ TEST_F (LookAndFeelGallery, EveryStateAtItsNamedPoints)
 
     const std::pair<const char*, std::pair<bool, bool>> items[] = {
         { "pop-up item", { false, false } }, { "pop-up item highlighted", { true, false } }, { "pop-up item ticked", { false, true } } };
-    const juce::Colour itemColours[] = { CommonLookAndFeel::scaled (accent, 0.5f), CommonLookAndFeel::brighter (accent, 0.2f), accent };
+    const juce::Colour itemColours[] = { CommonLookAndFeel::scaled (accent, 0.5f), accent.brighter (0.2f), accent };
 
     for (int i = 0; i < 3; ++i)
     {
@@ -331,7 +331,7 @@ TEST_F (LookAndFeelGallery, EveryStateAtItsNamedPoints)
     gallery.add ({ "preset button disabled", { 350, 430, 160, 40 },
                    [&] (juce::Graphics& g) { presetLook.drawButtonBackground (g, disabledPreset, {}, false, false); },
                    { { "fill", 80, 20, juce::Colour (0xff252525) },
-                     { "darker outline", 0, 20, CommonLookAndFeel::darker (juce::Colour (0xffeee2df), 0.4f), 12 } } });
+                     { "darker outline", 0, 20, juce::Colour (0xffeee2df).darker (0.4f), 12 } } });
     gallery.add ({ "preset toggle without outline", { 520, 430, 160, 40 },
                    [&] (juce::Graphics& g) { presetLook.drawToggleButton (g, presetToggle, false, false); },
                    { { "pill edge", 3, 20, accent, 30 } } });

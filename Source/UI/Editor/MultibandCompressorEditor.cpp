@@ -158,7 +158,7 @@ MultibandCompressorEditor::MultibandCompressorEditor (MultibandCompressorProcess
                 bandView->zoneAlpha = 1.0f;
                 bandView->faintZoneAlpha = 0.4f;
                 // The band colour darkened by 0.4 (each channel times 1 / 1.4, truncated).
-                bandView->aboveZoneColour = CommonLookAndFeel::darker (band->accentColour, 0.4f);
+                bandView->aboveZoneColour = band->accentColour.darker (0.4f);
                 bandView->belowZoneColour = bandView->aboveZoneColour;
                 bandView->repaint();
             }

@@ -21,13 +21,6 @@ namespace
         if (label.getFont() != font)
             label.setFont (font);
     }
-
-    /** Brighter by a: 255 - (255 - c) / (1 + a), truncated, alpha kept. */
-    juce::Colour brighter (juce::Colour c, float a)
-    {
-        const auto channel = [a] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) / (1.0f + a)); };
-        return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-    }
 }
 
 PresetPackInfoView::PresetPackInfoView()
@@ -211,7 +204,7 @@ void PresetPackInfoView::setStatusColour (juce::Colour colour)
 {
     statusButton->setColour (juce::TextButton::buttonColourId, colour);
     statusButton->setColour (juce::TextButton::textColourOnId, colour);
-    statusButton->setColour (juce::TextButton::buttonOnColourId, brighter (colour, 0.4f));
+    statusButton->setColour (juce::TextButton::buttonOnColourId, colour.brighter (0.4f));
 }
 
 void PresetPackInfoView::refreshState()

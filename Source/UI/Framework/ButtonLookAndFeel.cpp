@@ -66,7 +66,7 @@ void ButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     if (isDown)
         colour = white;
     else if (isHighlighted)
-        colour = brighter (accentColour, 0.4f);
+        colour = accentColour.brighter (0.4f);
 
     if (inactive)
         colour = dimmed (colour);

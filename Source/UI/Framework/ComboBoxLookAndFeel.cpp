@@ -21,7 +21,7 @@ void ComboBoxLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
     auto colour = textColour != nullptr ? *textColour : itemColour;
 
     if (! isTicked)
-        colour = isHighlighted ? brighter (colour, 0.2f) : scaled (colour, 0.5f);
+        colour = isHighlighted ? colour.brighter (0.2f) : scaled (colour, 0.5f);
 
     g.setColour (colour.withAlpha ((juce::uint8) 178));
     g.fillRect (area);

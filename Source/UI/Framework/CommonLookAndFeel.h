@@ -24,12 +24,6 @@ public:
     /** The colour with its alpha replaced by dimmedAlpha. */
     static juce::Colour dimmed (juce::Colour colour) noexcept  { return colour.withAlpha (dimmedAlpha); }
 
-    /** Brighter by amount: each of red, green and blue c becomes trunc (255 - (255 - c) / (1 + amount)). */
-    static juce::Colour brighter (juce::Colour colour, float amount) noexcept;
-
-    /** Darker by amount: each of red, green and blue c becomes trunc (c / (1 + amount)). */
-    static juce::Colour darker (juce::Colour colour, float amount) noexcept;
-
     /** Each of red, green and blue multiplied by factor and truncated; alpha kept. */
     static juce::Colour scaled (juce::Colour colour, float factor) noexcept;
 

@@ -12,7 +12,7 @@ ContainerBuilder::~ContainerBuilder() = default;
 //==============================================================================
 Parameter* ContainerBuilder::Arguments::P (ParameterBase* x) noexcept
 {
-    return dynamic_cast<Parameter*> (x);
+    return UIContainer::asParameter (x);
 }
 
 ParameterUI* ContainerBuilder::Arguments::U (ParameterBase* x) noexcept

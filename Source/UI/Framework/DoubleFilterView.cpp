@@ -5,6 +5,7 @@
 #include "HostParameter.h"
 #include "OutputSlotSource.h"
 #include "ParameterMapping.h"
+#include "UIContainer.h"
 
 #include <cmath>
 #include <iomanip>
@@ -16,8 +17,6 @@ namespace
     constexpr juce::uint32 grey = 0xff808080;
 
     juce::Colour withAlphaByte (juce::Colour colour, juce::uint8 alpha)  { return colour.withAlpha (alpha); }
-
-    Parameter* asParameter (ParameterBase* parameter)  { return dynamic_cast<Parameter*> (parameter); }
 }
 
 DoubleFilterView::DoubleFilterView (const FilterGroup& first, const FilterGroup& second)
@@ -31,7 +30,7 @@ DoubleFilterView::DoubleFilterView (const FilterGroup& first, const FilterGroup&
     }
 
     for (size_t i = 0; i < parameters.size(); ++i)
-        if (auto* p = asParameter (parameters[i]))
+        if (auto* p = UIContainer::asParameter (parameters[i]))
             bindings[i] = std::make_unique<ParameterRangeBinding> (ParameterRangeBinding::of (p));
 
     firstValueLabel->setJustificationType (juce::Justification::right);
@@ -45,7 +44,7 @@ DoubleFilterView::DoubleFilterView (const FilterGroup& first, const FilterGroup&
 
     auto makeSwitch = [this] (ParameterBase* stateParameter, const char* text)
     {
-        auto* parameter = asParameter (stateParameter);
+        auto* parameter = UIContainer::asParameter (stateParameter);
 
         if (parameter == nullptr)
             return std::unique_ptr<OnOffContainer>();

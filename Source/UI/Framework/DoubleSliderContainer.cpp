@@ -35,18 +35,9 @@ DoubleSliderContainer::~DoubleSliderContainer()
 
 void DoubleSliderContainer::attachToState (juce::AudioProcessorValueTreeState& state)
 {
-    view->firstStateParameter = state.getParameter (view->firstRange->identifier);
-    view->secondStateParameter = state.getParameter (view->secondRange->identifier);
-
-    state.addParameterListener (view->firstRange->identifier, this);
-    state.addParameterListener (view->secondRange->identifier, this);
     view->state = &state;
-
-    if (view->firstStateParameter != nullptr)
-        parameterChanged (view->firstRange->identifier, HostParameter::getPlainValue (view->firstStateParameter));
-
-    if (view->secondStateParameter != nullptr)
-        parameterChanged (view->secondRange->identifier, HostParameter::getPlainValue (view->secondStateParameter));
+    view->firstStateParameter = HostParameter::attachListener (state, view->firstRange->identifier, *this);
+    view->secondStateParameter = HostParameter::attachListener (state, view->secondRange->identifier, *this);
 }
 
 void DoubleSliderContainer::parameterChanged (const juce::String& parameterID, float newValue)

@@ -141,16 +141,13 @@ void MultibandCompressorBandView::paint (juce::Graphics& g)
         if (! ratioLines)
             return;
 
-        for (int d = 1; (float) d <= ratioLineCount; ++d)
+        // The lines run outward from the threshold and only those past the view's edge are
+        // dropped, so the d-th y is still the d-th line (its alpha falls with d).
+        int d = 0;
+
+        for (const auto lineY : getRatioLineYs (aboveZone))
         {
-            auto* ratioParameter = aboveZone ? aboveRatioParameter : belowRatioParameter;
-            const float r = HostParameter::getPlainValue (ratioParameter);
-
-            if (ratioParameter == nullptr || ! (r > 0.0f))
-                return;
-
-            const float y = aboveZone ? getAboveThresholdY() : getBelowThresholdY();
-            const float lineY = aboveZone ? y - y / r * (float) d : (H - y) / r * (float) d + y;
+            ++d;
             g.setColour (ratioLineColour.withAlpha ((faint ? 0.4f : 0.8f) / (float) d));
             g.drawLine (0.0f, lineY, W, lineY, 0.5f * getHalfLineThickness());
         }

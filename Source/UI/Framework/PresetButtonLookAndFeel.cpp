@@ -24,7 +24,7 @@ void PresetButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
     auto fill = button.findColour (isDown ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
 
     if (! isDown && isHighlighted)
-        fill = CommonLookAndFeel::brighter (fill, 0.08f);
+        fill = fill.brighter (0.08f);
 
     const auto w = (float) button.getWidth(), h = (float) button.getHeight();
     const auto corner = (float) (button.getHeight() / 4);
@@ -35,7 +35,7 @@ void PresetButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::But
     auto outline = button.findColour (juce::TextButton::textColourOnId);
 
     if (isDisabled (button))
-        outline = CommonLookAndFeel::darker (outline, 0.4f);
+        outline = outline.darker (0.4f);
 
     g.setColour (outline);
     g.drawRoundedRectangle (0.0f, 0.0f, w, h, corner, 2.0f);
@@ -52,7 +52,7 @@ void PresetButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleB
                                                            : juce::TextButton::buttonColourId);
 
     if (isHighlighted)
-        fill = CommonLookAndFeel::brighter (fill, 0.08f);
+        fill = fill.brighter (0.08f);
 
     const juce::Rectangle<int> box (2, 1, std::max (0, button.getWidth() - 4), std::max (0, button.getHeight() - 2));
     const auto bh = box.getHeight();

@@ -158,9 +158,10 @@ void RadioContainer::resized()
         return;
 
     const float gap = getHalfLineThickness();
-    const float innerWidth = (float) getWidth() - (getLeftMargin() + getRightMargin());
-    const float innerHeight = (float) getHeight() - titleHeight - (getTopMargin() + getBottomMargin());
-    const float top = getTopMargin() + titleHeight;
+    const auto content = getContentBounds();
+    const float innerWidth = content.getWidth();
+    const float innerHeight = content.getHeight();
+    const float top = content.getY();
 
     if (horizontal)
     {

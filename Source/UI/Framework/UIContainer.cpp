@@ -194,7 +194,6 @@ void UIContainer::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const auto s = DesignScale::getScale();
 
     if (separators.size() >= 2 && (separators[0] || separators[1]))
     {
@@ -214,7 +213,7 @@ void UIContainer::paint (juce::Graphics& g)
             ticks.lineTo (w - t, y);
         }
 
-        const auto thickness = 1.5f * std::max (1.0f, s * (DesignScale::contentHeightRatio * DesignScale::lineThicknessUnit));
+        const auto thickness = 1.5f * getLineThickness();
         g.setColour (accentColour);
         g.strokePath (ticks, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
@@ -226,7 +225,7 @@ void UIContainer::paint (juce::Graphics& g)
 
         if (! g.getClipBounds().isEmpty() && ! iconPath.isEmpty())
         {
-            const auto thickness = std::max (1.0f, s * (DesignScale::contentHeightRatio * DesignScale::lineThicknessUnit));
+            const auto thickness = getLineThickness();
             g.setColour (juce::Colour (0xffffffff));
             g.strokePath (iconPath, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
