@@ -17,7 +17,9 @@
 
 // The pair kernels also come built for AVX (without fused multiply-add, so with the same
 // results): its three-operand instructions save the register copies of the four-lane code.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__)
+// Not under ThreadSanitizer: it instruments the clones' resolver, which runs before it has started.
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__) \
+     && ! defined (__SANITIZE_THREAD__)
  #define KALVOR_PAIR_CLONES __attribute__ ((target_clones ("avx", "default")))
 #else
  #define KALVOR_PAIR_CLONES

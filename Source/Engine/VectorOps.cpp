@@ -15,7 +15,10 @@
 
 // The element-wise loops are built twice, for AVX2 (eight lanes) and for the x86-64 baseline,
 // and the loader picks one. Without fused multiply-add either way, both give the same bits.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__)
+// ThreadSanitizer instruments the clones' resolver, which the loader runs before the sanitizer
+// has started: such builds take the baseline loops only (the same bits).
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__) \
+     && ! defined (__SANITIZE_THREAD__)
  #define KALVOR_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define KALVOR_VECTOR_CLONES
