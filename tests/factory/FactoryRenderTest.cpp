@@ -700,7 +700,7 @@ TEST (FactoryRender, TonalAndDynamicPresetsDoWhatTheirNamesSay)
         { "SMOOTHER AND MORE PRESENT TOP END", "more top than SMOOTHER",
           [&] (auto& r) { return highs (r) > highs (rendering ("SMOOTHER")) + 2.0; } },
         { "TRANSIENT TAMER", "flattens the drum peaks", [&] (auto& r) { return transientChange (r) < -2.5; } },
-        { "LIMITER PREPARATION", "flattens the drum peaks", [&] (auto& r) { return transientChange (r) < -1.5; } },
+        { "LIMITER PREPARATION", "flattens the drum peaks", [&] (auto& r) { return transientChange (r) < -3.0; } },
         { "SNARE SNAP", "sharpens the drum peaks", [&] (auto& r) { return transientChange (r) > 1.0; } },
         { "GENTLE LIFT", "lifts quiet material", [&] (auto& r) { return r.squeeze() > 4.0; } },
         { "HIGHS ENHANCER", "lifts quiet highs", [&] (auto& r) { return r.squeeze() > 4.0; } },
@@ -879,7 +879,7 @@ TEST (FactoryRender, DynamicsPresetsKeepTheirPromisesOnProgramme)
     constexpr auto any = 1000.0;
     const std::vector<Promise> promises {
         { "LIMITER PREPARATION", "lowers the drum loop's crest factor",
-          [&] (auto& r) { return crestFactorDb (r.programme[programmeDrums]) - crestFactorDb (drumsIn); }, -any, -1.5 },
+          [&] (auto& r) { return crestFactorDb (r.programme[programmeDrums]) - crestFactorDb (drumsIn); }, -any, -3.0 },
         { "PUNCH DRUMS 2", "raises the hits' first 20 ms against their body",
           [&] (auto& r) { return attackOverBody (r.programme[programmeDrums], hits) - attackOverBody (drumsIn, hits); }, 1.5, any },
         { "SNARE SNAP", "raises the snare's attack clearly",

@@ -358,3 +358,50 @@ TEST_F (EditorBrowserTest, TheListHasTheFocusWhenShownAndArrowKeysLoadTheNextPre
     EXPECT_EQ ((PresetObject*) manager().getCurrentPreset(), shownPresets()[(size_t) row + 1]);
     EXPECT_EQ (headerName(), shownPresets()[(size_t) row + 1]->name);
 }
+
+TEST_F (EditorBrowserTest, TheCurrentPresetStaysInViewAfterAResizeAndAtReopening)
+{
+    auto& list = *browser->presetsList;
+    const auto shown = shownPresets();
+    ASSERT_GT (shown.size(), 40u);
+
+    // A preset from the middle of the list, chosen with the mouse at the design size.
+    const int row = (int) shown.size() / 2;
+    driver->click (rowPoint (list, row, 100.0f));
+    tick();
+    ASSERT_EQ (list.getSelectedRow(), row);
+    ASSERT_EQ ((PresetObject*) manager().getCurrentPreset(), shown[(size_t) row]);
+
+    const juce::Colour selectedRow (0xff00b8f8);
+    const auto expectCurrentRowShown = [&] (const juce::String& when, const juce::String& snapshotName)
+    {
+        const auto image = UITest::writeSnapshot (*editor, snapshotName);
+        const auto rowArea = list.getRowPosition (row, true);
+        const auto visibleArea = list.getViewport()->getBounds();
+        EXPECT_TRUE (visibleArea.contains (rowArea)) << when << ": row at " << rowArea.toString().toStdString()
+                                                     << ", list shows " << visibleArea.toString().toStdString();
+
+        // The selected row's fill, drawn in the preset list where the row lies.
+        const auto rowInEditor = editor->getLocalArea (&list, rowArea.reduced (rowArea.getHeight() / 4));
+        EXPECT_GT (UITest::fractionNear (image, rowInEditor, selectedRow, 10), 0.3f) << when;
+    };
+
+    expectCurrentRowShown ("at the design size", "browser-current-preset-design-size");
+
+    // The smallest size with the browser open: rows get lower, the list's pixel offset stays.
+    editor->setSize (784, 350);
+    tick();
+    expectCurrentRowShown ("after a resize to the smallest size", "browser-current-preset-smallest-size");
+
+    // Scrolled away with the wheel, closed, resized while closed, opened again.
+    driver->wheel (driver->centreOf (list), 8.0f);
+    UITest::pumpMessages (20);
+    ASSERT_FALSE (list.getViewport()->getBounds().contains (list.getRowPosition (row, true))) << "the wheel scrolled the row away";
+    header->togglePresetBrowser();
+    ASSERT_FALSE (browser->isVisible());
+    editor->setSize (1008, 450);
+    header->togglePresetBrowser();
+    ASSERT_TRUE (browser->isVisible());
+    tick();
+    expectCurrentRowShown ("at reopening", "browser-current-preset-reopened");
+}

@@ -491,3 +491,42 @@ TEST_F (EditorTest, EditorRemovesItsListenersBeforeItGoes)
     EXPECT_TRUE (reopened.getBandViewContainer (0)->bandMuted.get());
     EXPECT_EQ (reopened.getMutedBandMask(), (std::vector<bool> { true, false, false }));
 }
+
+TEST_F (EditorTest, CrossoverThumbsStayOnTheBarWhenDraggedPastEitherEnd)
+{
+    auto& e = open();
+    auto* crossover = dynamic_cast<DoubleSliderContainer*> (&container (Index::LowBandFrequency));
+    ASSERT_NE (crossover, nullptr);
+    auto& bar = *crossover->view;
+    const auto area = e.getLocalArea (&bar, bar.getLocalBounds());
+    const auto y = (float) area.getCentreY();
+    const auto xAt = [&area] (float position) { return (float) area.getX() + position * (float) area.getWidth(); };
+    UITest::EventDriver driver (e);
+
+    // Twice each: the second drag finds the value at its limit already, so the
+    // parameter sends no change back that could put the thumb right.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        driver.drag ({ xAt (bar.secondPosition.load()), y }, { (float) area.getRight() + 90.0f, y });
+        EXPECT_FLOAT_EQ (bar.secondPosition.load(), 1.0f);
+        driver.drag ({ xAt (bar.firstPosition.load()), y }, { (float) area.getX() - 90.0f, y });
+        EXPECT_FLOAT_EQ (bar.firstPosition.load(), 0.0f);
+    }
+
+    EXPECT_NEAR (fixture.getPlainValue ("LowBandFrequency"), 20.0f, 0.01f);
+    EXPECT_NEAR (fixture.getPlainValue ("HighBandFrequency"), 20000.0f, 1.0f);
+
+    e.timerCallback();
+    const auto image = snapshot ("editor-crossover-thumbs-at-the-ends");
+    const juce::Colour white (0xffffffff), midSegment (0xffc47f00);
+
+    // Each thumb, 4 px wide, lies whole inside its end of the bar over the thumb's height
+    // (0.15 to 0.85 of the bar), between the bar's outline and the frequency text. The
+    // whole bar between them is the mid band's.
+    const auto thumbColumns = juce::Rectangle<int> (0, area.getY() + (int) std::ceil (0.2f * (float) area.getHeight()),
+                                                    2, (int) (0.6f * (float) area.getHeight()));
+    EXPECT_GT (UITest::fractionNear (image, thumbColumns.withX (area.getX() + 1), white, 24), 0.95f) << "the low thumb at the left end";
+    EXPECT_GT (UITest::fractionNear (image, thumbColumns.withX (area.getRight() - 3), white, 24), 0.95f) << "the high thumb at the right end";
+    EXPECT_GT (UITest::fractionNear (image, area.reduced (area.getWidth() / 4, 2), midSegment, 12), 0.7f) << "the mid band between them";
+}

@@ -4,6 +4,8 @@
 #include "XYControlView.h"
 #include "XYMidiContainer.h"
 
+#include <thread>
+
 using namespace ToolkitTest;
 
 namespace
@@ -168,11 +170,6 @@ TEST_F (XYPadTest, MidiPadSpringsBackToTheCentreUnlessHoldIsOn)
     EXPECT_FLOAT_EQ (value ("LowBandInput"), 24.0f);
     EXPECT_FLOAT_EQ (value ("LowBandOutput"), 24.0f);
 
-    // HOLD switched off by the host or a preset: only the flag follows.
-    processor.setPlainValue ("SidechainListen", 0.0f);
-    EXPECT_FALSE (view.hold.load());
-    EXPECT_FLOAT_EQ (value ("LowBandInput"), 24.0f);
-
     // HOLD switched off by the user: the pad returns to the centre at once, in the switch's undo step.
     processor.setPlainValue ("SidechainListen", 1.0f);
     tick (*pad);
@@ -185,6 +182,41 @@ TEST_F (XYPadTest, MidiPadSpringsBackToTheCentreUnlessHoldIsOn)
 
     undo();
     EXPECT_FLOAT_EQ (value ("SidechainListen"), 1.0f);
+    EXPECT_FLOAT_EQ (value ("LowBandInput"), 24.0f);
+}
+
+TEST_F (XYPadTest, HoldSwitchedOffByTheHostReCentresThePadAtTheNextTick)
+{
+    processor.setPlainValue ("SidechainListen", 1.0f);
+    auto pad = makeMidiPad();
+    auto& view = *pad->view;
+    UITest::EventDriver driver (*pad);
+    driver.drag (pointIn (*pad, view, 0.5f, 0.5f), pointIn (*pad, view, 1.0f, 0.0f));
+    ASSERT_FLOAT_EQ (value ("LowBandInput"), 24.0f);
+    tick (*pad);
+
+    // From another thread, as host automation arrives: the listener only takes note.
+    std::thread host ([this] { processor.setPlainValue ("SidechainListen", 0.0f); });
+    host.join();
+    EXPECT_FALSE (view.hold.load());
+    EXPECT_FLOAT_EQ (value ("LowBandInput"), 24.0f);
+    EXPECT_FLOAT_EQ (view.xPosition.load(), 1.0f);
+
+    tick (*pad);
+    EXPECT_FLOAT_EQ (value ("LowBandInput"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("LowBandOutput"), 0.0f);
+    const auto image = UITest::writeSnapshot (*pad, "toolkit-xy-midi-hold-off-by-host");
+    const auto centre = pointIn (*pad, view, 0.5f, 0.5f).toInt();
+    const auto corner = pad->getLocalPoint (&view, juce::Point<int> (view.getWidth() - 8, 8));
+    EXPECT_TRUE (UITest::isNear (image.getPixelAt (centre.x, centre.y), view.colour, 10)) << "the handle is back in the middle";
+    EXPECT_FALSE (UITest::isNear (image.getPixelAt (corner.x, corner.y), view.colour, 40)) << "and no longer in the corner";
+
+    // HOLD off and on again between two ticks: the pad stays where it was let go.
+    processor.setPlainValue ("SidechainListen", 1.0f);
+    driver.drag (pointIn (*pad, view, 0.5f, 0.5f), pointIn (*pad, view, 1.0f, 0.0f));
+    processor.setPlainValue ("SidechainListen", 0.0f);
+    processor.setPlainValue ("SidechainListen", 1.0f);
+    tick (*pad);
     EXPECT_FLOAT_EQ (value ("LowBandInput"), 24.0f);
 }
 

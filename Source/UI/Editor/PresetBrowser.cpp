@@ -132,6 +132,7 @@ void PresetBrowser::setPresetItems (const std::vector<Preset*>& presets)
 {
     presetsModel->setItems ({ presets.begin(), presets.end() });
     refreshLists();
+    showCurrentPresetRow();
 }
 
 void PresetBrowser::refreshLists()
@@ -152,6 +153,8 @@ void PresetBrowser::selectPreset (Preset* preset)
         else
             presetsList->selectRow (row, false, true);
     }
+
+    showCurrentPresetRow();
 
     if (preset == nullptr)
         return;
@@ -189,6 +192,14 @@ void PresetBrowser::updatePresetButtons (const Preset* currentPreset)
 void PresetBrowser::refreshDownloadProgress()
 {
     packInfoView->refreshState();
+}
+
+void PresetBrowser::showCurrentPresetRow()
+{
+    // The list scrolls by pixels: a new row height or a new list would otherwise leave
+    // the offset of before and show rows far from the current preset.
+    if (const auto row = presetsList->getSelectedRow(); row >= 0)
+        presetsList->scrollToEnsureRowIsOnscreen (row);
 }
 
 //==============================================================================
@@ -263,6 +274,7 @@ void PresetBrowser::visibilityChanged()
     if (! isVisible())
         return;
 
+    showCurrentPresetRow();
     presetsList->toFront (true);
     confirmDialog->toFront (true);
     saveAsDialog->toFront (true);
@@ -324,4 +336,6 @@ void PresetBrowser::resized()
 
     confirmDialog->setBounds (contentBounds);
     saveAsDialog->setBounds (contentBounds);
+
+    showCurrentPresetRow();
 }

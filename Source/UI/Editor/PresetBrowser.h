@@ -34,6 +34,10 @@ class PresetDownloadQueue;
     (updatePresetButtons, which the owner calls whenever the current preset may
     have changed); without one, there is nothing they could act on.
 
+    The current preset's row (the preset list's selected row) is scrolled into
+    view whenever the browser opens, a preset is shown, the preset list is
+    rebuilt, or the browser is laid out at a new size.
+
     Message thread only.
 */
 class PresetBrowser : public Overlay,
@@ -110,5 +114,8 @@ public:
     static constexpr juce::uint32 panelColour = 0xe6003d52;
 
 private:
+    /** Scrolls the preset list so that the selected row (the current preset) is in view. */
+    void showCurrentPresetRow();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

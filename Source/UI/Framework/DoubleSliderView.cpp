@@ -86,9 +86,12 @@ void DoubleSliderView::paint (juce::Graphics& g)
     g.setColour (getSegmentColour (2));
     g.fillRect (juce::Rectangle<float> (x2, 0.0f, w - x2, h));
 
+    // A thumb at an end of the bar is drawn whole inside it, against the outline, rather
+    // than half cut off: at a limit it stays as visible (and as easy to grab) as elsewhere.
+    const auto thumbX = [w] (float x) { return juce::jlimit (0.0f, std::max (w - 4.0f, 0.0f), x - 2.0f); };
     g.setColour (juce::Colours::white);
-    g.fillRoundedRectangle (x1 - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
-    g.fillRoundedRectangle (x2 - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
+    g.fillRoundedRectangle (thumbX (x1), 0.15f * h, 4.0f, 0.7f * h, 1.6f);
+    g.fillRoundedRectangle (thumbX (x2), 0.15f * h, 4.0f, 0.7f * h, 1.6f);
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, w, h), getHalfLineThickness());
 
     updateLabels();
@@ -171,24 +174,18 @@ void DoubleSliderView::dragStep (const juce::MouseEvent& event)
     switch (dragMode)
     {
         case dragFirst:
-            firstPosition = c;
-            HostParameter::assign (firstStateParameter, valueAt (c, *firstRange));
+            moveThumb (firstPosition, firstStateParameter, *firstRange, c);
             break;
 
         case dragSecond:
-            secondPosition = c;
-            HostParameter::assign (secondStateParameter, valueAt (c, *secondRange));
+            moveThumb (secondPosition, secondStateParameter, *secondRange, c);
             break;
 
         case dragBoth:
         {
             const float d = dragStart - c;
-            const float first = juce::jlimit (0.0f, 1.0f, firstStart - d);
-            const float second = juce::jlimit (0.0f, 1.0f, secondStart - d);
-            firstPosition = first;
-            secondPosition = second;
-            HostParameter::assign (firstStateParameter, valueAt (first, *firstRange));
-            HostParameter::assign (secondStateParameter, valueAt (second, *secondRange));
+            moveThumb (firstPosition, firstStateParameter, *firstRange, firstStart - d);
+            moveThumb (secondPosition, secondStateParameter, *secondRange, secondStart - d);
             break;
         }
 
@@ -197,4 +194,18 @@ void DoubleSliderView::dragStep (const juce::MouseEvent& event)
     }
 
     dirty = true;
+}
+
+void DoubleSliderView::moveThumb (std::atomic<float>& position, juce::RangedAudioParameter* parameter,
+                                  const ParameterRangeBinding& range, float pointer)
+{
+    // The pointer may be anywhere left or right of the bar: the thumb stops at the end.
+    const float limited = juce::jlimit (0.0f, 1.0f, pointer);
+    position = limited;
+    HostParameter::assign (parameter, valueAt (limited, range));
+
+    // The thumb shows what the parameter holds, also when the value did not change
+    // (already at its limit) and so no change comes back through the listener.
+    if (parameter != nullptr)
+        position = juce::jlimit (0.0f, 1.0f, positionOf (HostParameter::getPlainValue (parameter), range));
 }

@@ -17,8 +17,9 @@
     so equal distances are equal musical intervals.
 
     Dragging a thumb sets its parameter; a press between the thumbs (more than
-    0.05 of the track away from both) moves both. Every drag is one undo step
-    and one host gesture.
+    0.05 of the track away from both) moves both. A thumb dragged past an end
+    of the bar stops at that end, and after every step it sits where its
+    parameter's value is. Every drag is one undo step and one host gesture.
 
     Threads: the positions, the dirty flag and the segment flags may be written
     from any thread (value-tree callbacks, the editor's listener); painting and
@@ -68,6 +69,9 @@ public:
 
 private:
     void dragStep (const juce::MouseEvent& event);
+    /** Puts a thumb at a pointer position (limited to the bar) and assigns its parameter. */
+    void moveThumb (std::atomic<float>& position, juce::RangedAudioParameter* parameter,
+                    const ParameterRangeBinding& range, float pointer);
     void updateLabels();
     void beginGestures();
     void endGestures();

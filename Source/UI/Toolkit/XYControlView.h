@@ -57,7 +57,7 @@ public:
     /** Both positions from the state parameters' current values. */
     void updateFromParameters();
     /** Stores the hold flag; switching it off moves the pad to its defaults and assigns
-        both parameters from there (message thread: call it for a user's action only). */
+        both parameters from there (message thread only). */
     void setHold (bool shouldHold);
 
     /** The handle's centre for the current positions in a view of this size. */

@@ -60,15 +60,25 @@ void XYMidiContainer::attachToState (juce::AudioProcessorValueTreeState& state)
 
 void XYMidiContainer::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    // Any thread: store the flag only (the user's switch re-centres the pad itself).
+    // Any thread: store the flag; a change to off re-centres the pad at the next tick.
     if (holdParameter != nullptr && parameterID == juce::String (holdParameter->identifier))
-        view->hold = OnOffContainer::isOnValue (newValue);
+    {
+        const bool on = OnOffContainer::isOnValue (newValue);
+
+        if (view->hold.exchange (on) && ! on)
+            recentrePending = true;
+    }
 
     XYControlContainer<XYMidiView>::parameterChanged (parameterID, newValue);
 }
 
 void XYMidiContainer::refresh()
 {
+    // HOLD went off since the last tick. A drag in progress springs back on its release
+    // instead; HOLD back on in the meantime keeps the pad where it is.
+    if (recentrePending.exchange (false) && ! view->hold.load() && ! view->dragging)
+        view->setHold (false);
+
     XYControlContainer<XYMidiView>::refresh();
 
     if (holdContainer != nullptr)

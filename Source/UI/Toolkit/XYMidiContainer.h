@@ -4,6 +4,7 @@
 #include "XYControlContainer.h"
 #include "XYMidiView.h"
 
+#include <atomic>
 #include <memory>
 
 /**
@@ -12,11 +13,13 @@
     parameter) over its bottom-right corner that keeps the pad where it is let
     go.
 
-    The HOLD parameter's state reaches the pad through the value-tree
-    listener, which only stores it: opening the editor or a change by the
-    host or a preset never writes the pad's parameters. The pad returns to its
-    centre on the user's release while HOLD is off, and at once when the user
-    switches HOLD off with the switch (in the same undo step as the switch).
+    The pad returns to its centre on the user's release while HOLD is off, and
+    whenever HOLD is switched off: at once when the user clicks the switch (in
+    the same undo step as the switch), and at the next editor tick when the
+    host or a preset switches it off. The value-tree listener only stores the
+    flag and marks the pad for re-centring; the move and the writes to the
+    pad's parameters happen on the message thread in refresh. Opening the
+    editor takes the flag as it is and writes nothing.
 
     Built without a HOLD parameter the pad has no switch and keeps its
     position when released.
@@ -53,6 +56,8 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState* holdState = nullptr;
+    /** Set by the listener when HOLD goes off; the next refresh re-centres the pad. */
+    std::atomic<bool> recentrePending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYMidiContainer)
 };
