@@ -350,16 +350,6 @@ void Editor::colourLinkedDropdowns()
     }
 }
 
-Section* Editor::findSection (int parameterIndex) const
-{
-    for (auto* page : design->pages)
-        for (auto* section : page->getSections())
-            if (section->items.count (parameterIndex) != 0)
-                return section;
-
-    return nullptr;
-}
-
 UIContainer* Editor::getContainer (int parameterIndex) const
 {
     const auto found = containers.find (parameterIndex);

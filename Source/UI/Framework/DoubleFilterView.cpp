@@ -124,32 +124,6 @@ void DoubleFilterView::updateValueLabels (float f1, float q1, float f2, float q2
     secondValueLabel->setText (formatValueLabel (f2, q2), juce::dontSendNotification);
 }
 
-float DoubleFilterView::responseLevelAt (float hz, float f1, float q1, float g1, float f2, float q2, float g2) const
-{
-    const bool enabled[2] = { firstEnabled.load(), secondEnabled.load() };
-    const float frequencies[2] = { juce::jlimit (12.0f, maximumDisplayFrequency, f1), juce::jlimit (12.0f, maximumDisplayFrequency, f2) };
-    const float resonances[2] = { juce::jlimit (-24.0f, 24.0f, q1), juce::jlimit (-24.0f, 24.0f, q2) };
-    const float gains[2] = { g1, g2 };
-    const int types[2] = { firstFilterType, secondFilterType };
-
-    const double f = juce::jlimit (12.0, (double) maximumDisplayFrequency, (double) hz);
-    double magnitude = 1.0;
-
-    for (int i = 0; i < 2; ++i)
-    {
-        if (! enabled[i])
-            continue;
-
-        BiquadCoefficients coefficients;
-        coefficients.sampleRate = (float) displaySampleRate;
-        coefficients.design (frequencies[i], resonances[i], gains[i], types[i]);
-        magnitude *= coefficients.magnitudeAt (f);
-    }
-
-    const double level = magnitude > 0.0 ? 20.0 * std::log10 (magnitude) : -(double) decibelRange;
-    return (float) juce::jlimit (-(double) decibelRange, (double) decibelRange, level);
-}
-
 void DoubleFilterView::buildResponse (juce::Path& path, float f1, float q1, float g1, float f2, float q2, float g2)
 {
     path.clear();

@@ -74,10 +74,6 @@ public:
         no division by zero on narrow views). */
     double frequencyOfColumn (int column) const noexcept;
 
-    /** The response level in dB of the two filters at a frequency, as the curve draws it
-        (clamped to the axis; 0 dB when neither filter is enabled). */
-    float responseLevelAt (float hz, float f1, float q1, float g1, float f2, float q2, float g2) const;
-
     /** "12000 Hz\n-3.0 dB" */
     static juce::String formatValueLabel (float hz, float resonanceDb);
 

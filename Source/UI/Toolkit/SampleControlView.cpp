@@ -69,6 +69,18 @@ void SampleControlView::paint (juce::Graphics& g)
     }
 }
 
+void SampleControlView::cursorPressed (int cursorIndex)
+{
+    if (controlDelegate != nullptr)
+        controlDelegate->cursorDragStarted (cursorIndex);
+}
+
+void SampleControlView::cursorReleased (int)
+{
+    if (controlDelegate != nullptr)
+        controlDelegate->cursorDragEnded();
+}
+
 void SampleControlView::cursorMoved (int cursorIndex, float position)
 {
     if (controlDelegate != nullptr)
