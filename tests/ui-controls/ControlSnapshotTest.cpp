@@ -280,12 +280,18 @@ TEST (ControlSnapshotInEditor, EveryProductControlAtItsProductSize)
 
             // A shown title is written in white (dimmed or not).
             if (container->titleShown && container->getTitleLabel().getText().isNotEmpty())
+            {
                 EXPECT_TRUE (UITest::anyNearIgnoringAlpha (image, container->getTitleLabel().getBounds(), juce::Colours::white, 60, 12));
+            }
 
             if (! changed)
+            {
                 before[shot.index] = image;
+            }
             else if (shot.changes)
+            {
                 EXPECT_GT (differingPixels (before[shot.index], image), 0);
+            }
         }
     };
 

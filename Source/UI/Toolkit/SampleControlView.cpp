@@ -24,18 +24,18 @@ void SampleControlView::resized()
 {
     const auto w = getLineThickness() * cursorWidthFactor;
 
-    for (auto& cursor : cursors)
+    for (auto& each : cursors)
     {
         float x = 0.0f;
 
-        if (cursor->cursorKind == 0)
-            x = (float) getWidth() * cursor->position;
-        else if (cursor->cursorKind == 1)
-            x = (float) getWidth() * cursor->position - w;
+        if (each->cursorKind == 0)
+            x = (float) getWidth() * each->position;
+        else if (each->cursorKind == 1)
+            x = (float) getWidth() * each->position - w;
         else
             continue;
 
-        cursor->setBounds ((int) x, 0, (int) w, getHeight());
+        each->setBounds ((int) x, 0, (int) w, getHeight());
     }
 }
 
