@@ -114,6 +114,15 @@ namespace
 
 TEST_F (GestureRuleTest, EveryClickOrDragIsOneGesturePerParameterAndOneUndoStep)
 {
+    // The curve sequencer's own parameter is the first level; the other levels and the shapes follow.
+    std::vector<std::string> curveSequencerFurther;
+
+    for (int i = 1; i < 16; ++i)
+        curveSequencerFurther.push_back ("Level" + std::to_string (i));
+
+    for (int i = 0; i < 16; ++i)
+        curveSequencerFurther.push_back ("Shape" + std::to_string (i));
+
     const GestureCase cases[] = {
         { "XY pad drag", xyControlContainer, "PadX", { "PadY" }, {}, { 0, 0, 240, 200 },
           [] (UIContainer& c, UITest::EventDriver& d)
@@ -190,9 +199,7 @@ TEST_F (GestureRuleTest, EveryClickOrDragIsOneGesturePerParameterAndOneUndoStep)
           },
           { "Step1" } },
         { "curve sequencer drag across three steps", curveSequencerContainer, "Level0",
-          { "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9", "Level10", "Level11",
-            "Level12", "Level13", "Level14", "Level15", "Shape0", "Shape1", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6",
-            "Shape7", "Shape8", "Shape9", "Shape10", "Shape11", "Shape12", "Shape13", "Shape14", "Shape15" },
+          curveSequencerFurther,
           {}, { 0, 0, 480, 260 },
           [] (UIContainer& c, UITest::EventDriver& d)
           {
@@ -201,9 +208,7 @@ TEST_F (GestureRuleTest, EveryClickOrDragIsOneGesturePerParameterAndOneUndoStep)
           },
           { "Level1", "Level2", "Level3" } },
         { "curve sequencer footer click", curveSequencerContainer, "Level0",
-          { "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9", "Level10", "Level11",
-            "Level12", "Level13", "Level14", "Level15", "Shape0", "Shape1", "Shape2", "Shape3", "Shape4", "Shape5", "Shape6",
-            "Shape7", "Shape8", "Shape9", "Shape10", "Shape11", "Shape12", "Shape13", "Shape14", "Shape15" },
+          curveSequencerFurther,
           {}, { 0, 0, 480, 260 },
           [] (UIContainer& c, UITest::EventDriver& d)
           {
