@@ -3,8 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 class UIContainer;
