@@ -7,8 +7,11 @@
 #include "BitFlagsContainer.h"
 #include "BitFlagsGroupContainer.h"
 #include "ContainerBuilder.h"
+#include "CompressorViewContainer.h"
 #include "ContainerType.h"
 #include "CurveSequencerContainer.h"
+#include "DoubleCompressorViewContainer.h"
+#include "DoubleCompressorWindow.h"
 #include "DropdownListContainer.h"
 #include "PhaserViewContainer.h"
 #include "SampleViewContainer.h"
@@ -45,6 +48,8 @@ namespace
             { "Reverse", 0, 1, 0, ParameterSpec::boolean }, { "Gain", -24, 24, 0 }, { "Start", 0, 100, 0 },
             { "End", 0, 100, 100 }, { "LoopStart", 0, 100, 50 }, { "LoopMode", 0, 2, 0, ParameterSpec::integer },
             { "LoopOn", 0, 1, 0, ParameterSpec::integer }, { "Crossfade", 0, 100, 0 }, { "Sample", 0, 1, 0 },
+            { "Threshold", -60, 0, -30 }, { "Ratio", 0, 100, 20 },
+            { "AboveThreshold", -60, 0, -20 }, { "BelowThreshold", -60, 0, -40 },
         };
 
         for (int i = 0; i < 4; ++i)
@@ -225,6 +230,20 @@ TEST_F (GestureRuleTest, EveryClickOrDragIsOneGesturePerParameterAndOneUndoStep)
               d.drag (from, from + juce::Point<float> (120.0f, 0.0f), 6);
           },
           { "Start" } },
+        { "compressor view drag", compressorViewContainer, "Sample", { "Threshold", "Ratio" }, {}, { 0, 0, 240, 240 },
+          [] (UIContainer& c, UITest::EventDriver& d)
+          {
+              auto& window = *dynamic_cast<CompressorViewContainer&> (c).view;
+              d.drag (at (c, window, 0.5f, 0.5f), at (c, window, 0.6f, 0.3f));
+          },
+          { "Threshold", "Ratio" } },
+        { "band curve drag", doubleCompressorViewContainer, "Sample", { "AboveThreshold", "BelowThreshold" }, {}, { 0, 0, 200, 200 },
+          [] (UIContainer& c, UITest::EventDriver& d)
+          {
+              auto& window = *dynamic_cast<DoubleCompressorViewContainer&> (c).window;
+              d.drag (at (c, window, 0.5f, 0.5f), at (c, window, 0.5f, 0.3f));
+          },
+          { "AboveThreshold", "BelowThreshold" } },
     };
 
     float unrelated = 0.0f;

@@ -63,7 +63,7 @@ DoubleFilterView::DoubleFilterView (const FilterGroup& first, const FilterGroup&
 
 DoubleFilterView::~DoubleFilterView()
 {
-    endGestures();
+    gesture.end();
     secondSwitch.reset();
     firstSwitch.reset();
 }
@@ -507,25 +507,14 @@ void DoubleFilterView::mouseMove (const juce::MouseEvent& event)
     }
 }
 
-void DoubleFilterView::endGestures()
-{
-    if (gestureFilter < 0)
-        return;
-
-    const int base = gestureFilter == 0 ? 0 : secondGroup;
-    HostParameter::endGesture (hostParameters[(size_t) (base + frequencySlot)]);
-    HostParameter::endGesture (hostParameters[(size_t) (base + resonanceSlot)]);
-    gestureFilter = -1;
-}
-
 void DoubleFilterView::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || event.eventComponent != this)
         return;
 
-    endGestures();
+    gesture.end();
+    gesture.begin (state);
     dragging = true;
-    HostParameter::beginUndoTransaction (state);
 
     const bool first = firstEnabled.load(), second = secondEnabled.load();
 
@@ -550,10 +539,9 @@ void DoubleFilterView::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    gestureFilter = draggingFirst ? 0 : 1;
     const int base = draggingFirst ? 0 : secondGroup;
-    HostParameter::beginGesture (hostParameters[(size_t) (base + frequencySlot)]);
-    HostParameter::beginGesture (hostParameters[(size_t) (base + resonanceSlot)]);
+    gesture.add (hostParameters[(size_t) (base + frequencySlot)]);
+    gesture.add (hostParameters[(size_t) (base + resonanceSlot)]);
 
     (draggingFirst ? firstHandleX : secondHandleX) = event.x;
     (draggingFirst ? firstHandleY : secondHandleY) = event.y;
@@ -574,7 +562,7 @@ void DoubleFilterView::mouseUp (const juce::MouseEvent& event)
         return;
 
     dragging = false;
-    endGestures();
+    gesture.end();
 }
 
 void DoubleFilterView::dragTo (const juce::MouseEvent& event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OnOffContainer.h"
+#include "ParameterGesture.h"
 #include "ParameterRangeBinding.h"
 #include "UIView.h"
 
@@ -134,9 +135,8 @@ private:
     void dragTo (const juce::MouseEvent&);
     void updateHandlePositionsFromHost();
     float hostValue (int slot) const;
-    void endGestures();
 
-    int gestureFilter = -1;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleFilterView)
 };
