@@ -466,6 +466,13 @@ TEST_F (PresetBrowserTest, LayoutMatchesTheWorkedExampleWithAndWithoutThePackPan
     EXPECT_EQ (browser->presetsList->getBounds(), juce::Rectangle<int> (356, 45, 638, 310));
     EXPECT_EQ (browser->categoriesSelector->getBounds(), juce::Rectangle<int> (6, 244, 338, 111));
     EXPECT_EQ (browser->presetsList->getRowHeight(), 35);
+
+    // Both lists scroll by one row vertically and by 20 pixels horizontally.
+    for (auto* list : { browser->packsList.get(), browser->presetsList.get() })
+    {
+        EXPECT_DOUBLE_EQ (list->getVerticalScrollBar().getSingleStepSize(), 35.0);
+        EXPECT_DOUBLE_EQ (list->getHorizontalScrollBar().getSingleStepSize(), 20.0);
+    }
     EXPECT_NEAR (browser->searchField->getFont().getHeight(), 29.37f, 0.01f);
     EXPECT_EQ (browser->saveButton->getBounds(), juce::Rectangle<int> (6, 362, 246, 32));
     EXPECT_EQ (browser->saveAsButton->getBounds(), juce::Rectangle<int> (256, 362, 246, 32));

@@ -28,6 +28,28 @@ namespace
         window.shownBelowEnabled = s.belowEnabled;
     }
 
+    /** The centre height of a red stroke drawn over black in one pixel column, weighted by how
+        red each pixel is (an antialiased line covers two rows partly); -1 when there is none.
+        The level fill (red at alpha 51) stays below the weight's threshold. */
+    float strokeCentreInColumn (const juce::Image& image, int column)
+    {
+        float weightSum = 0.0f, weightedY = 0.0f;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto pixel = image.getPixelAt (column, y);
+            const auto red = (float) pixel.getRed();
+
+            if (red > 60.0f && red > 2.0f * (float) pixel.getGreen())
+            {
+                weightSum += red;
+                weightedY += red * ((float) y + 0.5f);
+            }
+        }
+
+        return weightSum > 0.0f ? weightedY / weightSum : -1.0f;
+    }
+
     class CompressorDisplayTest : public ControlsFixture
     {
     protected:
@@ -61,19 +83,33 @@ TEST (DoubleCompressorWindow, TransferCurveAtATableOfPoints)
         { "ratio 1: identity, in a knee",  { -20.0f, 1.0f, -40.0f, 1.0f, 4.0f }, -21.0f, -21.0f },
         { "ratio 1: identity, high",       { -20.0f, 1.0f, -40.0f, 1.0f, 4.0f }, -6.0f, -6.0f },
         { "knee 0: corner at the above threshold", { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f }, -20.0f, -20.0f },
-        { "knee 0: above the threshold",   { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f }, 0.0f, -15.0f },
+        { "knee 0: above the threshold",   { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f }, -4.0f, -16.0f },
         { "knee 0: between the thresholds", { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f }, -30.0f, -30.0f },
-        { "knee 0: below the below threshold", { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f }, -50.0f, -60.0f },
+        { "knee 0: below the below threshold", { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f }, -45.0f, -50.0f },
         { "below stage off: identity below", { -20.0f, 4.0f, -40.0f, 0.5f, 0.0f, false }, -50.0f, -50.0f },
         { "overlapping knees meet halfway", { -30.0f, 4.0f, -32.0f, 0.5f, 6.0f }, -31.0f, -31.0f },
     };
 
+    // The curve as painted: a 600 px window (10 px per dB) in red over black.
     DoubleCompressorWindow window;
+    window.setSize (600, 600);
+    window.colour = juce::Colour (0xffff6759);
 
     for (const auto& c : cases)
     {
         apply (window, c.settings);
-        EXPECT_NEAR (window.outputAt (normalised (c.inputDb)), normalised (c.outputDb), 2.0e-3f) << c.what;
+        juce::Image image (juce::Image::ARGB, 600, 600, true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colours::black);
+            window.paintEntireComponent (g, false);
+        }
+
+        // Where the red stroke crosses the input's pixel column, read back as an output level.
+        const auto column = juce::jlimit (0, 599, (int) (normalised (c.inputDb) * 600.0f));
+        const auto drawnY = strokeCentreInColumn (image, column);
+        ASSERT_GE (drawnY, 0.0f) << c.what;
+        EXPECT_NEAR ((1.0f - drawnY / 600.0f) * 60.0f - 60.0f, c.outputDb, 0.3f) << c.what;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "RadioContainer.h"
 
 #include <functional>
+#include <map>
 
 using namespace ControlsTest;
 
@@ -45,6 +46,18 @@ namespace
     }
 
     class ControlSnapshotTest : public ControlsFixture {};
+
+    /** The number of pixels in which two pictures of one size differ. */
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
 }
 
 TEST_F (ControlSnapshotTest, EveryProductControlInItsDefaultAndAChangedState)
@@ -207,36 +220,82 @@ TEST (ControlSnapshotInEditor, EveryProductControlAtItsProductSize)
     editor->setSize (1120, 500);
     editor->timerCallback();
 
-    struct Shot { const char* file; int index; };
-    const Shot shots[] = {
-        { "product_input_fader", Index::InputGain }, { "product_knee_knob", Index::Knee },
-        { "product_attack_factor_knob", Index::AttackFactor }, { "product_look_ahead", Index::LookAhead },
-        { "product_below_attack_switch", Index::BelowCompressorAttackExpander }, { "product_soft_clip", Index::LimiterOnOff },
-        { "product_crossover", Index::LowBandFrequency }, { "product_multiband", Index::MultibandCompressorView },
-        { "product_low_state", Index::LowBandCompressorState }, { "product_low_mute", Index::LowBandMute },
-        { "product_low_solo", Index::LowBandSolo }, { "product_low_input", Index::LowBandInput },
-        { "product_low_output", Index::LowBandOutput }, { "product_low_curve", Index::LowBandCompressorView },
-        { "product_low_above_threshold", Index::LowBandAboveThreshold }, { "product_sidechain_mode", Index::SidechainMode },
-        { "product_sidechain_meter", Index::SidechainMeter }, { "product_sidechain_filter", Index::SidechainLowPassFrequency },
-        { "product_sidechain_listen", Index::SidechainListen }, { "product_sidechain_gain", Index::SidechainGain },
-        { "product_low_sidechain", Index::LowBandSidechainState }, { "product_band_selector", Index::BandSelector },
-        { "product_dry_wet", Index::DryWet }, { "product_output_gain", Index::OutputGain },
+    // What each control draws at the design's defaults and after the changes below: colours
+    // that must appear (at any alpha: dimmed controls draw translucent) and whether the
+    // control's picture changes.
+    const juce::uint32 general = 0xff00b8f8, master = 0xffeee2df, sidechain = 0xff54bd61;
+    const juce::uint32 low = 0xffff6759, mid = 0xffffa600, high = 0xffffcc00;
+
+    struct Shot
+    {
+        const char* file;
+        int index;
+        std::vector<juce::uint32> drawnBefore, drawnAfter;
+        bool changes;
     };
 
-    auto shootAll = [&] (const char* suffix)
+    const Shot shots[] = {
+        { "product_input_fader", Index::InputGain, { general }, { general }, false },
+        { "product_knee_knob", Index::Knee, { general }, { general }, true },
+        { "product_attack_factor_knob", Index::AttackFactor, { general }, { general }, false },
+        { "product_look_ahead", Index::LookAhead, { general }, { general }, false },
+        { "product_below_attack_switch", Index::BelowCompressorAttackExpander, { general }, { general }, false },
+        { "product_soft_clip", Index::LimiterOnOff, { master }, { master }, false },
+        { "product_crossover", Index::LowBandFrequency, { 0xffc44f44, 0xffc47f00, 0xffc49c00 }, { 0xffc47f00, 0xffc49c00 }, true },
+        { "product_multiband", Index::MultibandCompressorView, { 0xffb6493f, 0xffb67600, 0xffb69100 },
+          { 0xffb6493f, 0xffb67600, 0xffb69100 }, true },
+        { "product_low_state", Index::LowBandCompressorState, { low }, { low }, false },
+        { "product_low_mute", Index::LowBandMute, { low }, { low }, true },
+        { "product_low_solo", Index::LowBandSolo, { low }, { low }, false },
+        { "product_low_input", Index::LowBandInput, { low }, { low }, false },
+        { "product_low_output", Index::LowBandOutput, { low }, { low }, false },
+        { "product_low_curve", Index::LowBandCompressorView, { low }, { mid }, true },
+        { "product_low_above_threshold", Index::LowBandAboveThreshold, { low }, { mid }, true },
+        { "product_sidechain_mode", Index::SidechainMode, { sidechain }, { sidechain }, true },
+        { "product_sidechain_meter", Index::SidechainMeter, {}, { sidechain }, true },
+        { "product_sidechain_filter", Index::SidechainLowPassFrequency, { sidechain }, { sidechain }, true },
+        { "product_sidechain_listen", Index::SidechainListen, { sidechain }, { sidechain }, true },
+        { "product_sidechain_gain", Index::SidechainGain, { sidechain }, { sidechain }, true },
+        { "product_low_sidechain", Index::LowBandSidechainState, { low }, { low }, true },
+        { "product_band_selector", Index::BandSelector, { low, mid, high }, { low, mid, high }, true },
+        { "product_dry_wet", Index::DryWet, { master }, { master }, false },
+        { "product_output_gain", Index::OutputGain, { master }, { master }, false },
+    };
+
+    std::map<int, juce::Image> before;
+
+    auto shootAll = [&] (const char* suffix, bool changed)
     {
         for (const auto& shot : shots)
         {
-            SCOPED_TRACE (shot.file);
+            SCOPED_TRACE (juce::String (shot.file) + suffix);
             auto* container = editor->getContainer (shot.index);
             ASSERT_NE (container, nullptr);
             ASSERT_FALSE (container->getBounds().isEmpty());
             const auto image = UITest::writeSnapshot (*container, juce::String (shot.file) + suffix);
-            EXPECT_EQ (image.getWidth(), container->getWidth());
+
+            for (const auto colour : changed ? shot.drawnAfter : shot.drawnBefore)
+                EXPECT_TRUE (UITest::anyNearIgnoringAlpha (image, image.getBounds(), juce::Colour (colour), 40, 12))
+                    << juce::Colour (colour).toDisplayString (true);
+
+            // A shown title is written in white (dimmed or not).
+            if (container->titleShown && container->getTitleLabel().getText().isNotEmpty())
+            {
+                EXPECT_TRUE (UITest::anyNearIgnoringAlpha (image, container->getTitleLabel().getBounds(), juce::Colours::white, 60, 12));
+            }
+
+            if (! changed)
+            {
+                before[shot.index] = image;
+            }
+            else if (shot.changes)
+            {
+                EXPECT_GT (differingPixels (before[shot.index], image), 0);
+            }
         }
     };
 
-    shootAll ("_default");
+    shootAll ("_default", false);
 
     // A changed state: band muted and soloed elsewhere, sidechain on, filters on, levels.
     fixture.setPlainValue ("LowBandMute", 1.0f);
@@ -254,7 +313,7 @@ TEST (ControlSnapshotInEditor, EveryProductControlAtItsProductSize)
     editor->timerCallback();
     editor->timerCallback();
 
-    shootAll ("_changed");
+    shootAll ("_changed", true);
 
     auto* crossover = dynamic_cast<DoubleSliderContainer*> (editor->getContainer (Index::LowBandFrequency));
     ASSERT_NE (crossover, nullptr);

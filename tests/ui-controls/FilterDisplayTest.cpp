@@ -28,6 +28,22 @@ namespace
             processor.setPlainValue ("SidechainHighPassState", highPassOn ? 1.0f : 0.0f);
         }
     };
+
+    /** The level in dB the drawn response curve shows at a frequency: the height of the
+        path's point in that frequency's pixel column (the path holds one point per column,
+        then closes along the bottom), read back through the -24..+24 dB axis. */
+    float drawnLevelAt (const DoubleFilterView& view, float hz)
+    {
+        const auto column = (float) juce::roundToInt (view.frequencyToX (hz));
+        const auto h = (float) view.getHeight();
+
+        for (juce::Path::Iterator it (view.responsePath); it.next();)
+            if (it.elementType == juce::Path::Iterator::lineTo && juce::approximatelyEqual (it.x1, column))
+                return (h - it.y1) * 48.0f / h - 24.0f;
+
+        ADD_FAILURE() << "no curve point in column " << column;
+        return 0.0f;
+    }
 }
 
 TEST_F (FilterDisplayTest, FlatAtZeroDecibelsWithBothFiltersOff)
@@ -40,15 +56,21 @@ TEST_F (FilterDisplayTest, FlatAtZeroDecibelsWithBothFiltersOff)
     EXPECT_FALSE (view.isFilterEnabled (0));
     EXPECT_FALSE (view.isFilterEnabled (1));
 
-    for (const float hz : { 20.0f, 200.0f, 2000.0f, 20000.0f })
-        EXPECT_FLOAT_EQ (view.responseLevelAt (hz, 1000.0f, 0.0f, 0.0f, 100.0f, 0.0f, 0.0f), 0.0f);
-
     const auto image = UITest::writeSnapshot (*filter, "sidechain_filter_off");
+
+    for (const float hz : { 20.0f, 200.0f, 2000.0f, 20000.0f })
+    {
+        EXPECT_NEAR (drawnLevelAt (view, hz), 0.0f, 1.0e-4f) << hz;
+
+        // The white curve crosses the middle of the view (0 dB) in that column.
+        const auto x = view.getX() + juce::roundToInt (view.frequencyToX (hz));
+        EXPECT_TRUE (UITest::anyNear (image, { x, view.getY() + view.getHeight() / 2 - 2, 1, 5 }, juce::Colours::white, 40)) << hz;
+    }
+
     EXPECT_TRUE (view.firstHandlePath.isEmpty());
     EXPECT_TRUE (view.secondHandlePath.isEmpty());
     // The curve's top is the middle of the view (0 dB).
     EXPECT_NEAR (view.responsePath.getBounds().getY(), 0.5f * (float) view.getHeight(), 1.0f);
-    juce::ignoreUnused (image);
 }
 
 TEST_F (FilterDisplayTest, LowPassHandleSitsAtItsFrequencyAndResonance)
@@ -74,14 +96,21 @@ TEST_F (FilterDisplayTest, LowPassHandleSitsAtItsFrequencyAndResonance)
     EXPECT_EQ (view.firstHandleX.load(), (int) expectedX);
     EXPECT_EQ (view.firstHandleY.load(), (int) expectedY);
 
-    UITest::writeSnapshot (*filter, "sidechain_filter_low_pass");
+    const auto image = UITest::writeSnapshot (*filter, "sidechain_filter_low_pass");
     EXPECT_FALSE (view.firstHandlePath.isEmpty());
     EXPECT_TRUE (view.secondHandlePath.isEmpty());
     EXPECT_NEAR (view.firstHandlePath.getBounds().getCentreX(), expectedX, 0.01f);
 
-    // The curve: flat well below the corner, falling well above it.
-    EXPECT_NEAR (view.responseLevelAt (50.0f, 1000.0f, 6.0f, 0.0f, 100.0f, 0.0f, 0.0f), 0.0f, 0.1f);
-    EXPECT_LT (view.responseLevelAt (8000.0f, 1000.0f, 6.0f, 0.0f, 100.0f, 0.0f, 0.0f), -20.0f);
+    // The drawn curve: flat well below the corner, raised by the resonance at it, falling well above it.
+    EXPECT_NEAR (drawnLevelAt (view, 50.0f), 0.0f, 0.1f);
+    EXPECT_NEAR (drawnLevelAt (view, frequency), resonance, 0.5f);
+    EXPECT_LT (drawnLevelAt (view, 8000.0f), -20.0f);
+
+    // In the picture: white at 0 dB in the 50 Hz column, nothing white there at 8 kHz.
+    const auto columnOf = [&] (float hz) { return view.getX() + juce::roundToInt (view.frequencyToX (hz)); };
+    const auto middle = view.getY() + view.getHeight() / 2;
+    EXPECT_TRUE (UITest::anyNear (image, { columnOf (50.0f), middle - 2, 1, 5 }, juce::Colours::white, 40));
+    EXPECT_FALSE (UITest::anyNear (image, { columnOf (8000.0f), middle - 2, 1, 5 }, juce::Colours::white, 40));
 
     EXPECT_EQ (view.firstValueLabel->getText(), DoubleFilterView::formatValueLabel (frequency, resonance));
 }

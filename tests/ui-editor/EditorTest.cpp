@@ -477,14 +477,21 @@ TEST_F (EditorTest, ControlEditorOpensOnlyForHostParameters)
     EXPECT_EQ (overlay.getBounds().getWidth(), e.getWidth());
 }
 
-TEST_F (EditorTest, EditorRemovesItsListenersBeforeItGoes)
+TEST_F (EditorTest, ClosingStopsTheDisplayAndLeavesChangesToTheNextEditor)
 {
     open();
+    EXPECT_TRUE (fixture.getProcessor().getKernel().publishDisplayValues.load());
     close();
 
-    // Changes after the editor closed reach nothing of it.
-    EXPECT_NO_FATAL_FAILURE (fixture.setPlainValue ("LowBandMute", 1.0f));
-    EXPECT_NO_FATAL_FAILURE (fixture.setPlainValue ("BandSelector", 2.0f));
+    // A closed editor leaves nothing behind: no editor, no published display values;
+    // host changes still land in the parameters, and the next editor opens with them.
+    EXPECT_EQ (fixture.getProcessor().getActiveEditor(), nullptr);
+    EXPECT_FALSE (fixture.getProcessor().getKernel().publishDisplayValues.load());
+
+    fixture.setPlainValue ("LowBandMute", 1.0f);
+    fixture.setPlainValue ("BandSelector", 2.0f);
+    EXPECT_FLOAT_EQ (fixture.getPlainValue ("LowBandMute"), 1.0f);
+    EXPECT_FLOAT_EQ (fixture.getPlainValue ("BandSelector"), 2.0f);
 
     auto& reopened = open();
     EXPECT_EQ (reopened.getProductDesign().getBandSection()->colour, highColour);

@@ -16,6 +16,31 @@ namespace HeaderTest
         processor.getPresetManager().loadPreset (preset);
     }
 
+    namespace
+    {
+        juce::String nameOf (const Preset* preset)  { return preset != nullptr ? preset->name : juce::String ("(none)"); }
+    }
+
+    void EditorStandIn::overwritePreset (Preset* preset)
+    {
+        calls.add ("overwritePreset " + nameOf (preset));
+    }
+
+    void EditorStandIn::savePresetAs (const juce::String& name, std::vector<juce::String> categories)
+    {
+        juce::StringArray joined;
+
+        for (const auto& category : categories)
+            joined.add (category);
+
+        calls.add ("savePresetAs " + name + " [" + joined.joinIntoString (",") + "]");
+    }
+
+    void EditorStandIn::deletePreset (Preset* preset)
+    {
+        calls.add ("deletePreset " + nameOf (preset));
+    }
+
     void EditorStandIn::randomiseParameters()
     {
         calls.add ("randomiseParameters");

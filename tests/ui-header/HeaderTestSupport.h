@@ -21,9 +21,9 @@ namespace HeaderTest
 
         void selectDirectory (PresetDirectory*) override          { calls.add ("selectDirectory"); }
         void selectPreset (Preset* preset) override;
-        void overwritePreset (Preset*) override                   { calls.add ("overwritePreset"); }
-        void savePresetAs (const juce::String& name, std::vector<juce::String>) override { calls.add ("savePresetAs " + name); }
-        void deletePreset (Preset*) override                      { calls.add ("deletePreset"); }
+        void overwritePreset (Preset* preset) override;
+        void savePresetAs (const juce::String& name, std::vector<juce::String> categories) override;
+        void deletePreset (Preset* preset) override;
         void setCategoryFilter (std::vector<juce::String>) override { calls.add ("setCategoryFilter"); }
         void setSearchText (const juce::String&) override         { calls.add ("setSearchText"); }
         void favouritesChanged() override                         { calls.add ("favouritesChanged"); }

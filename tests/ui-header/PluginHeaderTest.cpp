@@ -293,16 +293,51 @@ TEST_F (PluginHeaderTest, UnsafeAddressesAreNotOpened)
     EXPECT_FALSE (marker.exists());
 }
 
+TEST_F (PluginHeaderTest, SaveAndDeleteWithoutACurrentPreset)
+{
+    // A user preset that is deleted while current leaves no current preset behind.
+    ASSERT_TRUE (manager().savePreset ("Header Gone", {}));
+    ASSERT_TRUE (manager().selectPresetByName ("HEADER GONE", true));
+    ASSERT_TRUE (manager().deletePreset (manager().getCurrentPreset()));
+    ASSERT_EQ (manager().getCurrentPreset(), nullptr);
+
+    manager().categoryFilter = { "hard", "mix" };
+    editor.calls.clear();
+
+    // Save goes to "save as" under the last name given (none yet) with the category filter;
+    // delete does nothing.
+    header->savePreset();
+    header->savePresetAs ("My Sound", { "mix" });
+    header->savePreset();
+    header->deleteCurrentPreset();
+
+    EXPECT_EQ (editor.calls, juce::StringArray ({ "savePresetAs  [hard,mix]", "savePresetAs My Sound [mix]",
+                                                  "savePresetAs My Sound [hard,mix]" }));
+}
+
+TEST_F (PluginHeaderTest, SaveAndDeleteActOnTheCurrentPreset)
+{
+    auto* preset = showPresets (manager().getFilteredPresets()[1]->name);
+    ASSERT_NE (preset, nullptr);
+    ASSERT_EQ (manager().getCurrentPreset(), preset);
+    header->savePresetAs ("My Sound", { "mix" });
+    editor.calls.clear();
+
+    header->savePreset();
+    header->deleteCurrentPreset();
+    const juce::StringArray expected { "overwritePreset " + preset->name, "deletePreset " + preset->name };
+    EXPECT_EQ (editor.calls, expected);
+}
+
 TEST_F (PluginHeaderTest, ForwardsBrowserActionsOnlyWithADelegate)
 {
-    header->savePresetAs ("My Sound", { "mix" });
-    header->savePreset();   // no current preset yet: saves under the last name
     header->categoryFilterChanged ({ "hard" });
     header->searchTextChanged ("bass");
     header->favouritesChanged (nullptr);
+    header->savePresetAs ("My Sound", { "mix" });
 
-    EXPECT_EQ (editor.calls, juce::StringArray ({ "savePresetAs My Sound", "overwritePreset", "setCategoryFilter",
-                                                  "setSearchText", "favouritesChanged" }));
+    EXPECT_EQ (editor.calls, juce::StringArray ({ "setCategoryFilter", "setSearchText", "favouritesChanged",
+                                                  "savePresetAs My Sound [mix]" }));
 
     header->delegate = nullptr;
     editor.calls.clear();

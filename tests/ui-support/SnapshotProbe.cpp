@@ -79,6 +79,25 @@ namespace UITest
         return ! boundsOfColour (image, area, colour, tolerance).isEmpty();
     }
 
+    bool anyNearIgnoringAlpha (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                               int minimumAlpha, int tolerance)
+    {
+        area = area.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+
+                if (p.getAlpha() >= minimumAlpha && isNear (p.withAlpha ((juce::uint8) 255), colour.withAlpha ((juce::uint8) 255), tolerance))
+                    return true;
+            }
+        }
+
+        return false;
+    }
+
     juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
                                          int tolerance)
     {

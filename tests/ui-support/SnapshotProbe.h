@@ -38,6 +38,11 @@ namespace UITest
     /** Whether any pixel of a rectangle is near a colour. */
     bool anyNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 8);
 
+    /** Whether a pixel of the rectangle has the colour's red, green and blue at any alpha of at
+        least minimumAlpha (thin antialiased lines and dimmed controls are drawn partly transparent). */
+    bool anyNearIgnoringAlpha (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
+                               int minimumAlpha = 40, int tolerance = 30);
+
     /** The bounding box of the pixels of a rectangle that are near a colour (empty for none). */
     juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
                                          int tolerance = 8);

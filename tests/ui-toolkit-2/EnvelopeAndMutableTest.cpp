@@ -3,6 +3,8 @@
 #include "ADSRContainer.h"
 #include "MutableContainer.h"
 
+#include <algorithm>
+
 namespace
 {
     using ViewTest::ParameterSpec;
@@ -231,5 +233,21 @@ TEST_F (MutableFixture, ChangesShowOverrideTextsAndDimDependents)
     container->refresh();                        // nothing pending: nothing changes
     EXPECT_TRUE (container->slider3->inactive);
 
-    UITest::writeSnapshot (*container, "toolkit-mutable-container");
+    // In the picture the dimmed third slider's outline is faint next to the first one's, and
+    // the knob between them is drawn in the accent colour.
+    const auto image = UITest::writeSnapshot (*container, "toolkit-mutable-container");
+    const auto strongestAlpha = [&image] (juce::Rectangle<int> area)
+    {
+        int strongest = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                strongest = std::max (strongest, (int) image.getPixelAt (x, y).getAlpha());
+
+        return strongest;
+    };
+
+    EXPECT_GT (strongestAlpha (container->slider1->getBounds()), 150);
+    EXPECT_LT (strongestAlpha (container->slider3->getBounds()), 110);
+    EXPECT_TRUE (UITest::anyNear (image, container->knob2->getBounds(), juce::Colour (0xff00b8f8), 20));
 }

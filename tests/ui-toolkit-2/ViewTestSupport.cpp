@@ -2,8 +2,6 @@
 
 #include "HostParameter.h"
 
-#include <cstdlib>
-
 namespace ViewTest
 {
     SmallLayout::SmallLayout (std::vector<ParameterSpec> parameterSpecs)
@@ -71,25 +69,6 @@ namespace ViewTest
     {
         auto* h = host (identifier);
         h->setValueNotifyingHost (h->convertTo0to1 (plainValue));
-    }
-
-    bool anyNearIgnoringAlpha (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
-                               int minimumAlpha, int tolerance)
-    {
-        area = area.getIntersection (image.getBounds());
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-
-                if (p.getAlpha() >= minimumAlpha && std::abs (p.getRed() - colour.getRed()) <= tolerance
-                    && std::abs (p.getGreen() - colour.getGreen()) <= tolerance
-                    && std::abs (p.getBlue() - colour.getBlue()) <= tolerance)
-                    return true;
-            }
-
-        return false;
     }
 
     int countSubPaths (const juce::Path& path)

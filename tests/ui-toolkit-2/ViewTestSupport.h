@@ -55,10 +55,7 @@ namespace ViewTest
     /** Records what containers hand to the control editor. */
     using UITest::RecordingDelegate;
 
-    /** Whether a pixel of the rectangle has the colour's hue at any alpha of at least
-        minimumAlpha (thin antialiased lines are drawn partly transparent). */
-    bool anyNearIgnoringAlpha (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
-                               int minimumAlpha = 40, int tolerance = 30);
+    using UITest::anyNearIgnoringAlpha;
 
     /** The number of sub-paths of a path. */
     int countSubPaths (const juce::Path& path);

@@ -132,13 +132,34 @@ TEST_F (ToolkitSnapshotTest, GroupsButtonsAndLampsDrawTheirStates)
     EXPECT_LT (UITest::fractionNear (bitsImage, bits->buttons[1]->getBounds(), juce::Colour (accent), 20), 0.1f);
     EXPECT_GT (UITest::fractionNear (bitsImage, bits->buttons[2]->getBounds(), juce::Colour (accent), 20), 0.3f);
 
+    processor.setPlainValue ("MidBandMute", 1.0f);
     auto group = buildAs<OnOffGroupContainer> (onOffGroupContainer, "LowBandMute", { "MidBandMute", "HighBandMute" },
                                                { "LOW", "MID", "HIGH" });
-    UITest::writeSnapshot (*group, "toolkit-on-off-group");
+    tick (*group);
+    auto groupImage = UITest::writeSnapshot (*group, "toolkit-on-off-group");
+    // The switched-on entry is filled in the accent colour with its text in black; the others are outlined.
+    const auto mid = group->buttons[1]->getBounds();
+    EXPECT_GT (UITest::fractionNear (groupImage, mid, juce::Colour (accent), 20), 0.3f);
+    EXPECT_TRUE (UITest::anyNear (groupImage, mid.reduced (mid.getWidth() / 4, mid.getHeight() / 4), juce::Colours::black, 40));
 
-    auto button = buildAs<SimpleButtonContainer> (simpleButtonContainer, "SidechainListen", {}, {}, {}, { 0, 0, 160, 50 });
-    button->setName ("all");
-    UITest::writeSnapshot (*button, "toolkit-simple-button");
+    for (const size_t off : { (size_t) 0, (size_t) 2 })
+    {
+        const auto area = group->buttons[off]->getBounds();
+        EXPECT_LT (UITest::fractionNear (groupImage, area, juce::Colour (accent), 20), 0.2f) << off;
+        EXPECT_TRUE (UITest::anyNear (groupImage, area, juce::Colour (accent), 20)) << off;
+    }
+
+    // The button shows the container's name as its text: black letters on the accent fill.
+    auto button = as<SimpleButtonContainer> (buildContainer (simpleButtonContainer, "SidechainListen", {}, {}, {}, "all",
+                                                             { 0, 0, 160, 50 }),
+                                             simpleButtonContainer);
+    ASSERT_NE (button, nullptr);
+    auto buttonImage = UITest::writeSnapshot (*button, "toolkit-simple-button");
+    const auto face = button->button->getBounds();
+    const auto middle = face.reduced (face.getWidth() / 3, face.getHeight() / 4);
+    EXPECT_TRUE (UITest::anyNear (buttonImage, face.withWidth (face.getWidth() / 6).reduced (0, face.getHeight() / 4),
+                                  juce::Colour (accent), 20));
+    EXPECT_TRUE (UITest::anyNear (buttonImage, middle, juce::Colours::black, 60));
 
     auto led = buildAs<LEDContainer> (ledContainer, "SidechainMeter", {}, {}, {}, { 0, 0, 80, 80 });
     processor.publish (processor.indexOf ("SidechainMeter"), { 1.0f });
@@ -153,18 +174,61 @@ TEST_F (ToolkitSnapshotTest, GroupsButtonsAndLampsDrawTheirStates)
     expectProbes (resting, { { "lamp at rest", lamp.x, lamp.y, juce::Colour (accent).withAlpha ((juce::uint8) 0x66), 10 } });
 
     auto scope = buildAs<MultiOscilloscopeContainer> (multiOscilloscopeContainer, "MultibandCompressorView");
-    UITest::writeSnapshot (*scope, "toolkit-multi-oscilloscope");
+    auto scopeImage = UITest::writeSnapshot (*scope, "toolkit-multi-oscilloscope");
+    // Four curve colours (blue, green, orange, red) inside a white frame; the full-height
+    // row of curves reaches close to the frame's top and bottom.
+    const auto frame = scope->view->getBounds();
+
+    for (const juce::uint32 colour : { 0xff00b8f8u, 0xff54bd61u, 0xffffa600u, 0xffff6759u })
+        EXPECT_TRUE (UITest::anyNear (scopeImage, frame.reduced (3), juce::Colour (colour), 12))
+            << juce::Colour (colour).toDisplayString (true);
+
+    expectProbes (scopeImage, { { "frame, left", frame.getX(), frame.getCentreY(), juce::Colour (white), 10 },
+                                { "frame, top", frame.getCentreX(), frame.getY(), juce::Colour (white), 10 } });
+    const auto reach = UITest::boundsOfColour (scopeImage, frame.reduced (3), juce::Colour (0xff00b8f8).darker (0.4f), 12);
+    EXPECT_LT (reach.getY(), frame.getY() + frame.getHeight() / 8);
+    EXPECT_GT (reach.getBottom(), frame.getBottom() - frame.getHeight() / 8);
 }
 
 #include "CompressorViewContainer.h"
 
-TEST_F (ToolkitSnapshotTest, CompressorViewFrameHoldsItsWindow)
+TEST_F (ToolkitSnapshotTest, CompressorViewDrawsTheFivePublishedValues)
 {
-    auto compressor = buildAs<CompressorViewContainer> (compressorViewContainer, "LowBandCompressorView",
-                                                        { "LowBandAboveThreshold", "LowBandBelowThreshold" });
+    // The multiband display publishes six values: enough for the window's five.
+    const auto index = processor.indexOf ("MultibandCompressorView");
+    auto compressor = buildAs<CompressorViewContainer> (compressorViewContainer, "MultibandCompressorView",
+                                                        { "LowBandAboveThreshold", "LowBandBelowThreshold" },
+                                                        {}, {}, { 0, 0, 260, 260 });
     compressor->setAccentColour (juce::Colour (0xffff6759));
+    const auto area = compressor->view->getBounds();
+    const auto w = (float) area.getWidth(), h = (float) area.getHeight();
+
+    // The curve's pixel at a fraction x of the width for a line from (x0, y0) to (x1, y1) (fractions).
+    const auto curveAt = [&] (float fx, float x0, float y0, float x1, float y1)
+    {
+        const auto fy = y0 + (y1 - y0) * (fx - x0) / (x1 - x0);
+        return juce::Rectangle<int> (area.getX() + (int) (fx * w) - 1, area.getY() + (int) (fy * h) - 2, 3, 5);
+    };
+
+    const juce::Colour red (0xffff6759);
+    const auto fill = red.withAlpha ((juce::uint8) 51);
+
+    // Threshold -30 dB, ratio 4 (inverse 0.25), no knee, level 80 (-20 dB), no make-up gain:
+    // the identity up to the middle, a quarter of the slope above it, filled to 5/8 of the width.
+    processor.publish (index, { -30.0f, 0.25f, 0.0f, 80.0f, 0.0f, 0.0f });
+    tick (*compressor);
     auto image = UITest::writeSnapshot (*compressor, "toolkit-compressor-view");
-    EXPECT_EQ (compressor->view->colour, juce::Colour (0xffff6759));
-    EXPECT_FALSE (compressor->view->getBounds().isEmpty());
-    EXPECT_EQ (image.getWidth(), compressor->getWidth());
+    EXPECT_TRUE (UITest::anyNear (image, curveAt (0.3f, 0.0f, 1.0f, 0.5f, 0.5f), red, 30));
+    EXPECT_TRUE (UITest::anyNear (image, curveAt (0.8f, 0.5f, 0.5f, 1.0f, 0.375f), red, 30));
+    EXPECT_FALSE (UITest::anyNear (image, curveAt (0.8f, 0.0f, 1.0f, 1.0f, 0.0f), red, 30));   // not the identity
+    expectProbes (image, { { "level fill", area.getX() + (int) (0.55f * w), area.getBottom() - 6, fill, 12 },
+                           { "beyond the level", area.getX() + (int) (0.7f * w), area.getBottom() - 6,
+                             juce::Colour (0x00000000), 12 } });
+
+    // New published values move the curve on the next tick: threshold -12 dB, ratio 2, make-up 6 dB.
+    processor.publish (index, { -12.0f, 0.5f, 0.0f, 80.0f, 6.0f, 0.0f });
+    tick (*compressor);
+    auto moved = UITest::writeSnapshot (*compressor, "toolkit-compressor-view-moved");
+    EXPECT_TRUE (UITest::anyNear (moved, curveAt (0.5f, 0.0f, 0.9f, 0.8f, 0.1f), red, 30));
+    EXPECT_FALSE (UITest::anyNear (moved, curveAt (0.3f, 0.0f, 1.0f, 0.5f, 0.5f), red, 30));
 }

@@ -350,16 +350,6 @@ void Editor::colourLinkedDropdowns()
     }
 }
 
-Section* Editor::findSection (int parameterIndex) const
-{
-    for (auto* page : design->pages)
-        for (auto* section : page->getSections())
-            if (section->items.count (parameterIndex) != 0)
-                return section;
-
-    return nullptr;
-}
-
 UIContainer* Editor::getContainer (int parameterIndex) const
 {
     const auto found = containers.find (parameterIndex);
@@ -429,8 +419,8 @@ void Editor::parameterChanged (const juce::String& parameterID, float newValue)
     if (index < 0 || index >= numPendingValues)
         return;
 
-    pendingValues[index].value.store (newValue, std::memory_order_relaxed);
-    pendingValues[index].dirty.store (true, std::memory_order_release);
+    pendingValues[(size_t) index].value.store (newValue, std::memory_order_relaxed);
+    pendingValues[(size_t) index].dirty.store (true, std::memory_order_release);
     anyPending.store (true, std::memory_order_release);
 }
 
@@ -443,10 +433,10 @@ void Editor::takePendingChanges()
 
     for (int index = 0; index < numPendingValues; ++index)
     {
-        if (! pendingValues[index].dirty.exchange (false, std::memory_order_acq_rel))
+        if (! pendingValues[(size_t) index].dirty.exchange (false, std::memory_order_acq_rel))
             continue;
 
-        const auto value = pendingValues[index].value.load (std::memory_order_relaxed);
+        const auto value = pendingValues[(size_t) index].value.load (std::memory_order_relaxed);
         ControlRules::storeParameterChange (enableRules, switches, index, value);
         handleParameterChange (index, value);
     }

@@ -118,9 +118,6 @@ public:
         0.8 x that width, keeping the design's aspect ratio. */
     static juce::Point<float> getInitialSize (const PluginDesign& design, float displayWidth) noexcept;
 
-    /** The section of the first page that lists a parameter index, or null. */
-    Section* findSection (int parameterIndex) const;
-
     /** Takes the pending parameter values now (the tick does it first). */
     void takePendingChanges();
 

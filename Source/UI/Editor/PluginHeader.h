@@ -46,9 +46,6 @@ public:
     /** Shows the name, with a leading "*" while the preset manager reports the preset modified. */
     void setPresetName (const juce::String& name);
 
-    /** The preset name as shown (without the modified mark). */
-    const juce::String& getPresetName() const noexcept   { return presetName; }
-
     void toggleAboutOverlay();
     void togglePresetBrowser();
 

@@ -315,12 +315,9 @@ void PresetBrowser::resized()
 
     const auto rowHeight = juce::jmax (1, (int) (h * 0.1f));
 
+    // The row height also gives the lists' scroll steps: one row vertically, 20 pixels horizontally.
     for (auto* list : { packsList.get(), presetsList.get() })
-    {
         list->setRowHeight (rowHeight);
-        list->getVerticalScrollBar().setSingleStepSize (1.0);
-        list->getHorizontalScrollBar().setSingleStepSize (20.0);
-    }
 
     const auto M = juce::jmax (1.0f, 0.5f * getDoubleMargin());
     const auto iaw = (int) aw;

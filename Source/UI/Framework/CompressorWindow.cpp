@@ -17,10 +17,7 @@ namespace
     }
 }
 
-CompressorWindow::~CompressorWindow()
-{
-    endGestures();
-}
+CompressorWindow::~CompressorWindow() = default;
 
 bool CompressorWindow::updateShownValues()
 {
@@ -111,31 +108,20 @@ void CompressorWindow::paint (juce::Graphics& g)
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, W, H), 0.5f * lineThickness);
 }
 
-void CompressorWindow::endGestures()
-{
-    if (! gestureActive)
-        return;
-
-    HostParameter::endGesture (firstParameter);
-    HostParameter::endGesture (secondParameter);
-    gestureActive = false;
-}
-
 void CompressorWindow::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         return;
 
-    endGestures();
-    HostParameter::beginUndoTransaction (state);
+    gesture.end();
+    gesture.begin (state);
     pressX = event.x;
     pressY = event.y;
     firstStartNormalised = normalisedOf (firstParameter);
     secondStartNormalised = normalisedOf (secondParameter);
 
-    HostParameter::beginGesture (firstParameter);
-    HostParameter::beginGesture (secondParameter);
-    gestureActive = true;
+    gesture.add (firstParameter);
+    gesture.add (secondParameter);
 }
 
 void CompressorWindow::mouseDrag (const juce::MouseEvent& event)
@@ -161,5 +147,5 @@ void CompressorWindow::mouseDrag (const juce::MouseEvent& event)
 void CompressorWindow::mouseUp (const juce::MouseEvent&)
 {
     // The drag's gesture ends with the release (the drag itself keeps no other state).
-    endGestures();
+    gesture.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterGesture.h"
 #include "UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,8 +56,7 @@ public:
     float secondStartNormalised = 1.0f;
 
 private:
-    void endGestures();
-    bool gestureActive = false;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorWindow)
 };

@@ -149,9 +149,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::build (ParameterBase* parameter, 
                                 std::move (labels), std::move (colours) };
     checkArguments (arguments);
 
-    if (auto creator = getCreator (containerType))
-        return creator (arguments);
-
-    // The type's container class is not part of the product yet: nothing is built.
-    return nullptr;
+    // Every type of the vocabulary has its creator.
+    const auto creator = getCreator (containerType);
+    jassert (creator != nullptr);
+    return creator (arguments);
 }

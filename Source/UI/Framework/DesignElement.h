@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class UIContainer;
@@ -51,12 +52,12 @@ struct DesignElement
 using DesignElementList = std::map<int, DesignElement>;
 
 /** Builds an element list from (key, element) pairs; a repeated key keeps its first element. */
-inline DesignElementList makeDesignElementList (std::initializer_list<std::pair<int, DesignElement>> pairs)
+inline DesignElementList makeDesignElementList (std::vector<std::pair<int, DesignElement>> pairs)
 {
     DesignElementList list;
 
-    for (const auto& pair : pairs)
-        list.emplace (pair.first, pair.second);   // emplace keeps an existing key's element
+    for (auto& [key, element] : pairs)
+        list.emplace (key, std::move (element));   // emplace keeps an existing key's element
 
     return list;
 }

@@ -87,35 +87,6 @@ juce::Path DoubleCompressorWindow::createTransferPath (float W, float H) const
     return path;
 }
 
-float DoubleCompressorWindow::outputAt (float normalisedInput) const
-{
-    constexpr float size = 4096.0f;
-    const auto path = createTransferPath (size, size);
-    const float x = normalisedInput * size;
-
-    // The curve only moves right; find the flattened segment that spans x.
-    juce::PathFlatteningIterator it (path, {}, 0.01f);
-    float lastY = 0.0f;
-    bool found = false;
-
-    while (it.next())
-    {
-        const float x1 = it.x1, y1 = it.y1, x2 = it.x2, y2 = it.y2;
-
-        if (x >= std::min (x1, x2) && x <= std::max (x1, x2))
-        {
-            lastY = x2 != x1 ? y1 + (y2 - y1) * (x - x1) / (x2 - x1) : y2;
-            found = true;
-            break;
-        }
-
-        lastY = y2;
-    }
-
-    juce::ignoreUnused (found);
-    return 1.0f - lastY / size;
-}
-
 void DoubleCompressorWindow::paint (juce::Graphics& g)
 {
     const float W = (float) getWidth();

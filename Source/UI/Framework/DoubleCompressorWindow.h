@@ -39,10 +39,6 @@ public:
         ends at the right edge). */
     juce::Path createTransferPath (float width, float height) const;
 
-    /** The output level (normalised 0..1) of the static curve at a normalised input
-        level, as the curve draws it (straight segments and quadratic knees). */
-    float outputAt (float normalisedInput) const;
-
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::RangedAudioParameter* aboveThresholdParameter = nullptr;
     juce::RangedAudioParameter* belowThresholdParameter = nullptr;

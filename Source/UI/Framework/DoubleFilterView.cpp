@@ -63,7 +63,7 @@ DoubleFilterView::DoubleFilterView (const FilterGroup& first, const FilterGroup&
 
 DoubleFilterView::~DoubleFilterView()
 {
-    endGestures();
+    gesture.end();
     secondSwitch.reset();
     firstSwitch.reset();
 }
@@ -122,32 +122,6 @@ void DoubleFilterView::updateValueLabels (float f1, float q1, float f2, float q2
     secondValueLabel->setColour (juce::Label::textColourId, colourFor (secondEnabled.load()));
     firstValueLabel->setText (formatValueLabel (f1, q1), juce::dontSendNotification);
     secondValueLabel->setText (formatValueLabel (f2, q2), juce::dontSendNotification);
-}
-
-float DoubleFilterView::responseLevelAt (float hz, float f1, float q1, float g1, float f2, float q2, float g2) const
-{
-    const bool enabled[2] = { firstEnabled.load(), secondEnabled.load() };
-    const float frequencies[2] = { juce::jlimit (12.0f, maximumDisplayFrequency, f1), juce::jlimit (12.0f, maximumDisplayFrequency, f2) };
-    const float resonances[2] = { juce::jlimit (-24.0f, 24.0f, q1), juce::jlimit (-24.0f, 24.0f, q2) };
-    const float gains[2] = { g1, g2 };
-    const int types[2] = { firstFilterType, secondFilterType };
-
-    const double f = juce::jlimit (12.0, (double) maximumDisplayFrequency, (double) hz);
-    double magnitude = 1.0;
-
-    for (int i = 0; i < 2; ++i)
-    {
-        if (! enabled[i])
-            continue;
-
-        BiquadCoefficients coefficients;
-        coefficients.sampleRate = (float) displaySampleRate;
-        coefficients.design (frequencies[i], resonances[i], gains[i], types[i]);
-        magnitude *= coefficients.magnitudeAt (f);
-    }
-
-    const double level = magnitude > 0.0 ? 20.0 * std::log10 (magnitude) : -(double) decibelRange;
-    return (float) juce::jlimit (-(double) decibelRange, (double) decibelRange, level);
 }
 
 void DoubleFilterView::buildResponse (juce::Path& path, float f1, float q1, float g1, float f2, float q2, float g2)
@@ -533,25 +507,14 @@ void DoubleFilterView::mouseMove (const juce::MouseEvent& event)
     }
 }
 
-void DoubleFilterView::endGestures()
-{
-    if (gestureFilter < 0)
-        return;
-
-    const int base = gestureFilter == 0 ? 0 : secondGroup;
-    HostParameter::endGesture (hostParameters[(size_t) (base + frequencySlot)]);
-    HostParameter::endGesture (hostParameters[(size_t) (base + resonanceSlot)]);
-    gestureFilter = -1;
-}
-
 void DoubleFilterView::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || event.eventComponent != this)
         return;
 
-    endGestures();
+    gesture.end();
+    gesture.begin (state);
     dragging = true;
-    HostParameter::beginUndoTransaction (state);
 
     const bool first = firstEnabled.load(), second = secondEnabled.load();
 
@@ -576,10 +539,9 @@ void DoubleFilterView::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    gestureFilter = draggingFirst ? 0 : 1;
     const int base = draggingFirst ? 0 : secondGroup;
-    HostParameter::beginGesture (hostParameters[(size_t) (base + frequencySlot)]);
-    HostParameter::beginGesture (hostParameters[(size_t) (base + resonanceSlot)]);
+    gesture.add (hostParameters[(size_t) (base + frequencySlot)]);
+    gesture.add (hostParameters[(size_t) (base + resonanceSlot)]);
 
     (draggingFirst ? firstHandleX : secondHandleX) = event.x;
     (draggingFirst ? firstHandleY : secondHandleY) = event.y;
@@ -600,7 +562,7 @@ void DoubleFilterView::mouseUp (const juce::MouseEvent& event)
         return;
 
     dragging = false;
-    endGestures();
+    gesture.end();
 }
 
 void DoubleFilterView::dragTo (const juce::MouseEvent& event)

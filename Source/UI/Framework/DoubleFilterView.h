@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OnOffContainer.h"
+#include "ParameterGesture.h"
 #include "ParameterRangeBinding.h"
 #include "UIView.h"
 
@@ -74,10 +75,6 @@ public:
         no division by zero on narrow views). */
     double frequencyOfColumn (int column) const noexcept;
 
-    /** The response level in dB of the two filters at a frequency, as the curve draws it
-        (clamped to the axis; 0 dB when neither filter is enabled). */
-    float responseLevelAt (float hz, float f1, float q1, float g1, float f2, float q2, float g2) const;
-
     /** "12000 Hz\n-3.0 dB" */
     static juce::String formatValueLabel (float hz, float resonanceDb);
 
@@ -138,9 +135,8 @@ private:
     void dragTo (const juce::MouseEvent&);
     void updateHandlePositionsFromHost();
     float hostValue (int slot) const;
-    void endGestures();
 
-    int gestureFilter = -1;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleFilterView)
 };

@@ -256,10 +256,5 @@ DesignElementList MultibandCompressorDesign::getElements()
         pairs.push_back ({ base + 11, element ("", Type::doubleCompressorViewContainer, { base + 1, base + 3 }) });
     }
 
-    DesignElementList list;
-
-    for (auto& [key, designElement] : pairs)
-        list.emplace (key, std::move (designElement)); // a repeated key keeps its first element
-
-    return list;
+    return makeDesignElementList (std::move (pairs));
 }

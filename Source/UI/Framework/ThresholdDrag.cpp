@@ -2,15 +2,10 @@
 
 #include "HostParameter.h"
 
-ThresholdDrag::~ThresholdDrag()
-{
-    end();
-}
-
 void ThresholdDrag::begin (juce::AudioProcessorValueTreeState* state, float pressedProportion)
 {
     end();
-    HostParameter::beginUndoTransaction (state);
+    gesture.begin (state);
     startProportion = pressedProportion;
 }
 
@@ -20,7 +15,7 @@ void ThresholdDrag::add (juce::RangedAudioParameter* parameter, float startNorma
         return;
 
     entries.push_back ({ parameter, startNormalised });
-    parameter->beginChangeGesture();
+    gesture.add (parameter);
 }
 
 void ThresholdDrag::moveTo (float proportion, float levelRange,
@@ -47,8 +42,6 @@ void ThresholdDrag::moveTo (float proportion, float levelRange,
 
 void ThresholdDrag::end()
 {
-    for (auto& entry : entries)
-        HostParameter::endGesture (entry.parameter);
-
+    gesture.end();
     entries.clear();
 }

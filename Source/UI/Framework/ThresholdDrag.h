@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterGesture.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -11,14 +13,13 @@
     levels run from -levelRange to 0 dB. Each dragged threshold follows the
     pointer from where it stood at the press; while both an above and a below
     threshold exist, the below threshold never ends above the above threshold.
-    Every dragged parameter holds one host gesture from add() until end() (or
-    destruction).
+    The drag is one undo step; every dragged parameter holds one host gesture
+    from add() until end() (or destruction).
 */
 class ThresholdDrag
 {
 public:
     ThresholdDrag() = default;
-    ~ThresholdDrag();
 
     /** Ends any open gestures, opens one undo step on the state and remembers the
         pressed height. */
@@ -46,6 +47,7 @@ private:
 
     std::vector<Entry> entries;
     float startProportion = 0.0f;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE (ThresholdDrag)
 };

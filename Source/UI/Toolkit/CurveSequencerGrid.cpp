@@ -1,7 +1,6 @@
 #include "CurveSequencerGrid.h"
 
 #include "DesignScale.h"
-#include "HostParameter.h"
 
 #include <cmath>
 
@@ -133,9 +132,7 @@ void CurveSequencerGrid::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
         return;
 
-    if (state != nullptr && state->undoManager != nullptr)
-        state->undoManager->beginNewTransaction();
-
+    gesture.begin (state);
     editingShape = event.position.y > (float) getHeight() * valueAreaRatio;
     pressedStep = stepAt (event.position.x);
     mouseDrag (event);
@@ -159,7 +156,7 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& event)
         {
             const auto copied = steps[(size_t) pressedStep]->shape.load();
             step.setShape (copied);
-            HostParameter::assignSnapped (step.shapeStateParameter, (float) copied);
+            gesture.assignSnapped (step.shapeStateParameter, (float) copied);
         }
 
         return;
@@ -176,7 +173,7 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& event)
         v = snapLevel (v);
 
     step.value.store (v);
-    HostParameter::assignSnapped (step.levelStateParameter, v);
+    gesture.assignSnapped (step.levelStateParameter, v);
 }
 
 void CurveSequencerGrid::mouseUp (const juce::MouseEvent& event)
@@ -189,8 +186,9 @@ void CurveSequencerGrid::mouseUp (const juce::MouseEvent& event)
         auto& step = *steps[(size_t) pressedStep];
         const auto next = (step.shape.load() + 1) % curveShapeCount;
         step.setShape (next);
-        HostParameter::assignSnapped (step.shapeStateParameter, (float) next);
+        gesture.assignSnapped (step.shapeStateParameter, (float) next);
     }
 
     editingShape = false;
+    gesture.end();
 }

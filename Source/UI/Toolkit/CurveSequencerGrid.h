@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurveSequencerStep.h"
+#include "ParameterGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,7 +23,7 @@ struct GridLine
     area draws the levels of the steps it passes; a click in a footer cycles
     the step's shape (five clicks return it to the start); a drag that starts
     in a footer copies that step's shape to the steps it passes. Each press is
-    one undo transaction.
+    one undo step, with one host gesture for every parameter it changes.
 */
 class CurveSequencerGrid : public juce::Component
 {
@@ -57,6 +58,7 @@ public:
     bool combineLines = false;
     std::vector<std::unique_ptr<juce::Label>> labels;
     juce::Font font;
+    ParameterGesture gesture;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveSequencerGrid)

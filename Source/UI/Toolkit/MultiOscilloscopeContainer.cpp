@@ -12,15 +12,6 @@ MultiOscilloscopeContainer::MultiOscilloscopeContainer (ParameterUI* parameterTo
 
 MultiOscilloscopeContainer::~MultiOscilloscopeContainer() = default;
 
-void MultiOscilloscopeContainer::refresh()
-{
-    if (needsUpdate)
-    {
-        needsUpdate = false;
-        repaint();
-    }
-}
-
 void MultiOscilloscopeContainer::resized()
 {
     const auto l = getLeftMargin(), r = getRightMargin(), t = getTopMargin(), b = getBottomMargin();

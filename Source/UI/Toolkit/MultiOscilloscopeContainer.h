@@ -19,12 +19,11 @@ public:
     ~MultiOscilloscopeContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState&) override {}
-    /** Repaints the frame when its update flag is set (the curves animate themselves). */
-    void refresh() override;
+    /** Nothing to do: the curves animate themselves. */
+    void refresh() override {}
     void resized() override;
 
     std::unique_ptr<MultiCurvesComponent> view;
-    bool needsUpdate = false;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiOscilloscopeContainer)

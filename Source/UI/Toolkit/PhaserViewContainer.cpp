@@ -12,11 +12,7 @@ PhaserViewContainer::PhaserViewContainer (Parameter* parameterToUse, Parameter* 
 {
 }
 
-PhaserViewContainer::~PhaserViewContainer()
-{
-    if (gestureOpen)
-        HostParameter::endGesture (frequencyStateParameter);
-}
+PhaserViewContainer::~PhaserViewContainer() = default;
 
 void PhaserViewContainer::attachToState (juce::AudioProcessorValueTreeState& state)
 {
@@ -131,13 +127,8 @@ void PhaserViewContainer::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || frequencyStateParameter == nullptr)
         return;
 
-    HostParameter::beginUndoTransaction (valueTreeState);
-
-    if (! gestureOpen)
-    {
-        HostParameter::beginGesture (frequencyStateParameter);
-        gestureOpen = true;
-    }
+    gesture.begin (valueTreeState);
+    gesture.add (frequencyStateParameter);
 
     mouseDownPosition = e.getEventRelativeTo (this).getPosition();
     mouseDownNote = frequencyToNote (HostParameter::getPlainValue (frequencyStateParameter));
@@ -145,7 +136,7 @@ void PhaserViewContainer::mouseDown (const juce::MouseEvent& e)
 
 void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() || ! gestureOpen || getWidth() <= 0)
+    if (e.mods.isRightButtonDown() || ! gesture.isOpen() || getWidth() <= 0)
         return;
 
     // Floating-point division: a drag shorter than the width moves too.
@@ -156,9 +147,5 @@ void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
 
 void PhaserViewContainer::mouseUp (const juce::MouseEvent&)
 {
-    if (gestureOpen)
-    {
-        HostParameter::endGesture (frequencyStateParameter);
-        gestureOpen = false;
-    }
+    gesture.end();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parameter.h"
+#include "ParameterGesture.h"
 #include "UIContainer.h"
 
 #include <memory>
@@ -51,7 +52,7 @@ public:
                                             2000, 3000, 4000, 5000, 6000, 8000, 9000, 20000 };
 
 private:
-    bool gestureOpen = false;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhaserViewContainer)
 };

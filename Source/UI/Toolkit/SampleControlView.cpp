@@ -24,18 +24,18 @@ void SampleControlView::resized()
 {
     const auto w = getLineThickness() * cursorWidthFactor;
 
-    for (auto& cursor : cursors)
+    for (auto& each : cursors)
     {
         float x = 0.0f;
 
-        if (cursor->cursorKind == 0)
-            x = (float) getWidth() * cursor->position;
-        else if (cursor->cursorKind == 1)
-            x = (float) getWidth() * cursor->position - w;
+        if (each->cursorKind == 0)
+            x = (float) getWidth() * each->position;
+        else if (each->cursorKind == 1)
+            x = (float) getWidth() * each->position - w;
         else
             continue;
 
-        cursor->setBounds ((int) x, 0, (int) w, getHeight());
+        each->setBounds ((int) x, 0, (int) w, getHeight());
     }
 }
 
@@ -67,6 +67,18 @@ void SampleControlView::paint (juce::Graphics& g)
         const auto x = width * anchorPosition;
         g.drawLine (x, 0.0f, x, height, getLineThickness());
     }
+}
+
+void SampleControlView::cursorPressed (int cursorIndex)
+{
+    if (controlDelegate != nullptr)
+        controlDelegate->cursorDragStarted (cursorIndex);
+}
+
+void SampleControlView::cursorReleased (int)
+{
+    if (controlDelegate != nullptr)
+        controlDelegate->cursorDragEnded();
 }
 
 void SampleControlView::cursorMoved (int cursorIndex, float position)

@@ -21,7 +21,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void cursorPressed (int cursorIndex) override;
     void cursorMoved (int cursorIndex, float position) override;
+    void cursorReleased (int cursorIndex) override;
 
     SampleCursor& getCursor (int index)  { return *cursors.at ((size_t) index); }
 

@@ -12,4 +12,10 @@ public:
     virtual void sampleEndChanged (float position) = 0;
     /** The loop start cursor was dragged to position. */
     virtual void loopStartChanged (float position) = 0;
+
+    /** A cursor (SampleControlView::startCursor, endCursor or loopStartCursor) was
+        pressed: the moves up to cursorDragEnded are one interaction. */
+    virtual void cursorDragStarted (int cursorIndex) = 0;
+    /** The pressed cursor was released. */
+    virtual void cursorDragEnded() = 0;
 };

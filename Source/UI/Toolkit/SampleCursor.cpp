@@ -50,6 +50,9 @@ void SampleCursor::mouseDown (const juce::MouseEvent& event)
 
     pressed = true;
     repaint();
+
+    if (delegate != nullptr)
+        delegate->cursorPressed (cursorIndex);
 }
 
 void SampleCursor::mouseDrag (const juce::MouseEvent& event)
@@ -73,4 +76,7 @@ void SampleCursor::mouseUp (const juce::MouseEvent& event)
 
     pressed = false;
     repaint();
+
+    if (delegate != nullptr)
+        delegate->cursorReleased (cursorIndex);
 }

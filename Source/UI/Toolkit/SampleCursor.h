@@ -7,7 +7,8 @@
     One draggable bracket of the sample display. Kind 0 has its marker at its
     left edge (an opening bracket: start and loop start), kind 1 at its right
     edge (a closing bracket: end). A left-button drag moves it to the
-    pointer's x in the parent, clamped to 0..1, and tells the delegate.
+    pointer's x in the parent, clamped to 0..1; the delegate hears of the
+    press, every move and the release.
 */
 class SampleCursor : public UIView
 {

@@ -184,17 +184,29 @@ void SampleViewContainer::resized()
 
 void SampleViewContainer::sampleStartChanged (float position)
 {
-    HostParameter::assignSnapped (startParameter, position * 100.0f);
+    cursorGesture.assignSnapped (startParameter, position * 100.0f);
 }
 
 void SampleViewContainer::sampleEndChanged (float position)
 {
-    HostParameter::assignSnapped (endParameter, position * 100.0f);
+    cursorGesture.assignSnapped (endParameter, position * 100.0f);
 }
 
 void SampleViewContainer::loopStartChanged (float position)
 {
-    HostParameter::assignSnapped (loopStartParameter, position * 100.0f);
+    cursorGesture.assignSnapped (loopStartParameter, position * 100.0f);
+}
+
+void SampleViewContainer::cursorDragStarted (int)
+{
+    // Nothing is bound before attachToState: a press then opens nothing.
+    if (state != nullptr)
+        cursorGesture.begin (state);
+}
+
+void SampleViewContainer::cursorDragEnded()
+{
+    cursorGesture.end();
 }
 
 void SampleViewContainer::mouseDown (const juce::MouseEvent& event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonLookAndFeel.h"
+#include "ParameterGesture.h"
 #include "SampleView.h"
 #include "UIContainer.h"
 
@@ -30,7 +31,8 @@ struct SampleParameterSlot
     converted value and raises the slot's pending flag (both atomic);
     refresh() applies pending values on the editor's tick, so several changes
     between two ticks show only the last. Dragging a cursor sets the start,
-    end or loop start parameter (0..100 %).
+    end or loop start parameter (0..100 %), one undo step and one host gesture
+    from the press to the release.
 
     A list of fewer than eight parameters leaves the missing slots unbound;
     cursor drags before attachToState change nothing.
@@ -53,6 +55,8 @@ public:
     void sampleStartChanged (float position) override;
     void sampleEndChanged (float position) override;
     void loopStartChanged (float position) override;
+    void cursorDragStarted (int cursorIndex) override;
+    void cursorDragEnded() override;
 
     /** Shows or hides the loop region and loop start cursor from loopOn, loopMode and crossfade. */
     void updateLoopRegion();
@@ -75,6 +79,7 @@ public:
     float crossfade = 0.0f;
     std::vector<std::unique_ptr<SampleParameterSlot>> parameterSlots;
     juce::AudioProcessorValueTreeState* state = nullptr;
+    ParameterGesture cursorGesture;
 
 private:
     void apply (int slot, float value);

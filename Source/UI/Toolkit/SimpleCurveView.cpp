@@ -7,11 +7,7 @@
 
 SimpleCurveView::SimpleCurveView() = default;
 
-SimpleCurveView::~SimpleCurveView()
-{
-    if (gestureOpen)
-        HostParameter::endGesture (boundParameter);
-}
+SimpleCurveView::~SimpleCurveView() = default;
 
 //==============================================================================
 float SimpleCurveView::curveOutput (float u, float s) noexcept
@@ -120,13 +116,8 @@ void SimpleCurveView::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    HostParameter::beginUndoTransaction (state);
-
-    if (! gestureOpen && boundParameter != nullptr)
-    {
-        HostParameter::beginGesture (boundParameter);
-        gestureOpen = true;
-    }
+    gesture.begin (state);
+    gesture.add (boundParameter);
 
     dragStartPosition = e.getEventRelativeTo (this).getPosition();
     dragStartValue = getShape();
@@ -134,7 +125,7 @@ void SimpleCurveView::mouseDown (const juce::MouseEvent& e)
 
 void SimpleCurveView::mouseDrag (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() || ! gestureOpen)
+    if (e.mods.isRightButtonDown() || ! gesture.isOpen())
         return;
 
     const auto position = e.getEventRelativeTo (this).getPosition();
@@ -149,11 +140,7 @@ void SimpleCurveView::mouseDrag (const juce::MouseEvent& e)
 
 void SimpleCurveView::mouseUp (const juce::MouseEvent&)
 {
-    if (gestureOpen)
-    {
-        HostParameter::endGesture (boundParameter);
-        gestureOpen = false;
-    }
+    gesture.end();
 }
 
 void SimpleCurveView::mouseDoubleClick (const juce::MouseEvent& e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterGesture.h"
 #include "UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,7 +60,7 @@ public:
     bool mouseOver = false;
 
 private:
-    bool gestureOpen = false;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleCurveView)
 };

@@ -102,9 +102,7 @@ void StepSequencerStep::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || event.eventComponent != this)
         return;
 
-    if (state != nullptr && state->undoManager != nullptr)
-        state->undoManager->beginNewTransaction();
-
+    gesture.begin (state);
     dragged = false;
 
     if (stateParameter != nullptr)
@@ -123,8 +121,8 @@ void StepSequencerStep::mouseDrag (const juce::MouseEvent& event)
     if (moved / h > 0.005f)
     {
         dragged = true;
-        HostParameter::assignSnapped (stateParameter,
-                                      stateParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, 1.0f - event.position.y / h)));
+        gesture.assignSnapped (stateParameter,
+                               stateParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, 1.0f - event.position.y / h)));
     }
 }
 
@@ -132,8 +130,8 @@ void StepSequencerStep::mouseUp (const juce::MouseEvent& event)
 {
     UIContainer::mouseUp (event);
 
-    if (event.mods.isRightButtonDown() || event.eventComponent != this || dragged || stateParameter == nullptr)
-        return;
+    if (! event.mods.isRightButtonDown() && event.eventComponent == this && ! dragged && stateParameter != nullptr)
+        gesture.assignSnapped (stateParameter, stateParameter->convertFrom0to1 (wasAboveMinimum ? 0.0f : 1.0f));
 
-    HostParameter::assignSnapped (stateParameter, stateParameter->convertFrom0to1 (wasAboveMinimum ? 0.0f : 1.0f));
+    gesture.end();
 }

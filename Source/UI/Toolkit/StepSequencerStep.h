@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterGesture.h"
 #include "UIContainer.h"
 
 #include <atomic>
@@ -9,7 +10,8 @@
     filled column. A left click toggles between the range's minimum and
     maximum (a value at the minimum goes to the maximum, any other to the
     minimum); a vertical drag of more than 0.5 % of the height sets the value
-    from the pointer height. Each press is one undo transaction. A right click
+    from the pointer height. Each click or drag is one undo step and one host
+    gesture. A right click
     opens the control editor for the step's parameter.
 
     The value-tree listener may run on any thread: it only raises an atomic
@@ -47,6 +49,7 @@ public:
     int highlightCount = 0;
     float highlightAlpha = 0.0f;
     std::atomic<bool> changed { false };
+    ParameterGesture gesture;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepSequencerStep)

@@ -150,8 +150,7 @@ void WaveshaperWindow::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
         return;
 
-    if (state != nullptr && state->undoManager != nullptr)
-        state->undoManager->beginNewTransaction();
+    gesture.begin (state);
 
     if (firstRangedParameter != nullptr && secondRangedParameter != nullptr)
     {
@@ -174,7 +173,12 @@ void WaveshaperWindow::mouseDrag (const juce::MouseEvent& event)
         return;
 
     const auto position = event.getPosition();
-    HostParameter::assignSnapped (firstRangedParameter,
-                                  pressFirstValue - ((float) (position.y - pressPosition.y) / (h / (2.0f * r))) * 100.0f);
-    HostParameter::assignSnapped (secondRangedParameter, pressSecondValue + (float) (position.x - pressPosition.x) / (w / r));
+    gesture.assignSnapped (firstRangedParameter,
+                           pressFirstValue - ((float) (position.y - pressPosition.y) / (h / (2.0f * r))) * 100.0f);
+    gesture.assignSnapped (secondRangedParameter, pressSecondValue + (float) (position.x - pressPosition.x) / (w / r));
+}
+
+void WaveshaperWindow::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterGesture.h"
 #include "UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,8 +12,8 @@ class Parameter;
     axes) over a grid of the unit square, from one of twelve built-in shapes.
     With both parameters bound, a drag sets them: up by one output unit
     raises the first by 100, right by w / 1.6 pixels raises the second by 1;
-    each drag is one undo transaction. Without parameters the window draws no
-    level line and ignores drags.
+    each drag is one undo step and one host gesture. Without parameters the
+    window draws no level line and ignores drags.
 */
 class WaveshaperWindow : public UIView
 {
@@ -24,6 +25,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** Output of a shape for an input, fold included (shapes 0 to 9). */
     float shapeOutput (int shape, float x) const noexcept;
@@ -47,6 +49,7 @@ public:
     juce::Path gridPath, levelPath, curvePath;
     juce::Point<int> pressPosition;
     float pressFirstValue = 0.0f, pressSecondValue = 0.0f;
+    ParameterGesture gesture;
 
     static constexpr int shapeCount = 12;
 

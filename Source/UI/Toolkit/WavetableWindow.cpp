@@ -1,7 +1,6 @@
 #include "WavetableWindow.h"
 
 #include "DesignScale.h"
-#include "HostParameter.h"
 
 #include <cmath>
 
@@ -151,9 +150,7 @@ void WavetableWindow::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown())
         return;
 
-    if (state != nullptr && state->undoManager != nullptr)
-        state->undoManager->beginNewTransaction();
-
+    gesture.begin (state);
     mouseDrag (event);
 }
 
@@ -162,6 +159,11 @@ void WavetableWindow::mouseDrag (const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || getWidth() <= 0 || getHeight() <= 0)
         return;
 
-    HostParameter::assignSnapped (firstRangedParameter, (1.0f - event.position.y / (float) getHeight()) * 100.0f);
-    HostParameter::assignSnapped (secondRangedParameter, event.position.x * 200.0f / (float) getWidth() - 100.0f);
+    gesture.assignSnapped (firstRangedParameter, (1.0f - event.position.y / (float) getHeight()) * 100.0f);
+    gesture.assignSnapped (secondRangedParameter, event.position.x * 200.0f / (float) getWidth() - 100.0f);
+}
+
+void WavetableWindow::mouseUp (const juce::MouseEvent&)
+{
+    gesture.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterGesture.h"
 #include "TableSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,7 +11,7 @@
     current frame drawn at its own place in the stack; in 2D only the current
     frame is drawn, centred. A click or drag sets the first parameter from the
     height (top 100, bottom 0) and the second from the x position (left -100,
-    right +100); each press is one undo transaction.
+    right +100); each press is one undo step and one host gesture.
 
     The window repaints on the editor's tick only when the table, the frame
     count or one of the two published values changed (updateFromSources).
@@ -25,6 +26,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** The source check of every tick: clears what changed and repaints when needed.
         Returns whether it repainted. */
@@ -53,6 +55,7 @@ public:
     juce::Path framesPath, currentPath;
     float lastFirstValue = 0.0f, lastSecondValue = 0.0f;
     bool is3D = true;
+    ParameterGesture gesture;
 
 protected:
     /** Drawn before the current frame (the table waveshaper's grid in 2D). */
