@@ -10,6 +10,7 @@
 #include "CompressorViewContainer.h"
 #include "ContainerType.h"
 #include "CurveSequencerContainer.h"
+#include "DoubleSliderContainer.h"
 #include "DoubleCompressorViewContainer.h"
 #include "DoubleCompressorWindow.h"
 #include "DropdownListContainer.h"
@@ -39,6 +40,7 @@ namespace
             { "MidiX", -50, 50, 0 }, { "MidiY", -50, 50, 0 }, { "Hold", 0, 1, 1, ParameterSpec::boolean },
             { "StasisX", -50, 50, 0 }, { "StasisY", -50, 50, 0 }, { "Engage", 0, 1, 0, ParameterSpec::boolean },
             { "Sweep", 20, 20000, 200 },
+            { "CrossoverLow", 20, 20000, 200 }, { "CrossoverHigh", 20, 20000, 5000 },
             { "Curve", -100, 100, 0 },
             { "Choice", 0, 2, 0, ParameterSpec::integer },
             { "Bits", 0, 63, 0 },
@@ -150,6 +152,23 @@ TEST_F (GestureRuleTest, EveryClickOrDragIsOneGesturePerParameterAndOneUndoStep)
               d.drag (at (c, view, 0.5f, 0.5f), at (c, view, 0.75f, 0.2f));
           },
           { "StasisX", "StasisY", "Engage" } },
+        { "crossover drag between the thumbs", doubleSliderContainer, "CrossoverLow", { "CrossoverHigh" }, {},
+          { 0, 0, 420, 60 },
+          [] (UIContainer& c, UITest::EventDriver& d)
+          {
+              // Between the thumbs, away from both: the press moves both.
+              auto& view = *dynamic_cast<DoubleSliderContainer&> (c).view;
+              d.drag (at (c, view, 0.57f, 0.5f), at (c, view, 0.45f, 0.5f));
+          },
+          { "CrossoverLow", "CrossoverHigh" } },
+        { "crossover thumb dragged past the end", doubleSliderContainer, "CrossoverLow", { "CrossoverHigh" }, {},
+          { 0, 0, 420, 60 },
+          [] (UIContainer& c, UITest::EventDriver& d)
+          {
+              auto& view = *dynamic_cast<DoubleSliderContainer&> (c).view;
+              d.drag (at (c, view, view.secondPosition.load(), 0.5f), at (c, view, 1.2f, 0.5f));
+          },
+          { "CrossoverHigh" } },
         { "phaser drag", phaserViewContainer, "Sweep", { "Sweep" }, {}, { 0, 0, 400, 120 },
           [] (UIContainer&, UITest::EventDriver& d) { d.drag ({ 100.0f, 60.0f }, { 160.0f, 80.0f }); },
           { "Sweep" } },

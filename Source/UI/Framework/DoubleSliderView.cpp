@@ -25,10 +25,7 @@ DoubleSliderView::DoubleSliderView()
     secondLabel->setJustificationType (juce::Justification::right);
 }
 
-DoubleSliderView::~DoubleSliderView()
-{
-    endGestures();
-}
+DoubleSliderView::~DoubleSliderView() = default;
 
 float DoubleSliderView::positionOf (float value, const ParameterRangeBinding& range) noexcept
 {
@@ -97,35 +94,13 @@ void DoubleSliderView::paint (juce::Graphics& g)
     updateLabels();
 }
 
-void DoubleSliderView::beginGestures()
-{
-    gestureMode = dragMode;
-
-    if (gestureMode == dragFirst || gestureMode == dragBoth)
-        HostParameter::beginGesture (firstStateParameter);
-
-    if (gestureMode == dragSecond || gestureMode == dragBoth)
-        HostParameter::beginGesture (secondStateParameter);
-}
-
-void DoubleSliderView::endGestures()
-{
-    if (gestureMode == dragFirst || gestureMode == dragBoth)
-        HostParameter::endGesture (firstStateParameter);
-
-    if (gestureMode == dragSecond || gestureMode == dragBoth)
-        HostParameter::endGesture (secondStateParameter);
-
-    gestureMode = dragNone;
-}
-
 void DoubleSliderView::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || getWidth() <= 0 || firstRange == nullptr || secondRange == nullptr)
         return;
 
-    endGestures();
-    HostParameter::beginUndoTransaction (state);
+    gesture.end();
+    gesture.begin (state);
 
     const float c = (float) event.x / (float) getWidth();
     const float first = firstPosition.load();
@@ -143,7 +118,12 @@ void DoubleSliderView::mouseDown (const juce::MouseEvent& event)
         dragMode = std::abs (c - second) <= std::abs (c - first) ? dragSecond : dragFirst;
     }
 
-    beginGestures();
+    if (dragMode == dragFirst || dragMode == dragBoth)
+        gesture.add (firstStateParameter);
+
+    if (dragMode == dragSecond || dragMode == dragBoth)
+        gesture.add (secondStateParameter);
+
     dragStep (event);
 }
 
@@ -161,7 +141,7 @@ void DoubleSliderView::mouseUp (const juce::MouseEvent& event)
         dragStep (event);
 
     dragMode = dragNone;
-    endGestures();
+    gesture.end();
 }
 
 void DoubleSliderView::dragStep (const juce::MouseEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterGesture.h"
 #include "ParameterRangeBinding.h"
 #include "UIView.h"
 
@@ -73,10 +74,8 @@ private:
     void moveThumb (std::atomic<float>& position, juce::RangedAudioParameter* parameter,
                     const ParameterRangeBinding& range, float pointer);
     void updateLabels();
-    void beginGestures();
-    void endGestures();
 
-    int gestureMode = dragNone;
+    ParameterGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleSliderView)
 };

@@ -79,18 +79,6 @@ namespace HostParameter
         if (state != nullptr && state->undoManager != nullptr)
             state->undoManager->beginNewTransaction();
     }
-
-    inline void beginGesture (juce::RangedAudioParameter* parameter)
-    {
-        if (parameter != nullptr)
-            parameter->beginChangeGesture();
-    }
-
-    inline void endGesture (juce::RangedAudioParameter* parameter)
-    {
-        if (parameter != nullptr)
-            parameter->endChangeGesture();
-    }
 }
 
 namespace HostParameter

@@ -124,23 +124,16 @@ void StasisXYControlView::mouseDown (const juce::MouseEvent& e)
 
     XYControlView::mouseDown (e);
 
-    if (engageStateParameter != nullptr)
-    {
-        HostParameter::beginGesture (engageStateParameter);
-        HostParameter::assign (engageStateParameter, 1.0f);
-    }
+    // The engage switch is part of the same gesture and undo step as x and y.
+    gesture.add (engageStateParameter);
+    HostParameter::assign (engageStateParameter, 1.0f);
 }
 
 void StasisXYControlView::mouseUp (const juce::MouseEvent& e)
 {
     if (dragging && ! e.mods.isRightButtonDown())
     {
-        if (engageStateParameter != nullptr)
-        {
-            HostParameter::assign (engageStateParameter, 0.0f);
-            HostParameter::endGesture (engageStateParameter);
-        }
-
+        HostParameter::assign (engageStateParameter, 0.0f);
         repaint();
     }
 

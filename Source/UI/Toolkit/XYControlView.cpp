@@ -5,10 +5,7 @@
 
 XYControlView::XYControlView() = default;
 
-XYControlView::~XYControlView()
-{
-    endDrag();
-}
+XYControlView::~XYControlView() = default;
 
 //==============================================================================
 float XYControlView::positionFromValue (float value, const ParameterRangeBinding* axis) const
@@ -64,24 +61,14 @@ void XYControlView::setHold (bool shouldHold)
 //==============================================================================
 void XYControlView::beginDrag()
 {
-    HostParameter::beginUndoTransaction (state);
-
-    if (! gestureOpen)
-    {
-        HostParameter::beginGesture (xStateParameter);
-        HostParameter::beginGesture (yStateParameter);
-        gestureOpen = true;
-    }
+    gesture.begin (state);
+    gesture.add (xStateParameter);
+    gesture.add (yStateParameter);
 }
 
 void XYControlView::endDrag()
 {
-    if (gestureOpen)
-    {
-        HostParameter::endGesture (xStateParameter);
-        HostParameter::endGesture (yStateParameter);
-        gestureOpen = false;
-    }
+    gesture.end();
 }
 
 void XYControlView::moveToMouse (const juce::MouseEvent& e)

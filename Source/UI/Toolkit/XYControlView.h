@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Parameter.h"
+#include "ParameterGesture.h"
 #include "ParameterRangeBinding.h"
 #include "UIView.h"
 
@@ -97,8 +98,9 @@ protected:
     /** Ends the host gestures of a drag. */
     void endDrag();
 
-private:
-    bool gestureOpen = false;
+    /** The drag's undo step and host gestures; a derived pad may add its own parameters. */
+    ParameterGesture gesture;
 
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYControlView)
 };
