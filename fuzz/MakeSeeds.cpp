@@ -47,7 +47,7 @@ void writeStateChunks (const juce::File& folder)
     for (int i = 0; i < 4; ++i)
     {
         if (i > 0)
-            if (auto* p = processor.getParameters()[i * 7])
+            if (auto* p = processor.getHostParameter (i * 7))
                 p->setValueNotifyingHost ((float) i / 4.0f);
 
         juce::MemoryBlock state;

@@ -75,7 +75,8 @@ void FuzzEntries::initialiseProcess()
     ::setenv ("no_proxy", "127.0.0.1,localhost", 1);
     ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
 
-    // JUCE stays initialised for the life of the process.
-    static const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // JUCE stays initialised for the life of the process and is never shut down: a fuzzer
+    // ends the process through exit(), when JUCE's own statics may already be gone.
+    juce::initialiseJuce_GUI();
     PresetFolders::setSharedDataBase (juce::File (home).getChildFile ("machine-data"));
 }

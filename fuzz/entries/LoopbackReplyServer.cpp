@@ -110,5 +110,15 @@ void LoopbackReplyServer::answer (int connection)
         sent += (size_t) numSent;
     }
 
+    // The client closes first, so the closed connection waits out its time on the client's
+    // side, where a loopback port may be taken again at once.
     ::shutdown (connection, SHUT_WR);
+
+    for (;;)
+    {
+        pollfd waiting { connection, POLLIN, 0 };
+
+        if (::poll (&waiting, 1, 2000) <= 0 || ::recv (connection, buffer, sizeof (buffer), 0) <= 0)
+            return;
+    }
 }

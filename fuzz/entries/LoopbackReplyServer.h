@@ -7,8 +7,9 @@
 
 /**
     A server on 127.0.0.1 that answers every connection with the same raw bytes: it
-    reads the request up to its blank line, writes the reply as it is and closes the
-    connection. Lets a test or a fuzzer hand any bytes to the fetch code as a reply.
+    reads the request up to its blank line, writes the reply as it is, ends its side of
+    the connection and waits for the client to close. Lets a test or a fuzzer hand any
+    bytes to the fetch code as a reply.
 */
 class LoopbackReplyServer
 {

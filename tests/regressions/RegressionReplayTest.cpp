@@ -109,6 +109,10 @@ TEST (RegressionReplayGoodInputs, WellFormedInputsAreStillAccepted)
     EXPECT_EQ (run (FuzzEntries::stateRestore, chunk), Outcome::accepted);
     EXPECT_EQ (run (FuzzEntries::packArchive, archive), Outcome::accepted);
     EXPECT_EQ (run (FuzzEntries::webReply, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1.3.0"), Outcome::accepted);
+
+    // A header the fetch code does not use is never read as text, whatever its bytes.
+    EXPECT_EQ (run (FuzzEntries::webReply, "HTTP/1.1 200 OK\r\nServer: caf\xe9\xe0\x1d\r\nContent-Length: 5\r\n\r\n1.3.0"),
+               Outcome::accepted);
 }
 
 TEST (RegressionReplayUserFolder, NamesThatAreNotTextAreSkippedAtLoadAndReported)
