@@ -1,5 +1,9 @@
 #include "HttpFetcher.h"
+#include "SafeText.h"
 #include "WebAddress.h"
+
+#include <cctype>
+#include <cstring>
 
 #include <curl/curl.h>
 
@@ -114,16 +118,46 @@ struct HttpFetcher::Transfer
         return numBytes;
     }
 
+    /** True when the header line starts with the prefix, ignoring ASCII letter case. */
+    static bool lineStartsWith (const char* line, size_t numBytes, const char* prefix) noexcept
+    {
+        const auto length = std::strlen (prefix);
+
+        if (numBytes < length)
+            return false;
+
+        for (size_t i = 0; i < length; ++i)
+            if (std::tolower ((unsigned char) line[i]) != std::tolower ((unsigned char) prefix[i]))
+                return false;
+
+        return true;
+    }
+
+    /** Only the status line and the redirect address are used. Other header lines are
+        never made into text, so a stray byte in one of them costs nothing; an address
+        that is not valid text refuses the reply. */
     static size_t readHeader (char* data, size_t size, size_t count, void* userData)
     {
         auto& self = *static_cast<Transfer*> (userData);
         const auto numBytes = size * count;
-        const auto line = juce::String::fromUTF8 (data, (int) numBytes).trim();
 
-        if (line.startsWithIgnoreCase ("HTTP/"))
+        if (lineStartsWith (data, numBytes, "HTTP/"))
+        {
             self.location = {};   // a new reply (after an interim one) starts
-        else if (line.startsWithIgnoreCase ("location:"))
-            self.location = line.fromFirstOccurrenceOf (":", false, false).trim();
+        }
+        else if (lineStartsWith (data, numBytes, "location:"))
+        {
+            constexpr size_t prefixLength = 9;
+            const auto text = SafeText::fromBytes (data + prefixLength, numBytes - prefixLength);
+
+            if (! text.has_value())
+            {
+                self.failure = "malformed reply header";
+                return 0;
+            }
+
+            self.location = text->trim();
+        }
 
         return numBytes;
     }

@@ -1,4 +1,7 @@
 #include "PackUnpacker.h"
+#include "SafeFolder.h"
+#include "SafeText.h"
+#include "SafeZip.h"
 
 #include <array>
 
@@ -72,8 +75,9 @@ namespace
     };
 
     /** Reads the archive's central directory strictly: the end record's entry count must
-        match the records found, each starting with its signature and lying inside the
-        directory. False for anything else (JUCE's reader stops early without a word). */
+        match the records found, each starting with its signature, lying inside the
+        directory and named with valid text. False for anything else (JUCE's reader stops
+        early without a word). */
     bool readCentralDirectory (const juce::File& archive, std::vector<CentralRecord>& records)
     {
         juce::FileInputStream in (archive);
@@ -138,9 +142,14 @@ namespace
             if (pos + recordLength > available)
                 return false;
 
+            const auto name = SafeText::fromBytes (dir + pos + 46, nameLength);
+
+            if (! name.has_value())
+                return false;
+
             CentralRecord record;
             record.crc = juce::ByteOrder::littleEndianInt (dir + pos + 16);
-            record.name = juce::String::fromUTF8 (dir + pos + 46, (int) nameLength);
+            record.name = *name;
             records.push_back (record);
             pos += recordLength;
         }
@@ -196,13 +205,13 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
         return fail ("no archive");
 
     const auto staging = packFolder.getChildFile (stagingFolderName);
-    staging.deleteRecursively();
+    SafeFolder::removeRecursively (staging);
 
     // Removes the staging folder on every way out.
     struct StagingCleanup
     {
         juce::File folder;
-        ~StagingCleanup()   { folder.deleteRecursively(); }
+        ~StagingCleanup()   { SafeFolder::removeRecursively (folder); }
     } cleanup { staging };
 
     std::vector<CentralRecord> records;
@@ -213,7 +222,12 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
     if ((int) records.size() > limits.maxEntries)
         return fail ("too many entries");
 
-    juce::ZipFile zip (archive);
+    const auto opened = SafeZip::open (archive);
+
+    if (opened == nullptr)
+        return fail ("not a readable archive");
+
+    auto& zip = *opened;
     const auto numEntries = zip.getNumEntries();
 
     if (numEntries <= 0)

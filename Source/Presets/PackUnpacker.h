@@ -15,6 +15,9 @@
     actually decompressed (the sizes an archive declares are not trusted, and an
     entry whose data does not match its declared size is corrupt).
 
+    An archive whose directory names any entry with bytes that are not valid text
+    is refused as a whole (SafeZip), before juce::ZipFile sees it.
+
     Files are first written to a staging folder inside the pack folder and are
     moved into place only when the whole archive was read without error; a
     failure leaves the pack folder as it was.

@@ -1,4 +1,10 @@
 #include "PresetFolders.h"
+#include "SafeFolder.h"
+#include "SafeText.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -18,6 +24,35 @@ namespace
         return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
        #endif
     }
+}
+
+juce::File PresetFolders::getSpecialFolder (juce::File::SpecialLocationType type)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    const auto* home = ::getenv ("HOME");
+
+    if (home != nullptr)
+    {
+        if (! SafeText::fromCString (home).has_value())
+            return {};
+
+        // The user's folder names; a real one is a few hundred bytes.
+        constexpr std::streamsize maxConfigBytes = 64 * 1024;
+        std::ifstream config (std::string (home) + "/.config/user-dirs.dirs", std::ios::binary);
+
+        if (config)
+        {
+            std::string bytes (maxConfigBytes + 1, '\0');
+            config.read (bytes.data(), maxConfigBytes + 1);
+            bytes.resize ((size_t) config.gcount());
+
+            if ((std::streamsize) bytes.size() > maxConfigBytes || ! SafeText::isValidUtf8 (bytes.data(), bytes.size()))
+                return {};
+        }
+    }
+   #endif
+
+    return juce::File::getSpecialLocation (type);
 }
 
 juce::File PresetFolders::getSharedDataBase()
@@ -58,7 +93,7 @@ juce::File PresetFolders::getSharedPresetFolder (const juce::String& subFolder)
 
 juce::File PresetFolders::getUserPresetFolder (const juce::String& subFolder)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    auto folder = getSpecialFolder (juce::File::userDocumentsDirectory);
 
     if (folder == juce::File())
         return {};
@@ -139,9 +174,9 @@ juce::File PresetFolders::findChildIgnoringCase (const juce::File& folder, const
     if (exact.existsAsFile() && isDirectChildOf (exact, folder))
         return exact;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileName().equalsIgnoreCase (fileName))
-            return entry.getFile();
+    for (const auto& file : SafeFolder::list (folder, SafeFolder::Kind::files).items)
+        if (file.getFileName().equalsIgnoreCase (fileName))
+            return file;
 
     return isDirectChildOf (exact, folder) ? exact : juce::File();
 }

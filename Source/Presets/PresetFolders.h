@@ -31,6 +31,11 @@ struct PresetFolders
     /** True when something exists at the path afterwards (creating the folder and its parents when needed). */
     static bool createFolderIfMissing (const juce::File& folder);
 
+    /** JUCE's special folder of that type; an empty file when what it is found from (HOME,
+        and ~/.config/user-dirs.dirs on Linux) is not valid text, as JUCE reads both into
+        Strings unchecked. */
+    static juce::File getSpecialFolder (juce::File::SpecialLocationType type);
+
     /** The base the shared data folder starts from. */
     static juce::File getSharedDataBase();
 

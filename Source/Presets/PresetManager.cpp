@@ -2,6 +2,8 @@
 
 #include "BinaryData.h"
 #include "PresetFolders.h"
+#include "SafeFolder.h"
+#include "SafeZip.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +41,7 @@ private:
 struct PresetManager::ScannedCategories
 {
     juce::CriticalSection lock;
-    std::vector<std::pair<juce::String, std::vector<juce::String>>> results;
+    std::vector<std::pair<juce::String, std::optional<std::vector<juce::String>>>> results;
 };
 
 //==============================================================================
@@ -90,7 +92,7 @@ void PresetManager::initialise (PresetManagerDelegate* managerDelegate, DSPKerne
         if (factoryArchive != nullptr && factoryArchiveSize > 0)
         {
             archiveStream = std::make_unique<juce::MemoryInputStream> (factoryArchive, (size_t) factoryArchiveSize, false);
-            archive = std::make_unique<juce::ZipFile> (*archiveStream);
+            archive = SafeZip::open (*archiveStream);
             loadFactoryPresets();
         }
     }
@@ -614,23 +616,42 @@ void PresetManager::waitForCategoryScan()
 
 void PresetManager::applyScannedCategories()
 {
-    std::vector<std::pair<juce::String, std::vector<juce::String>>> results;
+    std::vector<std::pair<juce::String, std::optional<std::vector<juce::String>>>> results;
 
     {
         const juce::ScopedLock sl (scanned->lock);
         results.swap (scanned->results);
     }
 
-    if (results.empty())
-        return;
-
     for (auto& [path, categories] : results)
+    {
+        // A file the scan refused keeps the categories it had; the refusal is reported.
+        if (! categories.has_value())
+        {
+            reportSkipped ("The preset file " + path + " is not valid text and was skipped.");
+            continue;
+        }
+
         for (const auto& preset : presets)
-            if (preset->source != Preset::factoryArchive && preset->path == path && preset->categories != categories)
+            if (preset->source != Preset::factoryArchive && preset->path == path && preset->categories != *categories)
             {
-                preset->categories = categories;
+                preset->categories = *categories;
                 presetListChanged = true;
             }
+    }
+}
+
+void PresetManager::reportSkipped (const juce::String& message)
+{
+    // A rescan meets the same files again: each is reported once.
+    if (skippedItems.addIfNotAlreadyThere (message))
+        juce::Logger::writeToLog ("KALVOR Multiband Compressor: " + message);
+}
+
+void PresetManager::reportSkippedNames (const juce::File& folder, const juce::StringArray& names)
+{
+    for (const auto& name : names)
+        reportSkipped ("A file in " + folder.getFullPathName() + " whose name is not valid text was skipped: " + name);
 }
 
 //==============================================================================
@@ -649,15 +670,13 @@ void PresetManager::scanUserPresets()
     if (presetFolder == juce::File() || ! presetFolder.isDirectory())
         return;
 
-    const auto wildcard = "*." + extension;
     juce::StringArray names;
 
-    auto listFiles = [&wildcard] (const juce::File& folder)
+    auto listFiles = [this] (const juce::File& folder)
     {
-        auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-                   { return a.getFileName().compare (b.getFileName()) < 0; });
-        return files;
+        auto listing = SafeFolder::list (folder, SafeFolder::Kind::files, "." + extension);
+        reportSkippedNames (folder, listing.skippedNames);
+        return listing.items;
     };
 
     for (const auto& file : listFiles (presetFolder))
@@ -793,7 +812,7 @@ void PresetManager::deleteUserPresetFile (const juce::String& name)
 
     const auto fileName = safeName + "." + extension;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+    for (const auto& file : SafeFolder::list (folder, SafeFolder::Kind::files).items)
         if (file.getFileName().equalsIgnoreCase (fileName) && PresetFolders::isDirectChildOf (file, folder))
             file.deleteFile();
 }

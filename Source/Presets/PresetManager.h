@@ -12,6 +12,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DSPKernel;
@@ -164,6 +165,10 @@ public:
     /** The current preset's name, empty when none. Any thread. */
     juce::String getCurrentPresetName() const;
 
+    /** What the scans skipped, one sentence each, oldest first: files whose name or
+        content is not valid text. Each is also written to the log, once. Message thread. */
+    const juce::StringArray& getSkippedItems() const noexcept   { return skippedItems; }
+
     /** The saved favourites text this manager last read or wrote. */
     juce::String getLastFavouritesText() const               { return lastFavouritesText; }
 
@@ -196,6 +201,8 @@ private:
     void startCategoryScan();
     void applyScannedCategories();
     void reloadPackContent();
+    void reportSkipped (const juce::String& message);
+    void reportSkippedNames (const juce::File& folder, const juce::StringArray& names);
 
     PresetDirectory* userDirectory = nullptr;
     std::vector<std::unique_ptr<PresetDirectory>> directories;
@@ -212,6 +219,8 @@ private:
     const int factoryArchiveSize;
     std::unique_ptr<juce::MemoryInputStream> archiveStream;
     std::unique_ptr<juce::ZipFile> archive;
+
+    juce::StringArray skippedItems;
 
     // Favourites: the lines last read or written, and deletions still to store.
     juce::String lastFavouritesText;

@@ -5,6 +5,7 @@
 #include "PresetDownloadQueue.h"
 #include "PresetFolders.h"
 #include "PresetManager.h"
+#include "SafeFolder.h"
 
 #include <cmath>
 
@@ -73,17 +74,20 @@ void PresetManager::loadPresetsFromFolder()
     if (folder == juce::File() || ! folder.isDirectory() || ! PresetFolders::isTrustedSharedFolder (folder))
         return;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-    {
-        const auto packFolder = entry.getFile();
+    const auto packFolders = SafeFolder::list (folder, SafeFolder::Kind::folders);
+    reportSkippedNames (folder, packFolders.skippedNames);
 
+    for (const auto& packFolder : packFolders.items)
+    {
         if (! isUsablePackFolder (packFolder))
             continue;
 
         auto* directory = addDirectory (std::make_unique<PresetDirectory> (packFolder));
+        const auto packPresets = SafeFolder::list (packFolder, SafeFolder::Kind::files, "." + extension);
+        reportSkippedNames (packFolder, packPresets.skippedNames);
 
-        for (const auto& presetEntry : juce::RangedDirectoryIterator (packFolder, false, "*." + extension, juce::File::findFiles))
-            addPackPreset (presetEntry.getFile(), directory);
+        for (const auto& file : packPresets.items)
+            addPackPreset (file, directory);
 
         const auto infoFile = packFolder.getChildFile (packInfoFileName);
 

@@ -1,6 +1,7 @@
 #include "PresetParser.h"
 
 #include "ParameterList.h"
+#include "SafeText.h"
 
 #include <charconv>
 #include <cmath>
@@ -46,7 +47,12 @@ bool PresetParser::readLimitedText (juce::InputStream& stream, juce::String& tex
     if (! SafeXmlReader::readLimited (stream, maxFileSize, bytes))
         return false;
 
-    text = bytes.toString();
+    const auto checked = SafeText::fromBytes (bytes);
+
+    if (! checked.has_value())
+        return false;
+
+    text = *checked;
     return true;
 }
 
@@ -235,7 +241,7 @@ std::vector<juce::String> PresetParser::readCategories (const juce::XmlElement* 
     return categories;
 }
 
-std::vector<juce::String> PresetParser::readCategoriesFast (const juce::String& path) const
+std::optional<std::vector<juce::String>> PresetParser::readCategoriesFast (const juce::String& path) const
 {
     std::vector<juce::String> categories;
 
@@ -244,7 +250,7 @@ std::vector<juce::String> PresetParser::readCategoriesFast (const juce::String& 
 
     const juce::File file (path);
 
-    // The scan reads line by line: a file too large for a preset is not read at all.
+    // A file too large for a preset is not read at all.
     if (! file.existsAsFile() || file.getSize() > maxFileSize)
         return categories;
 
@@ -253,11 +259,16 @@ std::vector<juce::String> PresetParser::readCategoriesFast (const juce::String& 
     if (stream.failedToOpen())
         return categories;
 
+    // The whole file is checked as text before any line of it is looked at.
+    juce::String text;
+
+    if (! readLimitedText (stream, text))
+        return std::nullopt;
+
     bool inCategories = false;
 
-    while (! stream.isExhausted() && stream.getPosition() <= maxFileSize)
+    for (const auto& line : juce::StringArray::fromTokens (text, "\r\n", {}))
     {
-        const auto line = stream.readNextLine();
 
         if (! inCategories)
         {

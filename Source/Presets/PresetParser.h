@@ -7,6 +7,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ParameterList;
@@ -46,7 +47,8 @@ public:
     /** The reader limits for preset and pack-description files. */
     static SafeXmlReader::Limits getFileLimits() noexcept;
 
-    /** Reads a whole stream of at most maxFileSize bytes as UTF-8; false when larger or unreadable. */
+    /** Reads a whole stream of at most maxFileSize bytes as text; false when larger, unreadable
+        or not valid text (SafeText). */
     static bool readLimitedText (juce::InputStream& stream, juce::String& text);
 
     //==============================================================================
@@ -79,8 +81,10 @@ public:
     /** The categories (lower case) of a parsed preset document. */
     std::vector<juce::String> readCategories (const juce::XmlElement* document) const;
 
-    /** The categories (lower case) found by scanning a preset file line by line. */
-    std::vector<juce::String> readCategoriesFast (const juce::String& path) const;
+    /** The categories (lower case) found by scanning a preset file line by line: none for a
+        missing, unreadable or too large file; nothing (the file is refused) when it is not
+        valid text. */
+    std::optional<std::vector<juce::String>> readCategoriesFast (const juce::String& path) const;
 
     //==============================================================================
     /** A value as preset files hold it: single precision, printed like printf "%g". */

@@ -1,18 +1,20 @@
 #include "SafeXmlReader.h"
+#include "SafeText.h"
 
 #include <expat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 //==============================================================================
-/** Receives expat's events and builds the element tree (or only checks, when asked). */
+/** Receives expat's events and builds the element tree. */
 class SafeXmlReader::Builder
 {
 public:
-    Builder (int maxDepthToUse, bool buildTree)
-        : maxDepth (maxDepthToUse), building (buildTree)
+    explicit Builder (int maxDepthToUse)
+        : maxDepth (maxDepthToUse)
     {
     }
 
@@ -51,7 +53,7 @@ public:
         }
         while (offset < numBytes && ! refused);
 
-        return ! refused && stack.empty() && (root != nullptr || ! building);
+        return ! refused && stack.empty() && root != nullptr;
     }
 
     std::unique_ptr<juce::XmlElement> takeRoot()    { return std::move (root); }
@@ -75,6 +77,30 @@ private:
         return text.find_first_not_of (" \t\r\n") == std::string::npos;
     }
 
+    /** The text of a name, value or text run; refuses the document when it is not valid text. */
+    juce::String makeText (const char* data, size_t numBytes)
+    {
+        if (auto text = SafeText::fromBytes (data, numBytes))
+            return *text;
+
+        refuse();
+        return {};
+    }
+
+    juce::String makeText (const char* data)
+    {
+        return makeText (data, std::strlen (data));
+    }
+
+    void addTextElement (const std::string& text)
+    {
+        const auto content = makeText (text.data(), text.size());
+
+        if (! refused)
+            stack.back().children.push_back (std::unique_ptr<juce::XmlElement> (
+                juce::XmlElement::createTextElement (content)));
+    }
+
     /** Turns the text gathered so far in the innermost element into a text element. */
     void flushText()
     {
@@ -84,8 +110,7 @@ private:
         auto& frame = stack.back();
 
         if (! isWhitespaceOnly (frame.text))
-            frame.children.push_back (std::unique_ptr<juce::XmlElement> (
-                juce::XmlElement::createTextElement (juce::String::fromUTF8 (frame.text.data(), (int) frame.text.size()))));
+            addTextElement (frame.text);
 
         frame.text.clear();
     }
@@ -103,13 +128,15 @@ private:
             return;
         }
 
-        if (! self.building)
-            return;
-
         self.flushText();
 
+        const auto tagName = self.makeText (name);
+
+        if (self.refused)
+            return;
+
         Frame frame;
-        frame.element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        frame.element = std::make_unique<juce::XmlElement> (tagName);
 
         for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2)
         {
@@ -119,8 +146,13 @@ private:
                 return;
             }
 
-            frame.element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attributes[i])),
-                                         juce::String::fromUTF8 (attributes[i + 1]));
+            const auto attributeName = self.makeText (attributes[i]);
+            const auto attributeValue = self.makeText (attributes[i + 1]);
+
+            if (self.refused)
+                return;
+
+            frame.element->setAttribute (juce::Identifier (attributeName), attributeValue);
         }
 
         self.stack.push_back (std::move (frame));
@@ -135,10 +167,13 @@ private:
 
         --self.depth;
 
-        if (! self.building || self.stack.empty())
+        if (self.stack.empty())
             return;
 
         self.flushText();
+
+        if (self.refused)
+            return;
 
         auto frame = std::move (self.stack.back());
         self.stack.pop_back();
@@ -157,7 +192,7 @@ private:
     {
         auto& self = *static_cast<Builder*> (userData);
 
-        if (self.refused || ! self.building || self.stack.empty() || length <= 0)
+        if (self.refused || self.stack.empty() || length <= 0)
             return;
 
         if (self.inCdata)
@@ -170,7 +205,7 @@ private:
     {
         auto& self = *static_cast<Builder*> (userData);
 
-        if (self.refused || ! self.building)
+        if (self.refused)
             return;
 
         self.flushText();
@@ -182,12 +217,11 @@ private:
     {
         auto& self = *static_cast<Builder*> (userData);
 
-        if (self.refused || ! self.building || self.stack.empty())
+        if (self.refused || self.stack.empty())
             return;
 
         self.inCdata = false;
-        self.stack.back().children.push_back (std::unique_ptr<juce::XmlElement> (
-            juce::XmlElement::createTextElement (juce::String::fromUTF8 (self.cdata.data(), (int) self.cdata.size()))));
+        self.addTextElement (self.cdata);
         self.cdata.clear();
     }
 
@@ -206,7 +240,6 @@ private:
     static constexpr int maxAttributesPerElement = 256;
 
     const int maxDepth;
-    const bool building;
     XML_Parser currentParser = nullptr;
     bool refused = false, inCdata = false;
     int depth = 0;
@@ -238,7 +271,8 @@ namespace
 
 std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const void* utf8, size_t numBytes, const Limits& limits)
 {
-    if (utf8 == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.maxBytes)
+    if (utf8 == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.maxBytes
+         || ! SafeText::isValidUtf8 (utf8, numBytes))
         return {};
 
     auto data = static_cast<const char*> (utf8);
@@ -247,7 +281,7 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const void* utf8, size_t
     if (numBytes == 0)
         return {};
 
-    Builder builder (limits.maxDepth, true);
+    Builder builder (limits.maxDepth);
 
     if (! builder.run (data, numBytes))
         return {};
@@ -267,17 +301,8 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
 
 bool SafeXmlReader::isAcceptable (const void* utf8, size_t numBytes, const Limits& limits)
 {
-    if (utf8 == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.maxBytes)
-        return false;
-
-    auto data = static_cast<const char*> (utf8);
-    skipLeadingBytes (data, numBytes);
-
-    if (numBytes == 0)
-        return false;
-
-    Builder checker (limits.maxDepth, false);
-    return checker.run (data, numBytes);
+    // The same path as parse(): a check that took a way of its own could disagree with it.
+    return parse (utf8, numBytes, limits) != nullptr;
 }
 
 bool SafeXmlReader::readLimited (juce::InputStream& stream, juce::int64 maxBytes, juce::MemoryBlock& bytes)

@@ -15,7 +15,9 @@
 
     - is larger than the size limit,
     - is not well-formed XML,
+    - is not valid UTF-8 text (see SafeText), whatever encoding it declares,
     - holds a document type declaration (and with it any entity definition),
+    - gives an element more than 256 attributes,
     - or nests elements deeper than the depth limit.
 
     Whitespace-only text between elements is dropped and CDATA sections become
@@ -40,7 +42,7 @@ public:
         missing, larger, unreadable or refused. */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limits& limits);
 
-    /** True when parse() would accept the bytes. */
+    /** True exactly when parse() accepts the bytes: it is parse() with the tree thrown away. */
     static bool isAcceptable (const void* utf8, size_t numBytes, const Limits& limits);
 
     /** Reads a whole stream of at most maxBytes bytes; false when larger or unreadable. */

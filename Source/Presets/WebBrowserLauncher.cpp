@@ -1,4 +1,5 @@
 #include "WebBrowserLauncher.h"
+#include "SafeText.h"
 #include "WebAddress.h"
 
 #if JUCE_LINUX || JUCE_BSD
@@ -7,6 +8,7 @@
  #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -32,7 +34,11 @@ namespace
         if (program.containsChar ('/'))
             return access (program.toRawUTF8(), X_OK) == 0 ? program : juce::String();
 
-        const auto searchPath = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/local/bin:/usr/bin:/bin");
+        // The environment is outside bytes too: a search path that is not valid text is not used.
+        const juce::String defaultSearchPath ("/usr/local/bin:/usr/bin:/bin");
+        const auto* rawSearchPath = ::getenv ("PATH");
+        const auto searchPath = rawSearchPath == nullptr ? defaultSearchPath
+                                                         : SafeText::fromCString (rawSearchPath).value_or (defaultSearchPath);
 
         for (auto& folder : juce::StringArray::fromTokens (searchPath, ":", {}))
         {

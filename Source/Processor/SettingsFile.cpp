@@ -1,5 +1,10 @@
 #include "SettingsFile.h"
+#include "PresetFolders.h"
+#include "SafeFolder.h"
+#include "SafeText.h"
 #include "SafeXmlReader.h"
+
+#include <cstring>
 
 namespace
 {
@@ -10,6 +15,32 @@ namespace
     const auto plainMagic = (juce::uint32) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
     const auto compressedMagic = (juce::uint32) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 
+    /** True when every key and value of the binary form is valid text: after the 4-byte
+        count, juce::PropertiesFile reads NUL-terminated strings up to the end. */
+    bool hasOnlyTextValues (const void* data, size_t numBytes)
+    {
+        if (numBytes <= 4)
+            return true;
+
+        const auto* bytes = static_cast<const char*> (data);
+        const auto* const end = bytes + numBytes;
+
+        for (auto* start = bytes + 4; start < end;)
+        {
+            const auto* stop = static_cast<const char*> (std::memchr (start, 0, (size_t) (end - start)));
+
+            if (stop == nullptr)
+                stop = end;
+
+            if (! SafeText::isValidUtf8 (start, (size_t) (stop - start)))
+                return false;
+
+            start = stop + 1;
+        }
+
+        return true;
+    }
+
     bool isAcceptableContent (const juce::MemoryBlock& bytes)
     {
         if (bytes.getSize() >= 4)
@@ -17,7 +48,7 @@ namespace
             const auto magic = juce::ByteOrder::littleEndianInt (bytes.getData());
 
             if (magic == plainMagic)
-                return true;
+                return hasOnlyTextValues (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4);
 
             if (magic == compressedMagic)
             {
@@ -25,7 +56,8 @@ namespace
                 juce::MemoryInputStream packed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
                 juce::GZIPDecompressorInputStream unpacked (packed);
                 juce::MemoryBlock content;
-                return SafeXmlReader::readLimited (unpacked, SettingsFile::maxFileBytes, content);
+                return SafeXmlReader::readLimited (unpacked, SettingsFile::maxFileBytes, content)
+                    && hasOnlyTextValues (content.getData(), content.getSize());
             }
         }
 
@@ -66,7 +98,7 @@ bool SettingsFile::screenFileOnDisk (const juce::File& file)
 
     // Kept beside the settings for the user to inspect; the settings start afresh.
     const auto refused = getRefusedFileLocation (file);
-    refused.deleteRecursively();
+    SafeFolder::removeRecursively (refused);
     return file.moveFileTo (refused) && ! file.exists();
 }
 
@@ -79,8 +111,10 @@ juce::PropertiesFile::Options SettingsFile::createOptions()
 
    #if JUCE_LINUX || JUCE_BSD
     // The per-user configuration folder (~/.config unless XDG says otherwise).
-    options.folderName = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                             .getChildFile (makerFolder).getChildFile (productName).getFullPathName();
+    const auto configFolder = PresetFolders::getSpecialFolder (juce::File::userApplicationDataDirectory);
+
+    if (configFolder != juce::File())
+        options.folderName = configFolder.getChildFile (makerFolder).getChildFile (productName).getFullPathName();
    #else
     options.folderName = juce::String (makerFolder) + "/" + productName;
    #endif
@@ -95,6 +129,12 @@ juce::PropertiesFile::Options SettingsFile::createOptions()
 
 juce::File SettingsFile::getSettingsFileLocation()
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // Without a configuration folder whose name is text, the settings live in memory only.
+    if (createOptions().folderName.isEmpty())
+        return {};
+   #endif
+
     return createOptions().getDefaultFile();
 }
 

@@ -11,7 +11,8 @@
 
     The file is screened before it is read: one larger than maxFileBytes, one whose
     compressed content unpacks beyond that, or one that is not a well-formed XML
-    properties file within the XML reader's limits (SafeXmlReader) is never parsed.
+    properties file within the XML reader's limits (SafeXmlReader), or one holding a key
+    or value that is not valid text (SafeText), is never parsed.
     It is moved aside to "<name>.refused" and the settings start afresh.
 
     Several plug-in instances share the file: the favourites are read fresh from

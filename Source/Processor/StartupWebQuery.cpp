@@ -1,10 +1,10 @@
 #include "StartupWebQuery.h"
 
+#include "SafeText.h"
 #include "WebAddress.h"
 #include "WebServiceConfig.h"
 
 #include <array>
-#include <cstring>
 
 namespace
 {
@@ -93,15 +93,8 @@ juce::String StartupWebQuery::fetchText (const juce::String& address, juce::int6
     if (! fetcher.fetchToMemory (address, options, body).ok)
         return {};
 
-    const auto* data = static_cast<const char*> (body.getData());
-
-    // A NUL byte would end the text early and let what follows it pass unseen: such a
-    // reply is malformed as a whole.
-    if (body.getSize() == 0 || std::memchr (data, 0, body.getSize()) != nullptr
-         || ! juce::CharPointer_UTF8::isValidString (data, (int) body.getSize()))
-        return {};
-
-    return juce::String::fromUTF8 (data, (int) body.getSize());
+    // A reply that is not valid text (a NUL byte included) is malformed as a whole.
+    return SafeText::fromBytes (body).value_or (juce::String());
 }
 
 juce::String StartupWebQuery::getLatestVersionText() const

@@ -308,3 +308,48 @@ TEST (PresetFileLookup, NamesAreMatchedAsThePluginMatchesThem)
 
     places.deleteRecursively();
 }
+
+TEST_F (ConsoleHostTest, BytesThatAreNotTextAreRefusedOrNeverRead)
+{
+    // A command-line argument that is not text: refused before anything runs.
+    const juce::StringArray shellCommand { "/bin/sh", "-c", "exec \"$0\" --preset \"$(printf 'a\\340\\035')\" --list-parameters",
+                                           tool().getFullPathName() };
+    juce::ChildProcess shell;
+    ASSERT_TRUE (shell.start (shellCommand, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto shellOutput = shell.readAllProcessOutput();
+    shell.waitForProcessToFinish (60000);
+    EXPECT_EQ (shell.getExitCode(), 2u) << shellOutput;
+    EXPECT_TRUE (shellOutput.contains ("a\\xe0\\x1d")) << shellOutput;
+
+    // A preset file that is not text: refused, nothing applied.
+    const std::string badPreset ("<plist><dict><key>Categories</key>\n<string>\xe0\x1d</string></dict></plist>");
+    ASSERT_TRUE (folder.getChildFile ("bad.mbcprs").replaceWithData (badPreset.data(), badPreset.size()));
+    const auto preset = run ({ "--preset", "bad.mbcprs", "--list-parameters" });
+    EXPECT_EQ (preset.exitCode, 1) << preset.output;
+    EXPECT_FALSE (preset.output.contains ("values applied")) << preset.output;
+
+    // A WAV file whose INFO list holds bytes that are not text: the audio is read, the list never.
+    writeWav (folder.getChildFile ("plain.wav"), DemoSignal::make (44100.0, 2, 0.5), 44100.0);
+    juce::MemoryBlock wav;
+    ASSERT_TRUE (folder.getChildFile ("plain.wav").loadFileAsData (wav));
+    const std::string name ("\xe0\x1d\xd4\xf0\x0b\x0b\x0b\x0b\x0b\x0bn");
+    juce::MemoryOutputStream tagged;
+    tagged.write (wav.getData(), 12);
+    tagged.write ("LIST", 4);
+    tagged.writeInt ((int) (4 + 8 + name.size() + 1));
+    tagged.write ("INFOINAM", 8);
+    tagged.writeInt ((int) name.size());
+    tagged.write (name.data(), name.size());
+    tagged.writeByte (0);
+    tagged.write (juce::addBytesToPointer (wav.getData(), 12), wav.getSize() - 12);
+    juce::MemoryBlock bytes (tagged.getData(), tagged.getDataSize());
+    const auto riffLength = (juce::uint32) (bytes.getSize() - 8);
+
+    for (size_t i = 0; i < 4; ++i)
+        bytes[i + 4] = (char) ((riffLength >> (8 * i)) & 0xff);
+
+    ASSERT_TRUE (folder.getChildFile ("tagged.wav").replaceWithData (bytes.getData(), bytes.getSize()));
+    const auto render = run ({ "--input", "tagged.wav", "--output", "out.wav" });
+    ASSERT_EQ (render.exitCode, 0) << render.output;
+    EXPECT_EQ (readWav (folder.getChildFile ("out.wav")).getNumSamples(), 22050);
+}

@@ -227,6 +227,44 @@ TEST_F (HostileFileTest, ASettingsFileIsSetAsideUnreadAndTheSettingsStartAfresh)
     cases.emplace_back ("deep properties", juce::MemoryBlock (deepProperties.toRawUTF8(), deepProperties.getNumBytesAsUTF8()));
     cases.emplace_back ("compressed bomb", bomb);
 
+    // The binary forms with a key or value that is not valid text (JUCE reads them unchecked).
+    const auto binaryForm = [] (bool compressed, const std::string& content)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt ((int) (compressed ? juce::ByteOrder::makeInt ('C', 'P', 'R', 'P')
+                                        : juce::ByteOrder::makeInt ('P', 'R', 'O', 'P')));
+
+        if (compressed)
+        {
+            juce::GZIPCompressorOutputStream zipped (out, 9);
+            zipped.write (content.data(), content.size());
+        }
+        else
+        {
+            out.write (content.data(), content.size());
+        }
+
+        out.flush();
+        return block;
+    };
+
+    const std::string badValue (std::string ("\1\0\0\0Favourites", 14) + '\0' + "LOW\xe0\x1d\xd4\xf0\x0b\x0bn" + '\0');
+    const std::string badKey (std::string ("\1\0\0\0Fav\xff", 8) + '\0' + "LOW" + '\0');
+    cases.emplace_back ("plain binary, value not text", binaryForm (false, badValue));
+    cases.emplace_back ("compressed binary, key not text", binaryForm (true, badKey));
+
+    const std::string badXml ("<?xml version=\"1.0\"?>\n<PROPERTIES><!-- \xe0\x1d --><VALUE name=\"Favourites\" val=\"x\"/></PROPERTIES>");
+    cases.emplace_back ("XML form, comment not text", juce::MemoryBlock (badXml.data(), badXml.size()));
+
+    juce::String manyAttributes ("<PROPERTIES><VALUE name=\"Favourites\"");
+
+    for (int i = 0; i < 257; ++i)
+        manyAttributes << " a" << i << "=\"\"";
+
+    manyAttributes << "/></PROPERTIES>";
+    cases.emplace_back ("XML form, 257 attributes", juce::MemoryBlock (manyAttributes.toRawUTF8(), manyAttributes.getNumBytesAsUTF8()));
+
     for (const auto& [name, bytes] : cases)
     {
         refused.deleteFile();

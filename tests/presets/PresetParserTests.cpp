@@ -167,9 +167,9 @@ TEST (PresetParser, CategoriesFullAndFast)
     const auto oneLine = presetText ("    <key>Categories</key>\n    <array><string>hard</string></array>\n");
     file.replaceWithText (oneLine);
     EXPECT_EQ (parser.readCategories (PresetParser::parseText (oneLine).get()), std::vector<juce::String> { "hard" });
-    EXPECT_TRUE (parser.readCategoriesFast (file.getFullPathName()).empty());
+    EXPECT_EQ (parser.readCategoriesFast (file.getFullPathName()), std::vector<juce::String>());
 
-    EXPECT_TRUE (parser.readCategoriesFast (file.getSiblingFile ("missing.mbcprs").getFullPathName()).empty());
+    EXPECT_EQ (parser.readCategoriesFast (file.getSiblingFile ("missing.mbcprs").getFullPathName()), std::vector<juce::String>());
     EXPECT_TRUE (parser.readCategories (nullptr).empty());
     file.deleteFile();
 }

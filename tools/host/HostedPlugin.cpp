@@ -1,4 +1,16 @@
 #include "HostedPlugin.h"
+#include "SafeXmlReader.h"
+
+namespace
+{
+/** A state chunk as the plug-in (or the VST3 layer) gave it, read as untrusted XML. */
+std::unique_ptr<juce::XmlElement> parseStateChunk (const juce::MemoryBlock& state)
+{
+    SafeXmlReader::Limits limits;
+    limits.maxBytes = 64 * 1024 * 1024;
+    return SafeXmlReader::parseBinaryChunk (state.getData(), state.getSize(), limits);
+}
+} // namespace
 
 std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, double sampleRate, int blockSize,
                                                   juce::String& error)
@@ -106,7 +118,7 @@ std::map<juce::String, float> HostedPlugin::getPlainValues()
     std::map<juce::String, float> values;
     const auto state = getComponentState();
 
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+    if (auto xml = parseStateChunk (state))
         for (auto* child : xml->getChildIterator())
             if (child->hasAttribute ("id"))
                 values[child->getStringAttribute ("id")] = (float) child->getDoubleAttribute ("value");
@@ -158,7 +170,7 @@ juce::MemoryBlock HostedPlugin::getComponentState()
     const auto state = getState();
     juce::MemoryBlock component;
 
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+    if (auto xml = parseStateChunk (state))
         if (auto* child = xml->getChildByName ("IComponent"))
             component.fromBase64Encoding (child->getAllSubText());
 

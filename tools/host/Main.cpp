@@ -8,10 +8,16 @@
 #include "HostedPlugin.h"
 #include "OfflineRenderer.h"
 #include "PresetFile.h"
+#include "PresetFolders.h"
+#include "SafeText.h"
+#include "WavInput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
 #include <iostream>
+#include <unistd.h>
+#include <vector>
 
 #ifndef KALVOR_DEFAULT_BUNDLE
  #define KALVOR_DEFAULT_BUNDLE ""
@@ -73,8 +79,8 @@ juce::File defaultBundle()
     if (built.getFullPathName().isNotEmpty() && built.exists())
         return built;
 
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile (".vst3/KALVOR Multiband Compressor.vst3");
+    const auto home = PresetFolders::getSpecialFolder (juce::File::userHomeDirectory);
+    return home == juce::File() ? juce::File() : home.getChildFile (".vst3/KALVOR Multiband Compressor.vst3");
 }
 
 bool parseArguments (const juce::StringArray& args, Options& o, juce::String& error)
@@ -159,15 +165,10 @@ bool parseArguments (const juce::StringArray& args, Options& o, juce::String& er
 
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& rate, juce::String& error)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = WavInput::open (file, error);
 
     if (reader == nullptr)
-    {
-        error = "Cannot read audio from " + file.getFullPathName();
         return false;
-    }
 
     if (reader->lengthInSamples > (juce::int64) 48000 * 60 * 30)
     {
@@ -439,7 +440,30 @@ int main (int argc, char* argv[])
     juce::StringArray args;
 
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    {
+        const auto argument = SafeText::fromCString (argv[i]);
+
+        if (! argument.has_value())
+        {
+            std::cerr << "kalvor-host: argument " << i << " is not valid UTF-8 text: "
+                      << SafeText::escape (argv[i], std::strlen (argv[i])) << "\n";
+            return 2;
+        }
+
+        args.add (*argument);
+    }
+
+    // Relative paths are resolved against the current folder, whose name JUCE reads unchecked.
+    {
+        std::vector<char> folder (4096);
+
+        if (::getcwd (folder.data(), folder.size()) != nullptr && ! SafeText::fromCString (folder.data()).has_value())
+        {
+            std::cerr << "kalvor-host: the current folder's path is not valid UTF-8 text: "
+                      << SafeText::escape (folder.data(), std::strlen (folder.data())) << "\n";
+            return 2;
+        }
+    }
 
     if (args.contains ("--screenshot"))
         EditorScreenshot::prepareDisplay();

@@ -1,12 +1,61 @@
 #include "PresetFile.h"
 
 #include "PresetFolders.h"
+#include "SafeFolder.h"
+#include "SafeText.h"
+#include "SafeXmlReader.h"
+#include "SafeZip.h"
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
 namespace
 {
+/** Largest preset document read (real ones are a few kB). */
+constexpr juce::int64 maxPresetBytes = 1024 * 1024;
+
+/** Deepest folder level searched below a place. */
+constexpr int maxFolderDepth = 8;
+
+/** The stream's bytes as text; empty when larger than a preset can be or not valid text. */
+juce::String readPresetText (juce::InputStream& stream)
+{
+    juce::MemoryBlock bytes;
+
+    if (! SafeXmlReader::readLimited (stream, maxPresetBytes, bytes))
+        return {};
+
+    return SafeText::fromBytes (bytes).value_or (juce::String());
+}
+
+void reportSkippedNames (const juce::File& folder, const juce::StringArray& names)
+{
+    for (const auto& name : names)
+        std::cerr << "kalvor-host: skipped a file in " << folder.getFullPathName()
+                  << " whose name is not valid text: " << name << "\n";
+}
+
+/** The preset files in the folder and below it, in a stable order. */
+void addPresetFiles (const juce::File& folder, int depth, juce::Array<juce::File>& files)
+{
+    const auto presets = SafeFolder::list (folder, SafeFolder::Kind::files, ".mbcprs");
+    reportSkippedNames (folder, presets.skippedNames);
+
+    for (const auto& file : presets.items)
+        files.add (file);
+
+    if (depth >= maxFolderDepth)
+        return;
+
+    const auto folders = SafeFolder::list (folder, SafeFolder::Kind::folders);
+    reportSkippedNames (folder, folders.skippedNames);
+
+    for (const auto& child : folders.items)
+        if (! child.isSymbolicLink())
+            addPresetFiles (child, depth + 1, files);
+}
+
 /** One preset the look-up can choose: its name and how to read it. */
 struct Candidate
 {
@@ -17,11 +66,18 @@ struct Candidate
     juce::String read() const
     {
         if (archiveEntry < 0)
-            return file.loadFileAsString();
+        {
+            juce::FileInputStream stream (file);
+            return stream.openedOk() ? readPresetText (stream) : juce::String();
+        }
 
-        juce::ZipFile zip (file);
-        const std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (archiveEntry));
-        return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+        const auto zip = SafeZip::open (file);
+
+        if (zip == nullptr)
+            return {};
+
+        const std::unique_ptr<juce::InputStream> stream (zip->createStreamForEntry (archiveEntry));
+        return stream != nullptr ? readPresetText (*stream) : juce::String();
     }
 
     juce::String describe() const
@@ -38,7 +94,8 @@ std::vector<Candidate> collectCandidates (const juce::Array<juce::File>& places)
     {
         if (place.isDirectory())
         {
-            auto files = place.findChildFiles (juce::File::findFiles, true, "*.mbcprs");
+            juce::Array<juce::File> files;
+            addPresetFiles (place, 0, files);
             files.sort(); // a stable order whatever the file system lists first
 
             for (const auto& file : files)
@@ -46,11 +103,18 @@ std::vector<Candidate> collectCandidates (const juce::Array<juce::File>& places)
         }
         else if (place.existsAsFile() && place.hasFileExtension ("zip"))
         {
-            juce::ZipFile zip (place);
+            const auto zip = SafeZip::open (place);
 
-            for (int i = 0; i < zip.getNumEntries(); ++i)
+            if (zip == nullptr)
             {
-                const auto entryName = zip.getEntry (i)->filename;
+                std::cerr << "kalvor-host: skipped " << place.getFullPathName()
+                          << ": an entry name in it is not valid text\n";
+                continue;
+            }
+
+            for (int i = 0; i < zip->getNumEntries(); ++i)
+            {
+                const auto entryName = zip->getEntry (i)->filename;
                 const auto fileName = entryName.fromLastOccurrenceOf ("/", false, false);
 
                 if (fileName.endsWithIgnoreCase (".mbcprs"))
@@ -72,7 +136,9 @@ bool looksLikePath (const juce::String& argument)
 std::map<juce::String, float> PresetFile::parse (const juce::String& text)
 {
     std::map<juce::String, float> values;
-    const auto xml = juce::parseXML (text);
+    SafeXmlReader::Limits limits;
+    limits.maxBytes = maxPresetBytes;
+    const auto xml = SafeXmlReader::parse (text, limits);
 
     if (xml == nullptr || ! xml->hasTagName ("plist"))
         return values;
@@ -122,7 +188,15 @@ PresetFile::Lookup PresetFile::find (const juce::String& nameOrPath, const juce:
     const auto asPath = juce::File::getCurrentWorkingDirectory().getChildFile (nameOrPath);
 
     if (asPath.existsAsFile())
-        return { asPath.loadFileAsString(), asPath.getFullPathName(), {} };
+    {
+        juce::FileInputStream stream (asPath);
+        const auto text = stream.openedOk() ? readPresetText (stream) : juce::String();
+
+        if (text.isEmpty())
+            return { {}, {}, "the file " + asPath.getFullPathName() + " is not a readable preset (too large or not valid text)" };
+
+        return { text, asPath.getFullPathName(), {} };
+    }
 
     if (looksLikePath (nameOrPath))
         return { {}, {}, "no preset file at " + asPath.getFullPathName() };
@@ -161,7 +235,7 @@ PresetFile::Lookup PresetFile::find (const juce::String& nameOrPath, const juce:
 
 juce::Array<juce::File> PresetFile::userPresetFolders()
 {
-    const auto product = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+    const auto product = PresetFolders::getSpecialFolder (juce::File::userDocumentsDirectory)
                              .getChildFile (PresetFolders::makerFolderName)
                              .getChildFile (PresetFolders::productFolderName);
 
