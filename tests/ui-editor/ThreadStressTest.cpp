@@ -5,6 +5,7 @@
 
 #include "UITestSupport.h"
 
+#include "DawThreads.h"
 #include "EventDriver.h"
 #include "MultibandCompressorEditor.h"
 #include "MultibandCompressorParameterList.h"
@@ -13,11 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <thread>
-#include <vector>
 
 using Index = MultibandCompressorParameterList::Index;
 
@@ -26,16 +25,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-/** The plain value of every parameter in a saved state, by identifier. */
 std::map<juce::String, double> valuesIn (const juce::MemoryBlock& state)
 {
-    std::map<juce::String, double> values;
-
-    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
-        for (auto* child : xml->getChildIterator())
-            values[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value");
-
-    return values;
+    return DawThreads::valuesIn (state);
 }
 
 class ThreadStressTest : public testing::Test
@@ -90,81 +82,8 @@ protected:
 TEST_F (ThreadStressTest, EditorAudioAutomationAndStateThreadsTogether)
 {
     const float silentLevel = loudestBandLevel();
-    std::atomic<bool> running { true };
-
-    // Audio: noise on the main input and the key, block after block, paced like a soundcard.
-    std::atomic<int> blocksRendered { 0 };
-    std::atomic<bool> outputFinite { true };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (juce::jmax (processor().getTotalNumInputChannels(),
-                                                     processor().getTotalNumOutputChannels()), blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (11);
-
-        while (running)
-        {
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (c, i, random.nextFloat() - 0.5f);
-
-            processor().processBlock (buffer, midi);
-
-            for (int c = 0; c < processor().getTotalNumOutputChannels(); ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        outputFinite = false;
-
-            ++blocksRendered;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
-
-    // Automation: every host parameter moved to random values, with gestures.
-    std::atomic<int> automationSteps { 0 };
-    std::thread automation ([&]
-    {
-        const auto& parameters = processor().AudioProcessor::getParameters();
-        juce::Random random (12);
-
-        while (running)
-        {
-            auto* p = parameters[random.nextInt (parameters.size())];
-            p->beginChangeGesture();
-            p->setValueNotifyingHost (random.nextFloat());
-            p->endChangeGesture();
-            ++automationSteps;
-            std::this_thread::sleep_for (std::chrono::microseconds (300));
-        }
-    });
-
-    // State: saves, and every third round a restore of an earlier save; the last action
-    // is always a restore.
-    std::atomic<int> saves { 0 }, restores { 0 };
-    juce::MemoryBlock lastRestored;
-    std::thread state ([&]
-    {
-        std::vector<juce::MemoryBlock> saved;
-        juce::Random random (13);
-
-        for (int round = 1;; ++round)
-        {
-            saved.push_back (save());
-            ++saves;
-
-            if (! running || round % 3 == 0)
-            {
-                lastRestored = saved[(size_t) random.nextInt ((int) saved.size())];
-                processor().setStateInformation (lastRestored.getData(), (int) lastRestored.getSize());
-                ++restores;
-
-                if (! running)
-                    return;
-            }
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-    });
+    DawThreads daw (processor(), blockSize, [this] { return save(); },
+                    [this] (const juce::MemoryBlock& state) { processor().setStateInformation (state.getData(), (int) state.getSize()); });
 
     // The message thread: the editor ticks and paints while the band meters are watched.
     float loudest = silentLevel;
@@ -176,21 +95,18 @@ TEST_F (ThreadStressTest, EditorAudioAutomationAndStateThreadsTogether)
         loudest = std::max (loudest, loudestBandLevel());
     }
 
-    running = false;
-    automation.join();
-    audio.join();
-    state.join();
+    daw.stop ([] { UITest::pumpMessages (10); });
     UITest::pumpMessages (300);   // the restore's message-thread half, the editor's last ticks
 
-    EXPECT_GT (blocksRendered.load(), 50);
-    EXPECT_GT (automationSteps.load(), 200);
-    EXPECT_GT (saves.load(), 20);
-    EXPECT_GT (restores.load(), 5);
-    EXPECT_TRUE (outputFinite.load());
+    EXPECT_GT (daw.blocksRendered.load(), 50);
+    EXPECT_GT (daw.automationSteps.load(), 200);
+    EXPECT_GT (daw.saves.load(), 20);
+    EXPECT_GT (daw.restores.load(), 5);
+    EXPECT_TRUE (daw.outputFinite.load());
     EXPECT_GT (loudest, silentLevel + 20.0f) << "the band meters never moved";
 
     // The parameters hold the state restored last, and so does the value tree.
-    const auto restored = valuesIn (lastRestored);
+    const auto restored = valuesIn (daw.lastRestored);
     const auto now = valuesIn (save());
     const auto tree = processor().getParameters().copyState();
     ASSERT_EQ (now.size(), restored.size());
