@@ -20,8 +20,25 @@
 
 using Index = MultibandCompressorParameterList::Index;
 
+namespace juce
+{
+    // JUCE's own step of its message loop.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
+/** Runs the message loop for about this long. Unlike draining the queue, it also returns while
+    the editor keeps the queue busy (as it does under a sanitizer, repainting its meters). */
+void runMessageLoop (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
@@ -91,12 +108,12 @@ TEST_F (ThreadStressTest, EditorAudioAutomationAndStateThreadsTogether)
 
     while (juce::Time::getMillisecondCounter() < end)
     {
-        UITest::pumpMessages (20);
+        runMessageLoop (20);
         loudest = std::max (loudest, loudestBandLevel());
     }
 
-    daw.stop ([] { UITest::pumpMessages (10); });
-    UITest::pumpMessages (300);   // the restore's message-thread half, the editor's last ticks
+    daw.stop ([] { runMessageLoop (10); });
+    runMessageLoop (300);   // the restore's message-thread half, the editor's last ticks
 
     EXPECT_GT (daw.blocksRendered.load(), 50);
     EXPECT_GT (daw.automationSteps.load(), 200);
@@ -127,7 +144,12 @@ TEST_F (ThreadStressTest, EditorAudioAutomationAndStateThreadsTogether)
     const auto wasMuted = processor().getParameterValue (Index::LowBandMute) >= 0.5f;
     driver->click (driver->centreOf (*mute));
     EXPECT_NE (processor().getParameterValue (Index::LowBandMute) >= 0.5f, wasMuted);
-    EXPECT_TRUE (UITest::pumpUntil ([this] { return undoManager().canUndo(); }));
+    const auto clickEnd = juce::Time::getMillisecondCounter() + 5000;
+
+    while (! undoManager().canUndo() && juce::Time::getMillisecondCounter() < clickEnd)
+        runMessageLoop (10);
+
+    EXPECT_TRUE (undoManager().canUndo());
 }
 
 //==============================================================================
