@@ -56,7 +56,6 @@ protected:
         processor().prepareToPlay (sampleRate, blockSize);
         editor.reset (processor().createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        driver = std::make_unique<UITest::EventDriver> (*editor);
         UITest::pumpMessages (100);
     }
 
@@ -138,7 +137,11 @@ TEST_F (ThreadStressTest, EditorAudioAutomationAndStateThreadsTogether)
     // A restore leaves no undo history behind, whichever thread it came from.
     EXPECT_FALSE (undoManager().canUndo());
 
-    // The editor still answers the mouse: a click mutes the low band, as one undo step.
+    // The editor still answers the mouse: a click mutes the low band, as one undo step. (It goes
+    // on the desktop only now: its ticks ran throughout, but painting it in a window all along
+    // would take a sanitizer build minutes.)
+    driver = std::make_unique<UITest::EventDriver> (*editor);
+    runMessageLoop (200);
     auto* mute = dynamic_cast<MultibandCompressorEditor&> (*editor).getContainer (Index::LowBandMute);
     ASSERT_NE (mute, nullptr);
     const auto wasMuted = processor().getParameterValue (Index::LowBandMute) >= 0.5f;
