@@ -170,10 +170,16 @@ void DSPKernel::setParameterList (std::unique_ptr<ParameterList> list)
 
     for (size_t i = 0; i < count; ++i)
     {
-        changeFlags.push_back (std::make_unique<bool> (false));
+        changeFlags.push_back (std::make_unique<std::atomic<bool>> (false));
 
         if (auto* entry = parameterList->entries[i].get(); entry != nullptr && entry->outputValueCount > 0)
-            outputSlots[i] = std::make_unique<float[]> ((size_t) entry->outputValueCount);  // zeroed
+        {
+            const auto numValues = (size_t) entry->outputValueCount;
+            outputSlots[i] = std::make_unique<std::atomic<float>[]> (numValues);
+
+            for (size_t v = 0; v < numValues; ++v)
+                outputSlots[i][v].store (0.0f, std::memory_order_relaxed);
+        }
     }
 
     for (auto* p : parameterList->ownParameters)
@@ -357,7 +363,8 @@ void DSPKernel::publishParameterValues (ParameterBufferList& buffers, const std:
         if (const float* values = buffers.getBuffer (0, (uint64_t) pair.index))
             publishParameterValue (pair.index, values[0]);
         else
-            *changeFlags[(size_t) pair.index] = p->hasFlag (ParameterFlags::showOutputValue);   // no values yet
+            changeFlags[(size_t) pair.index]->store (p->hasFlag (ParameterFlags::showOutputValue),   // no values yet
+                                                     std::memory_order_release);
     }
 
     flagLinkedParameters();
@@ -376,8 +383,6 @@ void DSPKernel::publishParameterValue (int32_t index, float value)
     if (p == nullptr)
         return;
 
-    *changeFlags[(size_t) index] = p->hasFlag (ParameterFlags::showOutputValue);
-
     float v = value;
 
     if (p->hasValueList())
@@ -388,7 +393,9 @@ void DSPKernel::publishParameterValue (int32_t index, float value)
     if (! p->hasFlag (ParameterFlags::publishPlain))
         v = p->toNormalisedValue (v);
 
-    slot[0] = v;
+    // The value first, then its flag: a reader that sees the flag sees this value.
+    slot[0].store (v, std::memory_order_relaxed);
+    changeFlags[(size_t) index]->store (p->hasFlag (ParameterFlags::showOutputValue), std::memory_order_release);
 }
 
 void DSPKernel::flagLinkedParameters()
@@ -407,7 +414,7 @@ void DSPKernel::flagLinkedParameters()
 
         if (auto* linked = (*p->linkedParameters)[(size_t) i].linkedParameter)
             if (linked->index >= 0 && (size_t) linked->index < changeFlags.size())
-                *changeFlags[(size_t) linked->index] = true;
+                changeFlags[(size_t) linked->index]->store (true, std::memory_order_release);
     }
 }
 

@@ -20,6 +20,12 @@
     publishes for the editor (output slots and change flags, stable from
     binding to destruction).
 
+    Output slots and change flags are atomics: the rendering thread writes
+    them while the editor reads them on the message thread. A value is stored
+    (relaxed) before its change flag (release), so a reader that loads the
+    flag with acquire and then the value never sees the flag ahead of the
+    value it stands for.
+
     Threads
     -------
     setParameter() may be called from any thread, also while the audio thread
@@ -131,13 +137,13 @@ public:
     Parameter* getParameter (int32_t index) const;
 
     /** The output slot of an index (null when it has none or the index is out of range). */
-    float* getOutputSlot (int32_t index) const noexcept
+    std::atomic<float>* getOutputSlot (int32_t index) const noexcept
     {
         return index >= 0 && (size_t) index < outputSlots.size() ? outputSlots[(size_t) index].get() : nullptr;
     }
 
     /** The change flag of an index (null when the index is out of range). */
-    bool* getChangeFlag (int32_t index) const noexcept
+    std::atomic<bool>* getChangeFlag (int32_t index) const noexcept
     {
         return index >= 0 && (size_t) index < changeFlags.size() ? changeFlags[(size_t) index].get() : nullptr;
     }
@@ -164,10 +170,10 @@ public:
     double sampleRate = 44100.0;
     int32_t numChannels = 2;
 
-    /** Per parameter index: outputValueCount floats (zeroed at binding), or null. */
-    std::vector<std::unique_ptr<float[]>> outputSlots;
+    /** Per parameter index: outputValueCount values (zero at binding), or null. */
+    std::vector<std::unique_ptr<std::atomic<float>[]>> outputSlots;
     /** Per parameter index: one flag cell, false at binding. */
-    std::vector<std::unique_ptr<bool>> changeFlags;
+    std::vector<std::unique_ptr<std::atomic<bool>>> changeFlags;
 
     /** Output values are published after each block. The editor sets it while open. */
     std::atomic<bool> publishing { true };

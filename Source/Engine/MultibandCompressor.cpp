@@ -361,8 +361,15 @@ bool MultibandCompressor::restsOnSilence (const float* const* channels, const fl
 
 void MultibandCompressor::publishMeters() noexcept
 {
-    if (meterOutput != nullptr)
-        MultibandCompressorBand::getLevels (bands, meterTables, meterOutput);
+    if (meterOutput == nullptr)
+        return;
+
+    constexpr size_t numLevels = 2 * (size_t) bandCount;
+    float levels[numLevels];
+    MultibandCompressorBand::getLevels (bands, meterTables, levels);
+
+    for (size_t i = 0; i < numLevels; ++i)
+        meterOutput[i].store (levels[i], std::memory_order_relaxed);
 }
 
 void MultibandCompressor::process (float* const* channels, const float* const* sidechain, uint64_t numSamples,

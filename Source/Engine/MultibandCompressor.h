@@ -7,6 +7,7 @@
 #include "ThreeBandsEqualizer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,7 +73,8 @@ public:
     /** Sets the look-ahead time and the matching delay in samples on every band. Call reset() after it. */
     void setLookAheadSeconds (float seconds) noexcept;
 
-    float* meterOutput = nullptr;
+    /** Where the band levels are published for the editor (2 values per band), or null. */
+    std::atomic<float>* meterOutput = nullptr;
 
     /** Writes each band's input and output level (dB) into meterOutput, when it is set. */
     void publishMeters() noexcept;

@@ -124,7 +124,7 @@ MultibandCompressorDSPKernel::MultibandCompressorDSPKernel()
         timeChangeFlags[(size_t) (bandCount + b)] = getChangeFlag (releaseIndices[b]);
     }
 
-    for (bool*& flag : timeChangeFlags)
+    for (auto*& flag : timeChangeFlags)
     {
         if (flag == nullptr)
             flag = &unusedTimeFlag;
@@ -740,9 +740,9 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
     {
         publishEffectiveTimes();
 
-        if (float* const slot = getOutputSlot (Index::SidechainMeter))
+        if (auto* const slot = getOutputSlot (Index::SidechainMeter))
             for (int32_t c = 0; c < channels; ++c)
-                slot[c] = sidechainMeter->levels[c];
+                slot[c].store (sidechainMeter->levels[c], std::memory_order_relaxed);
     }
 }
 

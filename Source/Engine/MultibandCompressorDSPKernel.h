@@ -119,8 +119,8 @@ private:
     void publishTimesWorkedOut();
     void renewTimeFlags() noexcept
     {
-        for (bool* flag : timeChangeFlags)
-            *flag = true;
+        for (auto* flag : timeChangeFlags)
+            flag->store (true, std::memory_order_release);
     }
     int32_t activeChannels() const noexcept     { return numChannels < 1 ? 1 : (numChannels > maxChannels ? maxChannels : numChannels); }
 
@@ -178,8 +178,8 @@ private:
     std::array<float, 2 * bandCount> publishedTimes {};
     bool timesPublished = false;
     bool timesWorkedOut = true;     // effectiveTimes may differ from publishedTimes
-    std::array<bool*, 2 * bandCount> timeChangeFlags {};
-    bool unusedTimeFlag = false;    // stands in for a change flag the list lacks, so none is null
+    std::array<std::atomic<bool>*, 2 * bandCount> timeChangeFlags {};
+    std::atomic<bool> unusedTimeFlag { false };    // stands in for a change flag the list lacks, so none is null
     std::atomic<int32_t> latencySamples { 0 };
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };

@@ -223,6 +223,14 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
 
 void PluginProcessor::stopProcessorTimer()
 {
+    // A host may tear the plug-in down from a thread of its own while the plug-in's message
+    // thread runs its timers. Holding the message manager's lock from here until the processor
+    // is gone keeps every timer and message of the plug-in out of the teardown.
+    if (teardownLock == nullptr)
+        if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+            messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+            teardownLock = std::make_unique<juce::MessageManagerLock>();
+
     {
         const juce::ScopedLock lock (timerLock); // waits for a tick in flight
         timerStopped = true;
@@ -484,15 +492,25 @@ void PluginProcessor::setStartupTexts (const juce::String& latestVersion, const 
 //==============================================================================
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto name = presetManager->getCurrentPresetName();
+    // Hosts save from threads of their own: the state is read from the parameters' atomic
+    // values, never through the value-tree state (whose copy flushes into the tree through
+    // the undo manager, which belongs to the message thread).
+    juce::ValueTree state;
 
-    if (name.isEmpty())
-        name = "Default";
+    {
+        const juce::ScopedLock lock (stateLock);
 
-    auto state = copyParameterState();
+        auto name = presetManager->getCurrentPresetName();
+
+        if (name.isEmpty())
+            name = "Default";
+
+        state = createStateFromParameters();
+        state.setProperty (presetNameProperty, name, nullptr);
+        state.setProperty (presetModifiedProperty, presetManager->presetModified.load(), nullptr);
+    }
+
     presetManager->getParser().addExtraState (state);
-    state.setProperty (presetNameProperty, name, nullptr);
-    state.setProperty (presetModifiedProperty, presetManager->presetModified.load(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -580,14 +598,26 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! state.isValid())
         return;
 
-    replaceParameterState (state);
-    presetManager->getParser().restoreExtraState (*xml);
-
     const auto name = xml->getStringAttribute (presetNameProperty);
-    presetManager->presetModified = xml->getBoolAttribute (presetModifiedProperty, false);
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+    {
+        const juce::ScopedLock lock (stateLock);
+
+        // The value tree and the undo manager belong to the message thread. From any other
+        // thread the parameters take the state at once (the host reads it back at once) and
+        // the tree follows on the message thread.
+        if (onMessageThread)
+            replaceParameterState (state);
+        else
+            applyStateToParameters (state);
+
+        presetManager->getParser().restoreExtraState (*xml);
+        presetManager->presetModified = xml->getBoolAttribute (presetModifiedProperty, false);
+    }
 
     // The preset manager's name and selection belong to the message thread.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (onMessageThread)
     {
         presetManager->presetName = name;
     }
@@ -597,11 +627,61 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         juce::MessageManager::callAsync ([weakThis, name]
         {
             if (auto* self = weakThis.get())
+            {
+                self->adoptParameterValuesAsState();
                 self->presetManager->presetName = name;
+            }
         });
     }
 
     presetManager->requestPresetSelection (name);
+}
+
+juce::ValueTree PluginProcessor::createStateFromParameters() const
+{
+    juce::ValueTree state (stateType);
+
+    for (auto index : ownParameterIndices)
+    {
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", identifiers[(size_t) index], nullptr);
+        param.setProperty ("value", rawValues[(size_t) index]->load(), nullptr);
+        state.appendChild (param, nullptr);
+    }
+
+    return state;
+}
+
+void PluginProcessor::applyStateToParameters (const juce::ValueTree& state)
+{
+    const auto wasQueueing = queueingEnabled.exchange (false);
+    kernel->resetPending = true;
+
+    for (const auto& param : state)
+    {
+        const auto index = getParameterIndex (param.getProperty ("id").toString());
+        auto* host = getHostParameter (index);
+
+        if (host == nullptr)
+            continue;
+
+        const auto value = (float) param.getProperty ("value");
+
+        // As the value-tree state does, a parameter that already holds the value is left alone.
+        if (value != getParameterValue (index))
+            host->setValueNotifyingHost (host->convertTo0to1 (value));
+    }
+
+    queuedParameterChanges.clear();
+    queueingEnabled = wasQueueing;
+}
+
+void PluginProcessor::adoptParameterValuesAsState()
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+
+    const juce::ScopedLock lock (stateLock);
+    replaceParameterState (createStateFromParameters());
 }
 
 //==============================================================================

@@ -26,12 +26,20 @@
 
     Threads
     -------
-    - Message thread: construction, destruction, the timer, randomisation, the editor.
+    - Message thread: construction, the timer, randomisation, the editor, the undo
+      manager. Destruction may come from another thread (a host tearing down a
+      plug-in from its own thread while the plug-in's message thread runs): the
+      teardown then holds the message manager's lock, so that no timer or message
+      of the plug-in runs while its parts are destroyed.
     - Any thread: parameterChanged (the host may automate from its audio or a
       worker thread); it touches only the kernel's thread-safe setter, atomics and
       the lock-free change queue.
-    - The host's state thread: getStateInformation / setStateInformation; they
-      serialise with the value-tree state through its own lock.
+    - The host's state thread (any thread): getStateInformation / setStateInformation.
+      Saving reads the parameters' atomic values and never touches the value tree
+      or the undo manager; restoring off the message thread sets the parameters at
+      once and leaves the value tree (and the undo history) to the message thread.
+      Saves and restores are serialised with each other, so a save never sees a
+      restore half applied.
     - Audio thread: processBlock (see MidiProcessor / EffectProcessor); it never
       allocates, touches the disk or waits on a lock.
 */
@@ -158,15 +166,21 @@ protected:
         product's cross-parameter rules go here. index is the changed parameter's index. */
     virtual void applyParameterRules (int index, float newValue);
 
-    /** Stops the timer for good and waits for a tick in flight. The most derived class calls
-        it first thing in its destructor: a tick must not see a half-destroyed processor. */
+    /** Stops the timer for good and waits for a tick in flight; off the message thread it
+        also takes the message manager's lock until the processor is gone, so that no timer
+        (the processor's, the value-tree state's, the preset manager's) and no message runs
+        during the teardown. The most derived class calls it first thing in its destructor. */
     void stopProcessorTimer();
 
     /** Writes straight into the queue, ignoring blocking (still honours queueingEnabled). */
     void storeQueuedChange (int index, float value);
 
-    /** The kernel; owned for the processor's whole life. Declared first: everything else
-        refers to it. */
+    /** Held from the start of a teardown off the message thread until the processor is gone
+        (see stopProcessorTimer). Declared first: released after every other part. */
+    std::unique_ptr<juce::MessageManagerLock> teardownLock;
+
+    /** The kernel; owned for the processor's whole life. Declared before everything else
+        that refers to it. */
     const std::unique_ptr<DSPKernel> kernel;
 
 private:
@@ -174,9 +188,21 @@ private:
     void updateKernelTransport();
     void updateReportedLatency();
     juce::ValueTree sanitiseRestoredState (const juce::XmlElement& xml) const;
+    /** The parameters' current values as a state tree, read from their atomic values (any
+        thread; touches neither the value-tree state nor the undo manager). */
+    juce::ValueTree createStateFromParameters() const;
+    /** Restores a sanitised state off the message thread: sets every parameter at once, as
+        a host's automation would, and leaves the value tree to the message thread. */
+    void applyStateToParameters (const juce::ValueTree& state);
+    /** On the message thread: gives the value-tree state the parameters' current values as a
+        new tree (which also clears the undo history, as every restore does). */
+    void adoptParameterValuesAsState();
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
+
+    // Serialises saving and restoring state (never taken by the audio thread).
+    juce::CriticalSection stateLock;
 
     std::vector<int> ownParameterIndices;                         // in declaration order
     std::vector<juce::String> identifiers;                         // per parameter index

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -133,15 +134,15 @@ TEST (MultibandCompressor, MuteRemovesABandButKeepsItsMeters)
     for (size_t i = 0; i < input.size(); ++i)
         input[i] = 0.5f * std::sin (2.0f * 3.14159265f * 100.0f * (float) i / (float) rate);
 
-    float meters[6] = {};
+    std::atomic<float> meters[6] {};
     MultibandCompressor mbc;
     mbc.prepare (2, rate);
     mbc.meterOutput = meters;
     mbc.bands[0]->mute = true;
     const auto out = run (mbc, p, input);
 
-    EXPECT_GT (meters[0], -10.0f);          // the low band still meters its input and output
-    EXPECT_GT (meters[1], -10.0f);
+    EXPECT_GT (meters[0].load(), -10.0f);          // the low band still meters its input and output
+    EXPECT_GT (meters[1].load(), -10.0f);
     float peak = 0.0f;
     for (size_t i = 2048; i < out.size(); ++i)
         peak = std::max (peak, std::fabs (out[i]));
@@ -152,7 +153,7 @@ TEST (MultibandCompressor, MetersFollowTheChannelsActuallyProcessed)
 {
     Inputs inputs;
     const auto p = inputs.parameters();
-    float meters[6] = {};
+    std::atomic<float> meters[6] {};
 
     MultibandCompressor mbc;
     mbc.prepare (2, rate);
@@ -161,14 +162,14 @@ TEST (MultibandCompressor, MetersFollowTheChannelsActuallyProcessed)
     std::vector<float> left (2048, 0.0f), right (2048, 0.9f);
     float* stereo[2] = { left.data(), right.data() };
     mbc.process (stereo, nullptr, 2048, 0, p);
-    EXPECT_GT (meters[0], -3.0f);
+    EXPECT_GT (meters[0].load(), -3.0f);
 
     mbc.prepare (1, rate);
     std::vector<float> mono (2048, 0.01f);
     float* channels[1] = { mono.data() };
     for (int i = 0; i < 4; ++i)
         mbc.process (channels, nullptr, 2048, 0, p);
-    EXPECT_NEAR (meters[0], -40.0f, 1.0f);
+    EXPECT_NEAR (meters[0].load(), -40.0f, 1.0f);
 }
 
 TEST (MultibandCompressor, PublishedMetersAreEachBandsLevels)
@@ -180,19 +181,19 @@ TEST (MultibandCompressor, PublishedMetersAreEachBandsLevels)
     const auto noise = halfScaleNoise (4096, 17);
     const std::vector<float> silence (4096, 0.0f);
 
-    auto expectBandLevels = [] (const MultibandCompressor& mbc, const float* meters, const char* stage)
+    auto expectBandLevels = [] (const MultibandCompressor& mbc, const std::atomic<float>* meters, const char* stage)
     {
         for (size_t b = 0; b < 3; ++b)
         {
-            EXPECT_EQ (meters[2 * b], mbc.bands[b]->getInputLevel()) << stage << ", band " << b;
-            EXPECT_EQ (meters[2 * b + 1], mbc.bands[b]->getOutputLevel()) << stage << ", band " << b;
+            EXPECT_EQ (meters[2 * b].load(), mbc.bands[b]->getInputLevel()) << stage << ", band " << b;
+            EXPECT_EQ (meters[2 * b + 1].load(), mbc.bands[b]->getOutputLevel()) << stage << ", band " << b;
         }
     };
 
     // the same compressor in stereo, then in mono: a right channel louder than the left must not
     // show once it is no longer processed
     MultibandCompressor mbc;
-    float meters[6] = {};
+    std::atomic<float> meters[6] {};
     mbc.meterOutput = meters;
 
     for (const int32_t channelCount : { 2, 1 })
@@ -216,7 +217,7 @@ TEST (MultibandCompressor, PublishedMetersAreEachBandsLevels)
         }
 
         EXPECT_GT (mbc.skippedSamples, 0u);     // the first silence was passed over
-        EXPECT_GT (meters[0], -120.0f);
+        EXPECT_GT (meters[0].load(), -120.0f);
     }
 }
 

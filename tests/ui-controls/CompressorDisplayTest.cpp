@@ -6,6 +6,8 @@
 #include "MultibandCompressorContainer.h"
 #include "MultiCurvesComponent.h"
 
+#include <atomic>
+
 using namespace ControlsTest;
 
 namespace
@@ -134,7 +136,7 @@ TEST_F (CompressorDisplayTest, BandCurveFillsUpToTheLevelOnlyWhileTheBandIsActiv
     auto curve = makeBandCurve();
     ASSERT_NE (curve, nullptr);
     auto& window = *curve->window;
-    float level = -60.0f;
+    std::atomic<float> level { -60.0f };
     window.meterValue = &level;
     window.aboveRatioInverse = 0.25f;
     window.knee = 0.0f;
@@ -392,7 +394,7 @@ TEST (CompressorWindow, CurveFillAndShownValues)
 
     // Without a first pointer nothing is copied.
     EXPECT_FALSE (window.updateShownValues());
-    const float published[5] = { -12.0f, 0.5f, 3.0f, 80.0f, 2.0f };
+    const std::atomic<float> published[5] = { { -12.0f }, { 0.5f }, { 3.0f }, { 80.0f }, { 2.0f } };
     window.thresholdValue = published;
     window.ratioInverseValue = published + 1;
     window.kneeValue = published + 2;

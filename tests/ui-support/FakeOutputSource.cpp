@@ -9,23 +9,32 @@ namespace UITest
 
     FakeOutputProcessor::~FakeOutputProcessor() = default;
 
-    float* FakeOutputProcessor::addSlot (int parameterIndex, int count)
+    std::atomic<float>* FakeOutputProcessor::addSlot (int parameterIndex, int count)
     {
         auto& slot = slots[parameterIndex];
-        slot.values.assign ((size_t) count, 0.0f);
-        return slot.values.data();
+        slot.values = std::make_unique<std::atomic<float>[]> ((size_t) count);
+        slot.count = count;
+
+        for (int i = 0; i < count; ++i)
+            slot.values[(size_t) i].store (0.0f);
+
+        return slot.values.get();
     }
 
     void FakeOutputProcessor::publish (int parameterIndex, std::initializer_list<float> values)
     {
         auto found = slots.find (parameterIndex);
 
-        if (found == slots.end() || found->second.values.size() < values.size())
+        if (found == slots.end() || (size_t) found->second.count < values.size())
             addSlot (parameterIndex, (int) values.size());
 
         auto& slot = slots[parameterIndex];
-        std::copy (values.begin(), values.end(), slot.values.begin());
-        *slot.changed = true;
+        size_t i = 0;
+
+        for (const auto value : values)
+            slot.values[i++].store (value, std::memory_order_relaxed);
+
+        slot.changed->store (true, std::memory_order_release);
     }
 
     OutputSlot FakeOutputProcessor::getOutputSlot (int parameterIndex) const noexcept
@@ -36,6 +45,6 @@ namespace UITest
             return {};
 
         auto& slot = const_cast<Slot&> (found->second);
-        return { slot.values.data(), (int) slot.values.size(), slot.changed.get() };
+        return { slot.values.get(), slot.count, slot.changed.get() };
     }
 }

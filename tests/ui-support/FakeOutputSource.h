@@ -4,9 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace UITest
 {
@@ -25,7 +25,7 @@ namespace UITest
         juce::AudioProcessorValueTreeState& getState() noexcept  { return *state; }
 
         /** Gives an index a slot of count values (all 0) and a change flag. */
-        float* addSlot (int parameterIndex, int count);
+        std::atomic<float>* addSlot (int parameterIndex, int count);
         /** Writes values into an index's slot (created when missing) and raises its flag. */
         void publish (int parameterIndex, std::initializer_list<float> values);
 
@@ -52,8 +52,9 @@ namespace UITest
     private:
         struct Slot
         {
-            std::vector<float> values;
-            std::unique_ptr<bool> changed = std::make_unique<bool> (false);
+            std::unique_ptr<std::atomic<float>[]> values;
+            int count = 0;
+            std::unique_ptr<std::atomic<bool>> changed = std::make_unique<std::atomic<bool>> (false);
         };
 
         juce::UndoManager undoManager;

@@ -73,9 +73,9 @@ namespace UITest
 
         for (auto v : values)
             if (i < slot.count)
-                slot.values[i++] = v;
+                slot.values[i++].store (v, std::memory_order_relaxed);
 
         if (slot.changed != nullptr)
-            *slot.changed = true;
+            slot.changed->store (true, std::memory_order_release);
     }
 }

@@ -3,6 +3,7 @@
 #include "TableWaveshaperViewContainer.h"
 #include "WavetableViewContainer.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -138,7 +139,7 @@ TEST (WavetableWindow, SourceCheckClearingRules)
     {
         SCOPED_TRACE (c.what);
         Table table (4);
-        float first = 0.0f, second = 0.0f;
+        std::atomic<float> first { 0.0f }, second { 0.0f };
         TableWaveshaperWindow window;
         window.source = table.source();
         window.firstOutput = &first;

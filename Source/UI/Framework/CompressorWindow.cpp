@@ -26,11 +26,16 @@ bool CompressorWindow::updateShownValues()
 
     bool changed = false;
 
-    auto take = [&changed] (float& shown, const float* source)
+    auto take = [&changed] (float& shown, const std::atomic<float>* source)
     {
-        if (source != nullptr && ! (*source == shown))
+        if (source == nullptr)
+            return;
+
+        const float value = source->load (std::memory_order_relaxed);
+
+        if (! (value == shown))
         {
-            shown = *source;
+            shown = value;
             changed = true;
         }
     };

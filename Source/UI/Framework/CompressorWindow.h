@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /**
     The transfer curve of a single compressor (threshold, ratio, soft knee,
     make-up gain) over -60..0 dB, with a level fill under the curve and a
@@ -39,11 +41,11 @@ public:
     float getFillWidth (float width) const noexcept;
 
     juce::AudioProcessorValueTreeState* state = nullptr;
-    const float* thresholdValue = nullptr;
-    const float* ratioInverseValue = nullptr;
-    const float* kneeValue = nullptr;
-    const float* levelValue = nullptr;
-    const float* makeupGainValue = nullptr;
+    const std::atomic<float>* thresholdValue = nullptr;
+    const std::atomic<float>* ratioInverseValue = nullptr;
+    const std::atomic<float>* kneeValue = nullptr;
+    const std::atomic<float>* levelValue = nullptr;
+    const std::atomic<float>* makeupGainValue = nullptr;
     juce::RangedAudioParameter* firstParameter = nullptr;
     juce::RangedAudioParameter* secondParameter = nullptr;
     float threshold = 0.0f;

@@ -6,6 +6,7 @@
 #include "SharedValue.h"
 #include "UIContainer.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,7 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
     /** The kernel's output slot of the display entry (null when it publishes none). */
-    const float* outputValue = nullptr;
+    const std::atomic<float>* outputValue = nullptr;
     std::unique_ptr<DoubleCompressorWindow> window;
     /** Band state written by the editor; the window reads bandActive (on and not muted). */
     SharedValue<bool> bandOn { true };

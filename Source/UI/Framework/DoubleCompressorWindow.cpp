@@ -45,7 +45,7 @@ bool DoubleCompressorWindow::updateShownValues()
 
     if (meterValue != nullptr)
     {
-        const float meter = *meterValue;
+        const float meter = meterValue->load (std::memory_order_relaxed);
 
         if (! (meter == shownMeter))
         {

@@ -6,6 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /**
     The static transfer curve of one band's double compressor over input and
     output levels from -60 to 0 dB: identity between the thresholds, the upper
@@ -43,7 +45,7 @@ public:
     juce::RangedAudioParameter* aboveThresholdParameter = nullptr;
     juce::RangedAudioParameter* belowThresholdParameter = nullptr;
     /** The band's input level in dB (the editor points it at the band's published level). */
-    const float* meterValue = nullptr;            // also known as valueSource
+    const std::atomic<float>* meterValue = nullptr;            // also known as valueSource
     SharedValue<float> aboveRatioInverse { 0.5f };   // also known as inverseAboveRatio
     SharedValue<float> belowRatioInverse { 2.0f };   // also known as inverseBelowRatio
     float shownAboveThreshold = 0.0f;

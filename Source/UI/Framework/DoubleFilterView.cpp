@@ -425,7 +425,7 @@ void DoubleFilterView::refresh()
         if (outputs[i] == nullptr)
             continue;
 
-        const float value = *outputs[i];
+        const float value = outputs[i]->load (std::memory_order_relaxed);
 
         if (value != lastOutputs[i])
         {

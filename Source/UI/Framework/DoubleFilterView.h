@@ -111,7 +111,7 @@ public:
     juce::Path responsePath, firstHandlePath, secondHandlePath, outputResponsePath;
 
     /** Published values (first frequency, resonance, gain; second ...), null when none. */
-    std::array<const float*, 6> outputs {};
+    std::array<const std::atomic<float>*, 6> outputs {};
     std::array<float, 6> lastOutputs {};
 
     bool mouseOver = false;

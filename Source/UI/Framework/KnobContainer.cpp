@@ -34,12 +34,14 @@ void KnobContainer::refresh()
     if (displayValue == nullptr)
         return;
 
-    const float published = *displayValue;
+    // A pulse is taken once: read and cleared in one step, so that one the audio thread
+    // publishes meanwhile is never wiped out unseen.
+    const float waiting = displayValue->load (std::memory_order_relaxed);
+    const float published = waiting > 0.0f ? displayValue->exchange (0.0f, std::memory_order_relaxed) : waiting;
 
     if (published > 0.0f)
     {
         indicatorLevel = published;
-        *displayValue = 0.0f;   // consumed
         repaint();
     }
     else if (indicatorLevel > 0.0f)

@@ -3,6 +3,8 @@
 #include "ParameterUI.h"
 #include "SliderContainer.h"
 
+#include <atomic>
+
 /**
     The rotary form of SliderContainer. A knob may also carry a display-only
     entry whose published value flashes a small indicator dot at the top right
@@ -22,7 +24,7 @@ public:
     ParameterUI* displayParameter = nullptr;
     /** The kernel's output slot of displayParameter (null when none). The editor
         consumes the value: it resets it to 0 once shown. */
-    float* displayValue = nullptr;
+    std::atomic<float>* displayValue = nullptr;
     /** Brightness of the indicator, 0..1. */
     float indicatorLevel = 0.0f;
 

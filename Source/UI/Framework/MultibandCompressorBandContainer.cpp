@@ -68,8 +68,8 @@ void MultibandCompressorBandContainer::refresh()
 {
     if (meterValues != nullptr)
     {
-        const float input = meterValues[0];
-        const float output = meterValues[1];
+        const float input = meterValues[0].load (std::memory_order_relaxed);
+        const float output = meterValues[1].load (std::memory_order_relaxed);
 
         if (input != view->inputLevel || output != view->outputLevel)
         {

@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     /** 1 when the band was given four parameters (the ratios too). */
     int hasRatios = 0;
     /** The band's two published levels in dB (input, output); set by the parent. */
-    const float* meterValues = nullptr;
+    const std::atomic<float>* meterValues = nullptr;
 
     SharedValue<bool> bandOn { true };
     SharedValue<bool> bandMuted { false };       // also known as muted

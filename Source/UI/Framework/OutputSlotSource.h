@@ -2,17 +2,21 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /**
-    The values the kernel publishes for one parameter index: a float array of
-    `count` values and a change flag. The audio thread writes them without a
-    lock; the editor reads them on the message thread (a torn value shows for
-    one frame). Either pointer may be null: always check before use.
+    The values the kernel publishes for one parameter index: an array of
+    `count` atomic values and an atomic change flag. The audio thread stores
+    them without a lock (a value before its flag, the flag with release); the
+    editor loads them on the message thread (the flag with acquire before the
+    value, where the two must agree). Either pointer may be null: always check
+    before use.
 */
 struct OutputSlot
 {
-    float* values = nullptr;
+    std::atomic<float>* values = nullptr;
     int count = 0;
-    bool* changed = nullptr;
+    std::atomic<bool>* changed = nullptr;
 
     bool hasValues() const noexcept   { return values != nullptr && count > 0; }
 };

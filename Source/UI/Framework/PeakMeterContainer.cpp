@@ -38,13 +38,14 @@ void PeakMeterContainer::setAccentColour (juce::Colour colour)
 
 void PeakMeterContainer::refresh()
 {
-    const float* values = view->publishedValues;
+    const auto* values = view->publishedValues;
 
     if (values == nullptr)
         return;
 
-    const float first = values[0];
-    const float second = view->twoBars && view->publishedCount > 1 ? values[1] : view->lastSecondValue;
+    const float first = values[0].load (std::memory_order_relaxed);
+    const float second = view->twoBars && view->publishedCount > 1 ? values[1].load (std::memory_order_relaxed)
+                                                                    : view->lastSecondValue;
 
     // A NaN never compares equal: it repaints on every tick.
     if (first == view->lastValue && second == view->lastSecondValue)

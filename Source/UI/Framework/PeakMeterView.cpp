@@ -58,9 +58,9 @@ void PeakMeterView::paint (juce::Graphics& g)
         float published = 0.0f;
 
         if (publishedValues != nullptr && (int) i < publishedCount)
-            published = publishedValues[i];
+            published = publishedValues[i].load (std::memory_order_relaxed);
         else if (publishedValues != nullptr)
-            published = publishedValues[0];
+            published = publishedValues[0].load (std::memory_order_relaxed);
 
         g.setColour (colour);
         g.fillRect (getBarRectangle (published, column.getStart(), column.getLength()));

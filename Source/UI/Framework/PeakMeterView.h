@@ -2,6 +2,8 @@
 
 #include "UIView.h"
 
+#include <atomic>
+
 /**
     A vertical level bar for a value the kernel publishes as dB + 100 (floored
     at 0): the fraction v = 1.5 * (1 - (u - 20) / 80), clamped to 0..1, is 1 at
@@ -31,7 +33,7 @@ public:
     std::vector<juce::Range<int>> getBarColumns() const;
 
     /** The kernel's output slot of the container's parameter (one value, or two with twoBars). */
-    const float* publishedValues = nullptr;
+    const std::atomic<float>* publishedValues = nullptr;
     /** The number of floats publishedValues holds (the second bar needs two). */
     int publishedCount = 1;
     float lastValue = -1.0f;

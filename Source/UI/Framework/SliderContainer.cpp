@@ -78,13 +78,15 @@ void SliderContainer::refresh()
     if (outputValue == nullptr || outputFlag == nullptr)
         return;
 
-    const float published = *outputValue;
+    // The flag first: the value read after it is at least as new as the one it was raised for.
+    const bool shown = outputFlag->load (std::memory_order_acquire);
+    const float published = outputValue->load (std::memory_order_relaxed);
 
     if (published == lastOutput)   // a NaN never compares equal, so it repaints every tick
         return;
 
     lastOutput = published;
-    lookAndFeel.outputShown = *outputFlag;
+    lookAndFeel.outputShown = shown;
     lookAndFeel.outputProportion = published;
     lookAndFeel.clearPaths();
     repaint();

@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,8 @@ public:
     /** The kernel outputs of the processor the container is attached to (null before). */
     OutputSlotSource* outputSource = nullptr;
     /** The kernel's output slot and change flag of the parameter's index (null when none). */
-    const float* outputValue = nullptr;
-    const bool* outputFlag = nullptr;
+    const std::atomic<float>* outputValue = nullptr;
+    const std::atomic<bool>* outputFlag = nullptr;
     /** Last published value handed to the look-and-feel. */
     float lastOutput = 0.0f;
 

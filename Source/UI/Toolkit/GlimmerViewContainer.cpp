@@ -107,7 +107,7 @@ void GlimmerViewContainer::refresh()
 
     for (size_t i = 0; i < 2; ++i)
     {
-        const auto f = frequencyValues[i];
+        const float f = frequencyValues[i].load (std::memory_order_relaxed);
 
         if (f == shownFrequencies[i])
             continue;
@@ -120,7 +120,7 @@ void GlimmerViewContainer::refresh()
 
     for (auto* value : { &upperValue, &lowerValue })
     {
-        const auto published = outputValues[value == &upperValue ? 0 : 1];
+        const float published = outputValues[value == &upperValue ? 0 : 1].load (std::memory_order_relaxed);
 
         if (published != *value || std::isnan (published))
         {

@@ -4,6 +4,7 @@
 #include "ParameterUI.h"
 #include "UIContainer.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +36,12 @@ public:
     /** Gives the wings their values and bounds. */
     void placeWings();
 
-    const float* frequencyValues = nullptr;
+    const std::atomic<float>* frequencyValues = nullptr;
     std::unique_ptr<juce::Label> leftLabel;
     std::unique_ptr<juce::Label> rightLabel;
     std::vector<juce::Label*> labels;
     juce::Font labelFont;
-    const float* outputValues = nullptr;
+    const std::atomic<float>* outputValues = nullptr;
     float upperValue = 0.0f, lowerValue = 0.0f;
     float shownFrequencies[2] { 0.0f, 0.0f };
     std::vector<std::unique_ptr<GlimmerWing>> wings;

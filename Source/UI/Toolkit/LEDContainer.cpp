@@ -1,5 +1,7 @@
 #include "LEDContainer.h"
 
+#include <algorithm>
+
 LEDContainer::LEDContainer (ParameterUI* parameterToUse, std::string containerName)
     : UIContainer (parameterToUse, containerName),
       view (std::make_unique<LEDView>())
@@ -35,25 +37,26 @@ void LEDContainer::refresh()
     if (source == nullptr)
         return;
 
+    const float published = source->load (std::memory_order_relaxed);
+
     if (! view->decayMode)
     {
-        if (source[0] != view->level)
+        if (published != view->level)
         {
-            view->level = source[0];
+            view->level = published;
             view->repaint();
         }
 
         return;
     }
 
-    if (! (view->level > 0.0f || source[0] > 0.0f))
+    if (! (view->level > 0.0f || published > 0.0f))
         return;
 
-    if (source[0] > 0.0f)
+    if (published > 0.0f)
     {
-        // Each pulse shows once: the slot is cleared for the next one.
-        view->level = source[0];
-        source[0] = 0.0f;
+        // Each pulse shows once: the slot is read and cleared in one step for the next one.
+        view->level = std::max (published, source->exchange (0.0f, std::memory_order_relaxed));
     }
     else
     {

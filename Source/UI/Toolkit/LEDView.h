@@ -2,6 +2,8 @@
 
 #include "UIView.h"
 
+#include <atomic>
+
 /**
     A round indicator lamp: a filled circle in the view colour whose alpha
     grows with the level, 0x66 at level 0 to full colour at level 1. Its
@@ -19,7 +21,7 @@ public:
     static juce::uint8 alphaForLevel (float level) noexcept;
 
     /** The kernel's published values of the container's index, or null. */
-    float* source = nullptr;
+    std::atomic<float>* source = nullptr;
     /** Hold-and-decay mode: every pulse shows once and fades out over three ticks. */
     bool decayMode = false;
     /** The level shown (0 until the first tick). */

@@ -48,8 +48,8 @@ public:
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::RangedAudioParameter* boundParameter = nullptr;
     float defaultValue = 0.0f;
-    const float* outputValue = nullptr;
-    const float* displayValues = nullptr;
+    const std::atomic<float>* outputValue = nullptr;
+    const std::atomic<float>* displayValues = nullptr;
     float shownDisplayValue = 0.0f;
     float lastOutputValue = 0.0f;
     float outputShape = 0.0f;

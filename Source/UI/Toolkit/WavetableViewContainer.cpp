@@ -74,7 +74,7 @@ void WavetableViewContainer::attachWindow (WavetableWindow& window, juce::AudioP
     window.firstRangedParameter = findHostParameter (state, first);
     window.secondRangedParameter = findHostParameter (state, second);
 
-    const auto output = [&state] (Parameter* p) -> const float*
+    const auto output = [&state] (Parameter* p) -> const std::atomic<float>*
     {
         if (p == nullptr)
             return nullptr;

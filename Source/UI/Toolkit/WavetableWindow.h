@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /**
     A table of waveforms and the frame the first parameter selects. In 3D up
     to maxFrames frames are stacked from bottom (first) to top (last) with the
@@ -45,8 +47,8 @@ public:
     juce::Colour colour { 0xff00b8f8 };
     juce::RangedAudioParameter* firstRangedParameter = nullptr;
     juce::RangedAudioParameter* secondRangedParameter = nullptr;
-    const float* firstOutput = nullptr;
-    const float* secondOutput = nullptr;
+    const std::atomic<float>* firstOutput = nullptr;
+    const std::atomic<float>* secondOutput = nullptr;
     TableSource source;
     size_t frameLength = 400;
     size_t maxFrames = 6;

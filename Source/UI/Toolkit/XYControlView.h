@@ -73,8 +73,8 @@ public:
     juce::RangedAudioParameter* xStateParameter = nullptr;
     juce::RangedAudioParameter* yStateParameter = nullptr;
     juce::AudioProcessorValueTreeState* state = nullptr;
-    const float* xOutput = nullptr;
-    const float* yOutput = nullptr;
+    const std::atomic<float>* xOutput = nullptr;
+    const std::atomic<float>* yOutput = nullptr;
     std::atomic<bool> dirty { false };
 
     std::atomic<float> xPosition { 0.0f }, yPosition { 0.0f };
