@@ -11,7 +11,9 @@
 
 // Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
 // build targets a processor with fused multiply-add: keep products and sums separate.
-#if defined (__GNUC__) && ! defined (__clang__)
+#if defined (__clang__)
+ #pragma clang fp contract (off)
+#elif defined (__GNUC__)
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
@@ -184,17 +186,17 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const fl
     };
     const Quad fa = load (f, offsetof (BiquadCoefficients, a1)), ga = load (g, offsetof (BiquadCoefficients, a1));
     const Quad fb = load (f, offsetof (BiquadCoefficients, a2)), gb = load (g, offsetof (BiquadCoefficients, a2));
-    const Quad a1 = __builtin_shuffle (fa, ga, QuadMask { 0, 0, 4, 4 }), a2 = __builtin_shuffle (fa, ga, QuadMask { 1, 1, 5, 5 });
-    const Quad b0 = __builtin_shuffle (fa, ga, QuadMask { 2, 2, 6, 6 }), b1 = __builtin_shuffle (fa, ga, QuadMask { 3, 3, 7, 7 });
-    const Quad b2 = __builtin_shuffle (fb, gb, QuadMask { 3, 3, 7, 7 });
+    const Quad a1 = __builtin_shufflevector (fa, ga, 0, 0, 4, 4), a2 = __builtin_shufflevector (fa, ga, 1, 1, 5, 5);
+    const Quad b0 = __builtin_shufflevector (fa, ga, 2, 2, 6, 6), b1 = __builtin_shufflevector (fa, ga, 3, 3, 7, 7);
+    const Quad b2 = __builtin_shufflevector (fb, gb, 3, 3, 7, 7);
 
     // Both channels' memory of a one-section filter lies together: s1 s2 of the left, then of the right.
     static_assert (sizeof (SectionState) == 2 * sizeof (float), "s1 and s2 follow each other");
     Quad first, second;
     std::memcpy (&first, firstStates, sizeof (first));
     std::memcpy (&second, secondStates, sizeof (second));
-    Quad s1 = __builtin_shuffle (first, second, QuadMask { 0, 2, 4, 6 });
-    Quad s2 = __builtin_shuffle (first, second, QuadMask { 1, 3, 5, 7 });
+    Quad s1 = __builtin_shufflevector (first, second, 0, 2, 4, 6);
+    Quad s2 = __builtin_shufflevector (first, second, 1, 3, 5, 7);
 
     const auto tick = [&] (const Quad& x)
     {
@@ -222,14 +224,14 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const fl
     */
     const auto fourSteps = [&] (const Quad& l, const Quad& r, size_t i, auto last)
     {
-        const Quad pairs01 = __builtin_shuffle (l, r, QuadMask { 0, 4, 1, 5 });   // [ l0, r0, l1, r1 ]
-        const Quad pairs23 = __builtin_shuffle (l, r, QuadMask { 2, 6, 3, 7 });
+        const Quad pairs01 = __builtin_shufflevector (l, r, 0, 4, 1, 5);   // [ l0, r0, l1, r1 ]
+        const Quad pairs23 = __builtin_shufflevector (l, r, 2, 6, 3, 7);
 
-        const Quad y0 = tick (__builtin_shuffle (pairs01, y, QuadMask { 0, 1, 4, 5 }));
-        const Quad y1 = tick (__builtin_shuffle (pairs01, y0, QuadMask { 2, 3, 4, 5 }));
-        const Quad y2 = tick (__builtin_shuffle (pairs23, y1, QuadMask { 0, 1, 4, 5 }));
+        const Quad y0 = tick (__builtin_shufflevector (pairs01, y, 0, 1, 4, 5));
+        const Quad y1 = tick (__builtin_shufflevector (pairs01, y0, 2, 3, 4, 5));
+        const Quad y2 = tick (__builtin_shufflevector (pairs23, y1, 0, 1, 4, 5));
         const Quad old1 = s1, old2 = s2;
-        y = tick (__builtin_shuffle (pairs23, y2, QuadMask { 2, 3, 4, 5 }));
+        y = tick (__builtin_shufflevector (pairs23, y2, 2, 3, 4, 5));
 
         if constexpr (decltype (last)::value)
         {
@@ -237,10 +239,10 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const fl
             s2 = secondOnly ? s2 : old2;
         }
 
-        const Quad high01 = __builtin_shuffle (y0, y1, QuadMask { 2, 6, 3, 7 });     // [ y0[2], y1[2], y0[3], y1[3] ]
-        const Quad high23 = __builtin_shuffle (y2, y, QuadMask { 2, 6, 3, 7 });
-        const Quad outLeft = __builtin_shuffle (high01, high23, QuadMask { 0, 1, 4, 5 });
-        const Quad outRight = __builtin_shuffle (high01, high23, QuadMask { 2, 3, 6, 7 });
+        const Quad high01 = __builtin_shufflevector (y0, y1, 2, 6, 3, 7);     // [ y0[2], y1[2], y0[3], y1[3] ]
+        const Quad high23 = __builtin_shufflevector (y2, y, 2, 6, 3, 7);
+        const Quad outLeft = __builtin_shufflevector (high01, high23, 0, 1, 4, 5);
+        const Quad outRight = __builtin_shufflevector (high01, high23, 2, 3, 6, 7);
         std::memcpy (left + i - 1, &outLeft, sizeof (outLeft));
         std::memcpy (right + i - 1, &outRight, sizeof (outRight));
     };
@@ -261,7 +263,7 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const fl
         Quad l, r;
         std::memcpy (&l, inLeft + n - 4, sizeof (l));
         std::memcpy (&r, inRight + n - 4, sizeof (r));
-        fourSteps (__builtin_shuffle (l, QuadMask { 1, 2, 3, 3 }), __builtin_shuffle (r, QuadMask { 1, 2, 3, 3 }),
+        fourSteps (__builtin_shufflevector (l, l, 1, 2, 3, 3), __builtin_shufflevector (r, r, 1, 2, 3, 3),
                    i, std::true_type());
     }
     else
@@ -282,8 +284,8 @@ KALVOR_PAIR_CLONES bool BiquadFilter::cascadePair (const float* inLeft, const fl
         right[n - 1] = y[3];
     }
 
-    first = __builtin_shuffle (s1, s2, QuadMask { 0, 4, 1, 5 });
-    second = __builtin_shuffle (s1, s2, QuadMask { 2, 6, 3, 7 });
+    first = __builtin_shufflevector (s1, s2, 0, 4, 1, 5);
+    second = __builtin_shufflevector (s1, s2, 2, 6, 3, 7);
     std::memcpy (static_cast<void*> (firstStates), &first, sizeof (first));
     std::memcpy (static_cast<void*> (secondStates), &second, sizeof (second));
 

@@ -46,22 +46,21 @@ namespace
                                                 float& peakA, float& peakB) noexcept
     {
         using L = VectorLanes<N>;
-        using Ints = typename L::Ints;
 
         if constexpr (N == 8)
         {
             // [a's larger half-lanes | b's], then both halves at once
-            auto x = L::max (__builtin_shuffle (a, b, Ints { 0, 1, 2, 3, 8, 9, 10, 11 }),
-                             __builtin_shuffle (a, b, Ints { 4, 5, 6, 7, 12, 13, 14, 15 }));
-            x = L::max (x, __builtin_shuffle (x, L::swapPairs()));
-            x = L::max (x, __builtin_shuffle (x, L::swapNeighbours()));
+            auto x = L::max (__builtin_shufflevector (a, b, 0, 1, 2, 3, 8, 9, 10, 11),
+                             __builtin_shufflevector (a, b, 4, 5, 6, 7, 12, 13, 14, 15));
+            x = L::max (x, L::swapPairs (x));
+            x = L::max (x, L::swapNeighbours (x));
             peakA = x[0];
             peakB = x[4];
         }
         else
         {
-            auto x = L::max (__builtin_shuffle (a, b, Ints { 0, 1, 4, 5 }), __builtin_shuffle (a, b, Ints { 2, 3, 6, 7 }));
-            x = L::max (x, __builtin_shuffle (x, L::swapNeighbours()));
+            auto x = L::max (__builtin_shufflevector (a, b, 0, 1, 4, 5), __builtin_shufflevector (a, b, 2, 3, 6, 7));
+            x = L::max (x, L::swapNeighbours (x));
             peakA = x[0];
             peakB = x[2];
         }
@@ -260,7 +259,9 @@ namespace
     template <typename Vector>
     KALVOR_ALWAYS_INLINE Vector fromMemory (Vector v) noexcept
     {
-       #if defined (__x86_64__) || defined (__i386__)
+       // clang checks the operand's size against this function's own target, which has no AVX for
+       // the eight-lane vectors: there the constants are simply left to the compiler.
+       #if (defined (__x86_64__) || defined (__i386__)) && ! defined (__clang__)
         __asm__ ("" : "+x" (v));
        #endif
         return v;
@@ -563,20 +564,32 @@ struct PeakMeter::Group
     static KALVOR_ALWAYS_INLINE Eight::Floats maxOfLanesOfSix (const Eight::Floats* p) noexcept
     {
         using L = Eight;
-        using Ints = L::Ints;
         auto halves = [] (L::Floats a, L::Floats b)
         {
-            return L::max (__builtin_shuffle (a, b, Ints { 0, 1, 2, 3, 8, 9, 10, 11 }),
-                           __builtin_shuffle (a, b, Ints { 4, 5, 6, 7, 12, 13, 14, 15 }));
+            return L::max (__builtin_shufflevector (a, b, 0, 1, 2, 3, 8, 9, 10, 11),
+                           __builtin_shufflevector (a, b, 4, 5, 6, 7, 12, 13, 14, 15));
         };
 
         const auto a = halves (p[0], p[1]), b = halves (p[2], p[3]), c = halves (p[4], p[5]);
-        const auto ab = L::max (__builtin_shuffle (a, b, Ints { 0, 1, 8, 9, 4, 5, 12, 13 }),
-                                __builtin_shuffle (a, b, Ints { 2, 3, 10, 11, 6, 7, 14, 15 }));
-        const auto cc = L::max (__builtin_shuffle (c, Ints { 0, 1, 0, 1, 4, 5, 4, 5 }),
-                                __builtin_shuffle (c, Ints { 2, 3, 2, 3, 6, 7, 6, 7 }));
-        return L::max (__builtin_shuffle (ab, cc, Ints { 0, 2, 8, 10, 4, 6, 12, 14 }),
-                       __builtin_shuffle (ab, cc, Ints { 1, 3, 9, 11, 5, 7, 13, 15 }));
+        const auto ab = L::max (__builtin_shufflevector (a, b, 0, 1, 8, 9, 4, 5, 12, 13),
+                                __builtin_shufflevector (a, b, 2, 3, 10, 11, 6, 7, 14, 15));
+        const auto cc = L::max (__builtin_shufflevector (c, c, 0, 1, 0, 1, 4, 5, 4, 5),
+                                __builtin_shufflevector (c, c, 2, 3, 2, 3, 6, 7, 6, 7));
+        return L::max (__builtin_shufflevector (ab, cc, 0, 2, 8, 10, 4, 6, 12, 14),
+                       __builtin_shufflevector (ab, cc, 1, 3, 9, 11, 5, 7, 13, 15));
+    }
+
+    /*  The AVX2 function below passes no vector by value: every eight-lane value lives inside these
+        inlined helpers (clang refuses an eight-lane argument or result between a function built for
+        AVX2 and one that is not, even when the call is inlined). */
+    static KALVOR_ALWAYS_INLINE void storeMaxOfLanesOfSix (const Eight::Floats* p, float* peak) noexcept
+    {
+        Eight::store (peak, maxOfLanesOfSix (p));
+    }
+
+    static KALVOR_ALWAYS_INLINE void storeLevelsOf (const float* peak, float* level, bool offsetMode) noexcept
+    {
+        Eight::store (level, levelsOf<8> (Eight::load (peak), offsetMode));
     }
 
     /** measureMeters where the processor runs eight lanes: groupSize stereo meters in step take
@@ -597,7 +610,7 @@ struct PeakMeter::Group
         // the lane of each history in the reduced vector
         static constexpr int lane[histories] = { 0, 4, 1, 5, 2, 6 };
         alignas (32) float peak[8];
-        Eight::store (peak, maxOfLanesOfSix (peaks));
+        storeMaxOfLanesOfSix (peaks, peak);
 
         bool changed = false;
         for (size_t i = 0; i < histories; ++i)
@@ -607,7 +620,7 @@ struct PeakMeter::Group
             return;
 
         alignas (32) float level[8];
-        Eight::store (level, levelsOf<8> (Eight::load (peak), meters[0]->offsetMode));
+        storeLevelsOf (peak, level, meters[0]->offsetMode);
         for (size_t i = 0; i < histories; ++i)
         {
             meters[i / 2]->histories[i % 2].lastPeak = peak[lane[i]];

@@ -12,7 +12,9 @@
 
 // Every filter kernel (scalar, four- and eight-lane) must round exactly alike, also when the
 // build targets a processor with fused multiply-add: keep products and sums separate.
-#if defined (__GNUC__) && ! defined (__clang__)
+#if defined (__clang__)
+ #pragma clang fp contract (off)
+#elif defined (__GNUC__)
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
@@ -344,14 +346,14 @@ namespace
 
         // Transposed in registers: u0 = [ lane 0 of o0..o3 | lane 4 of o0..o3 ], u1 the same for
         // lanes 1 and 5, u2 for 2 and 6, u3 for 3 and 7 (lanes 2 and 3 feed group B only).
-        const WideLanes t0 = __builtin_shuffle (o0, o1, WideMask { 0, 8, 1, 9, 4, 12, 5, 13 });
-        const WideLanes t1 = __builtin_shuffle (o2, o3, WideMask { 0, 8, 1, 9, 4, 12, 5, 13 });
-        const WideLanes t2 = __builtin_shuffle (o0, o1, WideMask { 2, 10, 3, 11, 6, 14, 7, 15 });
-        const WideLanes t3 = __builtin_shuffle (o2, o3, WideMask { 2, 10, 3, 11, 6, 14, 7, 15 });
-        const WideLanes u0 = __builtin_shuffle (t0, t1, WideMask { 0, 1, 8, 9, 4, 5, 12, 13 });
-        const WideLanes u1 = __builtin_shuffle (t0, t1, WideMask { 2, 3, 10, 11, 6, 7, 14, 15 });
-        const WideLanes u2 = __builtin_shuffle (t2, t3, WideMask { 0, 1, 8, 9, 4, 5, 12, 13 });
-        const WideLanes u3 = __builtin_shuffle (t2, t3, WideMask { 2, 3, 10, 11, 6, 7, 14, 15 });
+        const WideLanes t0 = __builtin_shufflevector (o0, o1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const WideLanes t1 = __builtin_shufflevector (o2, o3, 0, 8, 1, 9, 4, 12, 5, 13);
+        const WideLanes t2 = __builtin_shufflevector (o0, o1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const WideLanes t3 = __builtin_shufflevector (o2, o3, 2, 10, 3, 11, 6, 14, 7, 15);
+        const WideLanes u0 = __builtin_shufflevector (t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+        const WideLanes u1 = __builtin_shufflevector (t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+        const WideLanes u2 = __builtin_shufflevector (t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+        const WideLanes u3 = __builtin_shufflevector (t2, t3, 2, 3, 10, 11, 6, 7, 14, 15);
 
         const auto store = [] (const WideLanes& v, int half, float* destination)
         {
@@ -556,14 +558,13 @@ namespace
 
         // A lane is NaN exactly when its sum is NaN or infinite, and a NaN survives the folding.
         typedef float Quad __attribute__ ((vector_size (16)));
-        typedef int QuadMask __attribute__ ((vector_size (16)));
         const WideLanes check = sum * 0.0f;
         Quad lower, upper;
         std::memcpy (&lower, &check, sizeof (lower));
         std::memcpy (&upper, reinterpret_cast<const char*> (&check) + sizeof (lower), sizeof (upper));
         Quad folded = lower + upper;
-        folded += __builtin_shuffle (folded, QuadMask { 2, 3, 0, 1 });
-        folded += __builtin_shuffle (folded, QuadMask { 1, 0, 3, 2 });
+        folded += __builtin_shufflevector (folded, folded, 2, 3, 0, 1);
+        folded += __builtin_shufflevector (folded, folded, 1, 0, 3, 2);
         return ! std::isnan (folded[0]);
     }
 
@@ -577,7 +578,11 @@ namespace
         return runWideBody (in0, in1, outputs, n, coefficients, pairStates);
     }
 
+   #if defined (__clang__)
+    __attribute__ ((target ("avx512f,avx512vl")))
+   #else
     __attribute__ ((target ("avx512f,avx512vl"), optimize ("fp-contract=off")))
+   #endif
     bool runWideAvx512 (const float* in0, const float* in1, float* const* outputs, size_t n,
                         const float* coefficients, float* pairStates) noexcept
     {

@@ -98,9 +98,9 @@ struct VectorLanes
     static KALVOR_ALWAYS_INLINE bool allSet (Ints mask) noexcept
     {
         if constexpr (N == 8)
-            mask &= __builtin_shuffle (mask, Ints { 4, 5, 6, 7, 0, 1, 2, 3 });
-        mask &= __builtin_shuffle (mask, swapPairs());
-        mask &= __builtin_shuffle (mask, swapNeighbours());
+            mask &= swapHalves (mask);
+        mask &= swapPairs (mask);
+        mask &= swapNeighbours (mask);
         return mask[0] != 0;
     }
 
@@ -108,24 +108,36 @@ struct VectorLanes
     static KALVOR_ALWAYS_INLINE float maxOfLanes (Floats x) noexcept
     {
         if constexpr (N == 8)
-            x = max (x, __builtin_shuffle (x, Ints { 4, 5, 6, 7, 0, 1, 2, 3 }));
-        x = max (x, __builtin_shuffle (x, swapPairs()));
-        x = max (x, __builtin_shuffle (x, swapNeighbours()));
+            x = max (x, swapHalves (x));
+        x = max (x, swapPairs (x));
+        x = max (x, swapNeighbours (x));
         return x[0];
     }
 
     static KALVOR_ALWAYS_INLINE Floats abs (Floats x) noexcept   { return (Floats) ((Bits) x & 0x7fffffffu); }
 
-    static KALVOR_ALWAYS_INLINE Ints swapPairs() noexcept
+    /** The lanes of x rearranged (lanes of Floats or Ints): the two halves of eight lanes
+        exchanged, each pair of lanes with its neighbouring pair, each lane with its neighbour.
+        __builtin_shufflevector takes constant lane numbers and is understood by GCC and clang alike. */
+    template <typename V>
+    static KALVOR_ALWAYS_INLINE V swapHalves (V x) noexcept
     {
-        if constexpr (N == 8) return Ints { 2, 3, 0, 1, 6, 7, 4, 5 };
-        else return Ints { 2, 3, 0, 1 };
+        static_assert (N == 8, "halves of eight lanes");
+        return __builtin_shufflevector (x, x, 4, 5, 6, 7, 0, 1, 2, 3);
     }
 
-    static KALVOR_ALWAYS_INLINE Ints swapNeighbours() noexcept
+    template <typename V>
+    static KALVOR_ALWAYS_INLINE V swapPairs (V x) noexcept
     {
-        if constexpr (N == 8) return Ints { 1, 0, 3, 2, 5, 4, 7, 6 };
-        else return Ints { 1, 0, 3, 2 };
+        if constexpr (N == 8) return __builtin_shufflevector (x, x, 2, 3, 0, 1, 6, 7, 4, 5);
+        else return __builtin_shufflevector (x, x, 2, 3, 0, 1);
+    }
+
+    template <typename V>
+    static KALVOR_ALWAYS_INLINE V swapNeighbours (V x) noexcept
+    {
+        if constexpr (N == 8) return __builtin_shufflevector (x, x, 1, 0, 3, 2, 5, 4, 7, 6);
+        else return __builtin_shufflevector (x, x, 1, 0, 3, 2);
     }
 
     /** FastMath::lnPositive lane by lane. */

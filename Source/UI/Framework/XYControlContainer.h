@@ -106,7 +106,7 @@ public:
     void resized() override
     {
         UIContainer::resized();
-        view->setBounds (getContentBounds().toType<int>());
+        view->setBounds (getContentBounds().template toType<int>());
     }
 
     void mouseDown (const juce::MouseEvent& event) override
