@@ -24,18 +24,18 @@ void SampleControlView::resized()
 {
     const auto w = getLineThickness() * cursorWidthFactor;
 
-    for (auto& cursor : cursors)
+    for (auto& sampleCursor : cursors)
     {
         float x = 0.0f;
 
-        if (cursor->cursorKind == 0)
-            x = (float) getWidth() * cursor->position;
-        else if (cursor->cursorKind == 1)
-            x = (float) getWidth() * cursor->position - w;
+        if (sampleCursor->cursorKind == 0)
+            x = (float) getWidth() * sampleCursor->position;
+        else if (sampleCursor->cursorKind == 1)
+            x = (float) getWidth() * sampleCursor->position - w;
         else
             continue;
 
-        cursor->setBounds ((int) x, 0, (int) w, getHeight());
+        sampleCursor->setBounds ((int) x, 0, (int) w, getHeight());
     }
 }
 
