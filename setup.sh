@@ -13,7 +13,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 APT_PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config git python3
+    build-essential clang cmake ninja-build ccache pkg-config git python3
     juce-modules-source
     libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libexpat1-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev

@@ -43,6 +43,8 @@ find_package (CURL REQUIRED)
 find_package (EXPAT REQUIRED)
 
 add_library (kalvor_product STATIC ${KALVOR_PRODUCT_SOURCES})
+# The JUCE modules compiled here (and in the plug-in targets of this folder) warn about JUCE's code only.
+kalvor_quiet_juce_module_sources()
 
 target_include_directories (kalvor_product PUBLIC ${KALVOR_PRODUCT_INCLUDE_DIRS})
 

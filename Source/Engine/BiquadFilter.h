@@ -58,12 +58,12 @@ public:
     */
     static void processCascade (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                 BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                float* const* channels, uint64_t numChannels, uint64_t n,
+                                float* const* channels, uint64_t channelCount, uint64_t n,
                                 const float* const* sources = nullptr)
     {
         // The usual call: a stereo key through two one-section filters, each designed once for the
         // sub-block (at most one design check each, and one run of both).
-        if (numChannels == 2 && n > 0 && first.stages == 1 && second.stages == 1
+        if (channelCount == 2 && n > 0 && first.stages == 1 && second.stages == 1
              && first.numChannels >= 2 && second.numChannels >= 2
              && ! designsPerRun (firstParams) && ! designsPerRun (secondParams))
         {
@@ -81,7 +81,7 @@ public:
             return;
         }
 
-        processCascadeInRuns (first, firstParams, second, secondParams, channels, numChannels, n, sources);
+        processCascadeInRuns (first, firstParams, second, secondParams, channels, channelCount, n, sources);
     }
 
     /**
@@ -178,7 +178,7 @@ private:
     static void clearPairsIfNotFinite (BiquadFilter& first, BiquadFilter& second) noexcept;
     static void processCascadeInRuns (BiquadFilter& first, const BiquadFilterParameters& firstParams,
                                       BiquadFilter& second, const BiquadFilterParameters& secondParams,
-                                      float* const* channels, uint64_t numChannels, uint64_t n,
+                                      float* const* channels, uint64_t channelCount, uint64_t n,
                                       const float* const* sources);
     static bool cascadePair (const float* inLeft, const float* inRight, float* left, float* right, size_t n,
                              const BiquadCoefficients& first, const BiquadCoefficients& second,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FastMath.h"
-#include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
+#include "ProcessBlock.h"
 #include "SimpleDelay.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ struct DoubleCompressorParameters
     out per sample in the compressor's own memory and written again only when
     the value changes, so a block at rest costs little more than its samples.
 */
-class DoubleCompressor : public MultiChannelProcessBlock<DoubleCompressorParameters>
+class DoubleCompressor : public ProcessBlock
 {
 public:
     static constexpr int scratchCount = 5;
@@ -95,10 +95,10 @@ public:
         without looking at them (once; a block without this confirmation is checked as usual).
     */
     template <typename Fields>
-    bool confirmSettings (const Fields& fields, const ParameterSignal& knee, const ParameterSignal& belowThreshold,
+    bool confirmSettings (const Fields& fields, const ParameterSignal& kneeSignal, const ParameterSignal& belowThresholdSignal,
                           size_t n) noexcept
     {
-        settingsConfirmed = settingsStandFor (fields, knee, belowThreshold, n);
+        settingsConfirmed = settingsStandFor (fields, kneeSignal, belowThresholdSignal, n);
         return settingsConfirmed;
     }
 
@@ -202,7 +202,7 @@ private:
     }
 
     template <typename Fields>
-    bool settingsStandFor (const Fields& params, const ParameterSignal& knee, const ParameterSignal& belowThreshold,
+    bool settingsStandFor (const Fields& params, const ParameterSignal& kneeSignal, const ParameterSignal& belowThresholdSignal,
                            size_t n) const noexcept
     {
         if (n > standing.length || (uint8_t) belowStageEnabled != standing.belowStage)
@@ -216,8 +216,8 @@ private:
 
         const auto& levels = heldLevels.bits;
         const auto& times = heldTimes.bits;
-        return (change (knee, levels[0]) | change (params.aboveThreshold, levels[1]) | change (params.aboveRatio, levels[2])
-                 | change (belowThreshold, levels[3]) | change (params.belowRatio, levels[4])
+        return (change (kneeSignal, levels[0]) | change (params.aboveThreshold, levels[1]) | change (params.aboveRatio, levels[2])
+                 | change (belowThresholdSignal, levels[3]) | change (params.belowRatio, levels[4])
                  | change (params.aboveAttack, times[0]) | change (params.aboveRelease, times[1])
                  | change (params.belowAttack, times[2]) | change (params.belowRelease, times[3])) == 0;
     }

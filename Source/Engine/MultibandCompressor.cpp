@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined (__GNUC__) && ! defined (__clang__)
+#if defined (__GNUC__)     // GCC and clang
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
 #endif
 

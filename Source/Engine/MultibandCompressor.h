@@ -45,7 +45,7 @@ struct MultibandCompressorParameters
     but the meters, so it is passed over and its silence is the output. The
     result is bit for bit that of processing it (skipSilence = false).
 */
-class MultibandCompressor : public MultiChannelProcessBlock<MultibandCompressorParameters>
+class MultibandCompressor : public ProcessBlock
 {
 public:
     static constexpr int bandCount = 3;

@@ -2,9 +2,9 @@
 
 #include "DoubleCompressor.h"
 #include "FastMath.h"
-#include "MultiChannelProcessBlock.h"
 #include "ParameterSignal.h"
 #include "PeakMeter.h"
+#include "ProcessBlock.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +34,7 @@ struct MultibandCompressorBandParameters
     still goes through the compressor's look-ahead line so that it stays in
     line with the other bands and the dry path.
 */
-class MultibandCompressorBand : public MultiChannelProcessBlock<MultibandCompressorBandParameters>
+class MultibandCompressorBand : public ProcessBlock
 {
 public:
     static constexpr int maxChannels = 2;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined (__GNUC__) && ! defined (__clang__)
+#if defined (__GNUC__)     // GCC and clang
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 builds below
 #endif
 

@@ -67,44 +67,44 @@ public:
             measureBlock (&samples, 1, n, &histories[(size_t) channel], &levels[channel], offsetMode);
     }
 
-    /** Takes n read-only samples of channels 0 .. numChannels - 1 (at most two) into their
+    /** Takes n read-only samples of channels 0 .. channelCount - 1 (at most two) into their
         windows and updates their levels: one call for a whole block, cheapest for two channels
         that are always measured together in blocks of multiples of 32 samples. */
-    void measureChannels (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
+    void measureChannels (const float* const* channels, uint64_t channelCount, uint64_t n) noexcept
     {
-        if (numChannels == 2 && takesWholeSegments (n) && channels != nullptr && channels[0] != nullptr && channels[1] != nullptr)
+        if (channelCount == 2 && takesWholeSegments (n) && channels != nullptr && channels[0] != nullptr && channels[1] != nullptr)
             measureAlignedPair (channels[0], channels[1], n, histories.data(), levels);
         else
-            measureBlock (channels, numChannels, n, histories.data(), levels, offsetMode);
+            measureBlock (channels, channelCount, n, histories.data(), levels, offsetMode);
     }
 
-    /** Takes a block into each of count meters, meters[m] measuring channels[m] (numChannels
+    /** Takes a block into each of count meters, meters[m] measuring channels[m] (channelCount
         channels, at most two; every meter and channel must be there): the same levels as
         measureChannels on each meter in turn. Stereo meters that are always measured together in
         blocks of multiples of 32 samples stand at the same ring position; groupSize of them (of
         one mode) then share one walk through the segments, one reduction of their peaks and one
         dB conversion. */
     static void measureMeters (PeakMeter* const* meters, const float* const* const* channels, size_t count,
-                               uint64_t numChannels, uint64_t n) noexcept
+                               uint64_t channelCount, uint64_t n) noexcept
     {
         if (count > 0 && meters != nullptr && channels != nullptr)
-            meters[0]->measureGroup (meters, channels, count, numChannels, n);
+            meters[0]->measureGroup (meters, channels, count, channelCount, n);
     }
 
     /** The number of stereo meters measureMeters walks together. */
     static constexpr size_t groupSize = 3;
 
-    /** Takes in a block the caller knows to be silence on channels 0 .. numChannels - 1 (at most
+    /** Takes in a block the caller knows to be silence on channels 0 .. channelCount - 1 (at most
         two), leaving alone the channels whose window already holds only silence (see
         holdsOnlySilence): the same levels as measureChannels, without the work that would change
         nothing. */
-    void measureSilence (const float* const* channels, uint64_t numChannels, uint64_t n) noexcept
+    void measureSilence (const float* const* channels, uint64_t channelCount, uint64_t n) noexcept
     {
         if (channels == nullptr)
             return;
 
-        const bool first = numChannels > 0 && ! holdsOnlySilence (0);
-        const bool second = numChannels > 1 && ! holdsOnlySilence (1);
+        const bool first = channelCount > 0 && ! holdsOnlySilence (0);
+        const bool second = channelCount > 1 && ! holdsOnlySilence (1);
         if (first && second)
             measureChannels (channels, 2, n);
         else if (first)
@@ -124,10 +124,10 @@ public:
         return channel < (uint64_t) maxChannels && histories[(size_t) channel].lastPeak == 0.0f;
     }
 
-    /** The largest level over the first numChannels channels (at least one, at most two). */
-    float maxLevel (int numChannels) const noexcept
+    /** The largest level over the first channelCount channels (at least one, at most two). */
+    float maxLevel (int channelCount) const noexcept
     {
-        return numChannels > 1 && levels[1] > levels[0] ? levels[1] : levels[0];
+        return channelCount > 1 && levels[1] > levels[0] ? levels[1] : levels[0];
     }
 
     /** A linear level in dB with a floor of -120 dB (NaN maps to the floor), as the meter reports it. */

@@ -43,7 +43,7 @@ inline bool eightLanesAvailable() noexcept
 /** The widest lane count this build can run: 8 on x86, 4 elsewhere. */
 constexpr int widestLanes = KALVOR_EIGHT_LANES ? 8 : 4;
 
-#if defined (__GNUC__) && ! defined (__clang__)
+#if defined (__GNUC__)     // GCC and clang
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane values only ever live inside AVX2 functions
 #endif
@@ -175,6 +175,6 @@ struct VectorLanes
     }
 };
 
-#if defined (__GNUC__) && ! defined (__clang__)
+#if defined (__GNUC__)     // GCC and clang
  #pragma GCC diagnostic pop
 #endif

@@ -623,7 +623,7 @@ TEST (MultibandCompressorDSPKernel, AChangeAfterManyRestingBlocksIsHeardAtOnce)
         { Index::DryWet, 20.0f, 1 },
     };
 
-    auto renderWith = [&input, block] (const Case* change, size_t changeBlock)
+    auto renderWith = [&input] (const Case* change, size_t changeBlock)
     {
         Harness h;
         compressEverything (h);
@@ -670,7 +670,7 @@ TEST (MultibandCompressorDSPKernel, ReusingParameterWorkChangesNothing)
     const auto input = programme (70 * block);
     const MultibandCompressorParameterList list;
 
-    auto renderWith = [&input, block] (bool reuse, int32_t index, float value, uint64_t rampSamples)
+    auto renderWith = [&input] (bool reuse, int32_t index, float value, uint64_t rampSamples)
     {
         Harness h;
         compressEverything (h);

@@ -73,7 +73,9 @@ TEST (FactoryFiles, EveryPresetNamesEachParameterOnceInTheStateOrder)
             EXPECT_LE ((float) value, p->maximum) << key;
 
             if (p->isDiscrete())
+            {
                 EXPECT_EQ (value, std::round (value)) << key;
+            }
         }
     }
 }
@@ -149,7 +151,9 @@ TEST (FactoryFiles, MappedValuesAreHeldAsThePlugInHoldsThem)
             std::snprintf (held, sizeof (held), "%g", (double) p->fromNormalisedValue (snapped));
 
             if (preset.fileName != "INIT") // INIT's values come from the archive builder
+            {
                 EXPECT_EQ (preset.texts.at (key), juce::String (held)) << key;
+            }
         }
     }
 }
@@ -177,6 +181,8 @@ TEST (FactoryFiles, FilesUseThePresetWritersLayout)
         expected << "  </dict>" << nl << "</plist>" << nl;
 
         if (preset.fileName != "INIT") // the archive builder's file; the reader accepts LF line ends too
+        {
             EXPECT_EQ (factoryFolder().getChildFile (preset.fileName + ".mbcprs").loadFileAsString(), expected);
+        }
     }
 }

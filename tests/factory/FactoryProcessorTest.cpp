@@ -76,7 +76,9 @@ TEST (FactoryInPlugIn, EveryPresetIsHeldAsStoredAndSavesBackToItsFile)
 
         // INIT's values were written by the archive builder; the plug-in holds them on its own grid.
         if (file.fileName != "INIT")
+        {
             EXPECT_EQ (text, factoryFolder().getChildFile (file.fileName + ".mbcprs").loadFileAsString());
+        }
 
         // Save and reload: the plug-in holds the same values, and saving again writes the same file.
         const auto document = PresetParser::parseText (text);

@@ -151,7 +151,7 @@ namespace
         const double notes[] = { 55.0, 82.5, 110.0 };
         for (size_t i = 0; i < s.size(); ++i)
         {
-            const auto t = i / sampleRate;
+            const auto t = (double) i / sampleRate;
             const auto note = std::min<size_t> (2, (size_t) (t / 0.25));
             const auto local = t - 0.25 * (double) note;
             const auto envelope = std::min ({ 1.0, local / 0.005, (0.25 - local) / 0.005 });
@@ -170,13 +170,13 @@ namespace
         Noise noise;
         for (size_t i = 0; i < bursts.size(); ++i)
         {
-            const auto t = std::fmod (i / sampleRate, 0.15);
+            const auto t = std::fmod ((double) i / sampleRate, 0.15);
             bursts[i] = t < 0.05 ? noise.next() : 0.0f;
         }
         bursts = filtered (bursts, true, 5500.0, 2);
         Signal s (bursts.size());
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] = (float) (0.125 * std::sin (twoPi * 150.0 * i / sampleRate)) + 0.7f * bursts[i];
+            s[i] = (float) (0.125 * std::sin (twoPi * 150.0 * (double) i / sampleRate)) + 0.7f * bursts[i];
         return s;
     }
 
@@ -187,7 +187,7 @@ namespace
         Noise noise { 77u };
         for (size_t i = 0; i < s.size(); ++i)
         {
-            const auto t = i / sampleRate;
+            const auto t = (double) i / sampleRate;
             double v = 0.002 * (std::sin (twoPi * 100.0 * t) + std::sin (twoPi * 1000.0 * t)
                                 + std::sin (twoPi * 6000.0 * t)) + 0.001 * noise.next();
             for (const auto hit : { 0.05, 0.25 })
@@ -203,7 +203,7 @@ namespace
     {
         Signal s ((size_t) samples (seconds));
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] = amplitude * (float) std::sin (twoPi * frequency * i / sampleRate);
+            s[i] = amplitude * (float) std::sin (twoPi * frequency * (double) i / sampleRate);
         return s;
     }
 
@@ -350,12 +350,12 @@ namespace
         Signal tone = sine (220.0, 0.5f, 0.5);
         Signal noise = whiteNoise (0.5);
         Signal key = kickKey();
-        Signal keyedMix = [this]
+        Signal keyedMix = []
         {
             Signal s ((size_t) samples (1.1));
             for (size_t i = 0; i < s.size(); ++i)
-                s[i] = (float) (0.06 * (std::sin (twoPi * 70.0 * i / sampleRate) + std::sin (twoPi * 900.0 * i / sampleRate)
-                                        + std::sin (twoPi * 7000.0 * i / sampleRate)));
+                s[i] = (float) (0.06 * (std::sin (twoPi * 70.0 * (double) i / sampleRate) + std::sin (twoPi * 900.0 * (double) i / sampleRate)
+                                        + std::sin (twoPi * 7000.0 * (double) i / sampleRate)));
             return s;
         }();
     };
@@ -756,7 +756,7 @@ namespace
         double sum = 0.0;
         for (size_t i = 0; i < numProgrammes; ++i)
             sum += rmsChange (r, i);
-        return sum / numProgrammes;
+        return sum / (double) numProgrammes;
     }
 
     float largestMagnitude (const Signal& s)
@@ -848,8 +848,10 @@ TEST (FactoryRender, EveryPresetKeepsLoudnessAndPeaksInBoundsOnProgramme)
             const auto& p = programmes().items[i];
 
             if (! promisesLoudness (r))
+            {
                 EXPECT_LE (rmsChange (r, i), loudnessAllowanceDb)
                     << r.name << " on " << p.name << ": a loudness jump its name does not promise";
+            }
 
             EXPECT_LE (largestMagnitude (r.programme[i]), 1.0f)
                 << r.name << " on " << p.name << ": an over (peak " << peakDb (r.programme[i])
@@ -857,7 +859,9 @@ TEST (FactoryRender, EveryPresetKeepsLoudnessAndPeaksInBoundsOnProgramme)
         }
 
         if (isDrivePreset (r))
+        {
             EXPECT_NEAR (meanRmsChange (r), 0.0, driveUnityToleranceDb) << r.name << ": a drive preset away from unity gain";
+        }
     }
 }
 

@@ -42,7 +42,9 @@ TEST_F (PluginFixture, PublishesTheKernelParametersInDeclarationOrderPlusBypass)
         EXPECT_EQ (host->getText (1.0f, 1024), engineText (p, maximum));
 
         if (p.type == ParameterType::boolean)
+        {
             EXPECT_EQ (host->getNumSteps(), 2);
+        }
     }
 
     EXPECT_TRUE (hostParameters.getLast()->getName (1024).containsIgnoreCase ("bypass"));

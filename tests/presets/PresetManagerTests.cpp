@@ -281,7 +281,9 @@ TEST_F (PresetManagerTest, CategoryScanRunsWhileTheListsChange)
 
         for (auto* p : manager->getPresets())
             if (p->name.startsWith ("SCAN "))
+            {
                 EXPECT_EQ (p->categories, std::vector<juce::String> { "creative" }) << p->name;
+            }
 
         manager->storeFavourites();
     }

@@ -295,7 +295,9 @@ TEST_F (PresetModifiedTest, LoadedFactoryPresetsAreUnmodified)
 
         SCOPED_TRACE (preset->name);
         if (manager.getCurrentPreset() == preset)
+        {
             ASSERT_TRUE (manager.selectPresetByName ("DEFAULT", true));
+        }
 
         set (Index::OutputGain, loaded % 2 == 0 ? 3.0f : -3.0f); // an edit before every load
         ASSERT_TRUE (manager.loadPreset (preset));

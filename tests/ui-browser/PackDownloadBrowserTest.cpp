@@ -67,16 +67,26 @@ namespace
 
     juce::String packInfoText (const juce::String& name, const juce::String& packageAddress, const juce::StringArray& presets)
     {
-        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n  <dict>\n"
-                           "    <key>PackName</key>\n    <string>" + name + "</string>\n"
-                           "    <key>PackDescription</key>\n    <string>Presets for the low end.</string>\n"
-                           "    <key>PackageURL</key>\n    <string>" + packageAddress + "</string>\n"
-                           "    <key>IAPPresets</key>\n    <array>\n");
+        juce::XmlElement plist ("plist");
+        plist.setAttribute ("version", "1.0");
+        auto* dict = plist.createNewChildElement ("dict");
+
+        const auto addEntry = [dict] (const juce::String& key, const juce::String& value)
+        {
+            dict->createNewChildElement ("key")->addTextElement (key);
+            dict->createNewChildElement ("string")->addTextElement (value);
+        };
+
+        addEntry ("PackName", name);
+        addEntry ("PackDescription", "Presets for the low end.");
+        addEntry ("PackageURL", packageAddress);
+        dict->createNewChildElement ("key")->addTextElement ("IAPPresets");
+        auto* names = dict->createNewChildElement ("array");
 
         for (auto& preset : presets)
-            text << "      <string>" << juce::XmlElement::createTextElement (preset)->getText() << "</string>\n";
+            names->createNewChildElement ("string")->addTextElement (preset);
 
-        return text + "    </array>\n  </dict>\n</plist>\n";
+        return plist.toString();
     }
 
     class PackBrowserTest : public testing::Test

@@ -60,7 +60,9 @@ TEST_F (DesignTest, FiftySevenElementsKeyedByParameterIndex)
 
     for (int key = 0; key <= 62; ++key)
         if (key != 11 && (key < 56 || key == 60 || key == 62) && ! (key > 55 && key < 60))
+        {
             EXPECT_EQ (elements.count (key), 1u) << key;
+        }
 
     const std::set<int> usedTypes { sliderContainer, doubleSliderContainer, knobContainer, onOffContainer, doubleFilterContainer,
                                     radioContainer, peakMeterContainer, multibandCompressorContainer, doubleCompressorViewContainer };

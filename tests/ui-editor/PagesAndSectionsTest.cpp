@@ -16,7 +16,7 @@ namespace
 class PlainContainer : public UIContainer
 {
 public:
-    explicit PlainContainer (const std::string& name) : UIContainer (name) {}
+    explicit PlainContainer (const std::string& containerName) : UIContainer (containerName) {}
     void attachToState (juce::AudioProcessorValueTreeState&) override {}
 };
 

@@ -19,7 +19,7 @@ namespace UITest
 
     EventDriver::~EventDriver()
     {
-        if (! wasOnDesktop && component.isOnDesktop())
+        if (stillThere != nullptr && ! wasOnDesktop && component.isOnDesktop())
             component.removeFromDesktop();
     }
 

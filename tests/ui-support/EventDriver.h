@@ -42,6 +42,8 @@ namespace UITest
         void send (juce::Point<float> position, juce::ModifierKeys modifiers);
 
         juce::Component& component;
+        /** Null once the component is gone: a test may delete it while the driver is still in scope. */
+        juce::Component::SafePointer<juce::Component> stillThere { &component };
         juce::int64 time;
         bool wasOnDesktop = false;
     };

@@ -156,7 +156,7 @@ TEST_F (DropdownListTest, WithoutAHostParameterTheChoiceGoesToTheDelegate)
     auto built = builder.build (processor.entry ("MultibandCompressorView"), "", dropdownListContainer, {},
                                 { "First", "Second" }, {});
     auto& list = dynamic_cast<DropdownListContainer&> (*built);
-    list.delegate = &listener;
+    list.listDelegate = &listener;
     list.attachToState (processor.getState());
     tick (list);
     EXPECT_EQ (list.valueLabel->getText(), "First");

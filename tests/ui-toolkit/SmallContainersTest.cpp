@@ -209,7 +209,7 @@ TEST_F (SmallContainersTest, SimpleButtonReportsClicksOnlyToADelegate)
     driver.click (driver.centreOf (*button->button));   // no delegate: nothing happens
 
     CountingDelegate counting;
-    button->delegate = &counting;
+    button->buttonDelegate = &counting;
     driver.click (driver.centreOf (*button->button));
     EXPECT_EQ (counting.clicks, 1);
     EXPECT_FLOAT_EQ (value ("SidechainListen"), 0.0f);

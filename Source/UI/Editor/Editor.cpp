@@ -25,34 +25,34 @@
 Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> designToUse,
                 std::unique_ptr<ContainerBuilder> builder)
     : juce::AudioProcessorEditor (processorToEdit),
-      processor (processorToEdit),
+      pluginProcessor (processorToEdit),
       design (std::move (designToUse)),
       controlEditorOverlay (std::make_unique<ControlEditorOverlay>()),
       pageSelector (std::make_unique<PageSelector> (this))
 {
     jassert (design != nullptr && builder != nullptr);
 
-    processor.getKernel().publishDisplayValues = true;
-    presetManager = &processor.getPresetManager();
+    pluginProcessor.getKernel().publishDisplayValues = true;
+    presetManager = &pluginProcessor.getPresetManager();
 
     // The header: built from the design's parts; the design owns it.
     const auto parts = design->collectHeaderParts();
     auto newHeader = std::make_unique<PluginHeader> (parts.logoSvg, parts.logoImage, parts.aboutImage, parts.categories,
-                                                     parts.hasPresetPacks, processor.getProductCode());
+                                                     parts.hasPresetPacks, pluginProcessor.getProductCode());
     header = newHeader.get();
     design->setHeader (std::move (newHeader));
 
     // The design-scale values exist before anything is laid out (a first editor of
     // the processor writes them; a reopened one keeps what the first one wrote).
-    if (! processor.savedEditorSizeValid)
+    if (! pluginProcessor.savedEditorSizeValid)
     {
         const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
         const auto size = getInitialSize (*design, display != nullptr ? (float) display->userArea.getWidth() : 0.0f);
-        DesignScale::setDesignHeight (size.y, design->pages.size() > 1, processor.wantsMidiNoteListener());
+        DesignScale::setDesignHeight (size.y, design->pages.size() > 1, pluginProcessor.wantsMidiNoteListener());
     }
 
-    pendingValues = std::make_unique<PendingValue[]> (processor.getKernel().parameterList->size());
-    numPendingValues = (int) processor.getKernel().parameterList->size();
+    pendingValues = std::make_unique<PendingValue[]> (pluginProcessor.getKernel().parameterList->size());
+    numPendingValues = (int) pluginProcessor.getKernel().parameterList->size();
 
     buildContainers (*builder);
 
@@ -92,11 +92,11 @@ Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> 
 
     if (design->pages.size() > 1)
     {
-        pageSelector->setPages (pageNames, processor.currentPageIndex);
+        pageSelector->setPages (pageNames, pluginProcessor.currentPageIndex);
         addAndMakeVisible (*pageSelector);
     }
 
-    showPage (processor.currentPageIndex);
+    showPage (pluginProcessor.currentPageIndex);
 
     // Overlays lie above everything else, later ones above earlier ones; all start hidden.
     std::vector<juce::Component*> overlays { controlEditorOverlay.get() };
@@ -116,7 +116,7 @@ Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> 
     if (auto* browser = header->presetBrowser)
     {
         browser->categoriesSelector->setSelectedCategories (presetManager->categoryFilter);
-        browser->downloadQueue = &processor.getDownloadQueue();
+        browser->downloadQueue = &pluginProcessor.getDownloadQueue();
         browser->setPackItems (presetManager->getDirectories());
     }
 
@@ -134,12 +134,12 @@ Editor::~Editor()
     // Nothing may reach the containers while they go: the listeners and the timer stop first.
     stopTimer();
 
-    auto& state = processor.getParameters();
+    auto& state = pluginProcessor.getParameters();
 
     for (const auto& identifier : listenedIdentifiers)
         state.removeParameterListener (identifier, this);
 
-    processor.getKernel().publishDisplayValues = false;
+    pluginProcessor.getKernel().publishDisplayValues = false;
 
     if (header != nullptr)
         header->delegate = nullptr;
@@ -183,25 +183,25 @@ void Editor::applySize()
     if (auto* limits = getConstrainer())
         limits->setFixedAspectRatio (std::max (0.0, (double) initial.x / (double) initial.y));
 
-    if (processor.savedEditorSizeValid)
+    if (pluginProcessor.savedEditorSizeValid)
     {
-        setSize ((int) processor.savedEditorWidth, (int) processor.savedEditorHeight);
+        setSize ((int) pluginProcessor.savedEditorWidth, (int) pluginProcessor.savedEditorHeight);
     }
     else
     {
         setSize ((int) initial.x, (int) initial.y);
-        processor.savedEditorWidth = initial.x;
-        processor.savedEditorHeight = initial.y;
-        processor.savedEditorSizeValid = true;
+        pluginProcessor.savedEditorWidth = initial.x;
+        pluginProcessor.savedEditorHeight = initial.y;
+        pluginProcessor.savedEditorSizeValid = true;
     }
 }
 
 //==============================================================================
 void Editor::buildContainers (ContainerBuilder& builder)
 {
-    auto& kernel = processor.getKernel();
+    auto& kernel = pluginProcessor.getKernel();
     auto& list = *kernel.parameterList;
-    auto& state = processor.getParameters();
+    auto& state = pluginProcessor.getParameters();
 
     for (int index = 0; index < (int) list.size(); ++index)
     {
@@ -275,7 +275,7 @@ void Editor::buildContainers (ContainerBuilder& builder)
 void Editor::addContainer (int index, UIContainer& container, const DesignElement& element)
 {
     container.delegate = this;
-    container.attachToState (processor.getParameters());
+    container.attachToState (pluginProcessor.getParameters());
     container.separators = element.separators;
     containers[index] = &container;
 
@@ -322,7 +322,7 @@ void Editor::colourLinkedDropdowns()
     // A drop-down list whose items stand for other parameters shows each item in the colour
     // of that parameter's section (or the design's background colour for a name that is no
     // parameter, such as "None").
-    auto& list = *processor.getKernel().parameterList;
+    auto& list = *pluginProcessor.getKernel().parameterList;
 
     for (const auto index : linkedDropdowns)
     {
@@ -405,8 +405,8 @@ void Editor::resized()
 
     if (constructed)
     {
-        processor.savedEditorWidth = w;
-        processor.savedEditorHeight = h;
+        pluginProcessor.savedEditorWidth = w;
+        pluginProcessor.savedEditorHeight = h;
     }
 }
 
@@ -414,7 +414,7 @@ void Editor::resized()
 void Editor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     // Any thread: store only.
-    const auto index = processor.getParameterIndex (parameterID);
+    const auto index = pluginProcessor.getParameterIndex (parameterID);
 
     if (index < 0 || index >= numPendingValues)
         return;
@@ -451,12 +451,12 @@ void Editor::timerCallback()
     if (presetManager->presetListChanged.exchange (false))
         refreshPresetDisplay();
 
-    const auto latestVersion = processor.getLatestVersionText();
+    const auto latestVersion = pluginProcessor.getLatestVersionText();
 
     if (header->latestVersionText != latestVersion)
         header->latestVersionText = latestVersion;
 
-    const auto message = processor.getMessageText();
+    const auto message = pluginProcessor.getMessageText();
 
     if (header->messageText != message)
         header->messageText = message;
@@ -467,7 +467,7 @@ void Editor::timerCallback()
     if (header->presetBrowser != nullptr)
         header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
 
-    auto& undoManager = processor.getUndoManager();
+    auto& undoManager = pluginProcessor.getUndoManager();
 
     if (header->undoButton != nullptr)
         header->undoButton->setEnabled (undoManager.canUndo());
@@ -494,7 +494,7 @@ void Editor::refreshContainers()
 void Editor::syncControlRules()
 {
     ControlRules::syncAll (enableRules, design->getGroupSwitches(),
-                           [this] (int index) { return processor.getParameterValue (index); });
+                           [this] (int index) { return pluginProcessor.getParameterValue (index); });
     applyControlRules();
 }
 
@@ -528,7 +528,7 @@ void Editor::applyGroupSwitch (ControlGroupSwitch& groupSwitch)
 //==============================================================================
 void Editor::openControlEditor (std::vector<ControlEditorEntry> entries)
 {
-    controlEditorOverlay->openControlEditor (processor.getParameters(), entries);
+    controlEditorOverlay->openControlEditor (pluginProcessor.getParameters(), entries);
 }
 
 void Editor::showPage (int pageIndex)
@@ -544,7 +544,7 @@ void Editor::showPage (int pageIndex)
         page->setVisible ((int) j == pageIndex);
     }
 
-    processor.currentPageIndex = pageIndex;
+    pluginProcessor.currentPageIndex = pageIndex;
 }
 
 void Editor::pageSelected (int pageIndex)
@@ -677,23 +677,23 @@ void Editor::favouritesChanged()
 
 void Editor::randomiseParameters()
 {
-    processor.randomiseParameters();
+    pluginProcessor.randomiseParameters();
 }
 
 void Editor::undo()
 {
-    if (processor.getUndoManager().canUndo())
-        processor.getUndoManager().undo();
+    if (pluginProcessor.getUndoManager().canUndo())
+        pluginProcessor.getUndoManager().undo();
 }
 
 void Editor::redo()
 {
-    if (processor.getUndoManager().canRedo())
-        processor.getUndoManager().redo();
+    if (pluginProcessor.getUndoManager().canRedo())
+        pluginProcessor.getUndoManager().redo();
 }
 
 void Editor::presetBrowserClosed()
 {
-    processor.restoreFavourites();
+    pluginProcessor.restoreFavourites();
     refreshPresetDisplay();
 }

@@ -131,7 +131,7 @@ protected:
         tick's first step); the product editor reacts to its own parameters here. */
     virtual void handleParameterChange (int parameterIndex, float value);
 
-    PluginProcessor& processor;
+    PluginProcessor& pluginProcessor;
 
 private:
     void buildContainers (ContainerBuilder& builder);

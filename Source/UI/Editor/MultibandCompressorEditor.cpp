@@ -59,7 +59,7 @@ MultibandCompressorEditor::MultibandCompressorEditor (MultibandCompressorProcess
       kernel (processorToEdit.getKernel())
 {
     const auto& bands = getBands();
-    const auto valueOf = [this] (int index) { return processor.getParameterValue (index); };
+    const auto valueOf = [this] (int index) { return pluginProcessor.getParameterValue (index); };
 
     for (const int index : { 15, 17, 27, 29, 39, 41, 49, 50, 51, 52, 13, 25, 37, 0, 62 })
         watchers.push_back ({ index });
@@ -181,13 +181,13 @@ MultibandCompressorEditor::MultibandCompressorEditor (MultibandCompressorProcess
 
         for (int k = 0; k < selector->getNumButtons(); ++k)
         {
-            if (auto* lookAndFeel = selector->addButtonLookAndFeel (k))
+            if (auto* buttonLook = selector->addButtonLookAndFeel (k))
             {
-                lookAndFeel->accentColour = getProductDesign().getBandColour (k);
-                lookAndFeel->squareShape = false;
-                lookAndFeel->powerIcon = false;
-                lookAndFeel->recordIcon = false;
-                lookAndFeel->drawGlyph = false;
+                buttonLook->accentColour = getProductDesign().getBandColour (k);
+                buttonLook->squareShape = false;
+                buttonLook->powerIcon = false;
+                buttonLook->recordIcon = false;
+                buttonLook->drawGlyph = false;
             }
         }
     }
@@ -217,7 +217,7 @@ DoubleCompressorViewContainer* MultibandCompressorEditor::getBandViewContainer (
 
 void MultibandCompressorEditor::readBandStates()
 {
-    const auto valueOf = [this] (int index) { return isOn (processor.getParameterValue (index)); };
+    const auto valueOf = [this] (int index) { return isOn (pluginProcessor.getParameterValue (index)); };
 
     sidechainOn = valueOf (Index::SidechainMode);
 

@@ -10,7 +10,6 @@
 namespace
 {
     constexpr juce::uint32 fieldColour = 0xff252525;
-    constexpr juce::uint32 backgroundColour = 0xff1d1d1d;
     constexpr juce::uint32 accentColour = 0xff00b8f8;
     constexpr juce::uint32 greyColour = 0xff808080;
     constexpr juce::uint32 redColour = 0xffff6759;

@@ -47,9 +47,9 @@ juce::String DoubleSliderView::formatFrequency (float hz)
 
 juce::Colour DoubleSliderView::getSegmentColour (int segment) const
 {
-    const auto colour = colours[(size_t) segment];
+    const auto segmentColour = colours[(size_t) segment];
     const bool dimmed = segmentDimmed[(size_t) segment].load() || (segment == 1 && inactive);
-    return dimmed ? colour.withAlpha ((juce::uint8) 0x4c) : colour;
+    return dimmed ? segmentColour.withAlpha ((juce::uint8) 0x4c) : segmentColour;
 }
 
 void DoubleSliderView::resized()

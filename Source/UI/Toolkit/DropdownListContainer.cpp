@@ -152,8 +152,8 @@ void DropdownListContainer::choose (int index, bool fromList)
         return;
     }
 
-    if (delegate != nullptr)
-        delegate->dropdownListItemSelected (this, index, getItemText (index).toStdString());
+    if (listDelegate != nullptr)
+        listDelegate->dropdownListItemSelected (this, index, getItemText (index).toStdString());
 
     dirty = true;
 }

@@ -67,7 +67,7 @@ public:
 
     juce::String getItemText (int index) const;
 
-    DropdownListContainerDelegate* delegate = nullptr;
+    DropdownListContainerDelegate* listDelegate = nullptr;
     Parameter* listParameter = nullptr;
     bool itemColours = false;
     bool itemColoursLocked = false;

@@ -20,8 +20,8 @@ SimpleButtonContainer::~SimpleButtonContainer()
 
 void SimpleButtonContainer::buttonClicked (juce::Button*)
 {
-    if (delegate != nullptr)
-        delegate->simpleButtonClicked (this);
+    if (buttonDelegate != nullptr)
+        buttonDelegate->simpleButtonClicked (this);
 }
 
 void SimpleButtonContainer::setAccentColour (juce::Colour colour)

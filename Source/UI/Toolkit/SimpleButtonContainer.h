@@ -28,7 +28,7 @@ public:
 
     void buttonClicked (juce::Button*) override;
 
-    SimpleButtonContainerDelegate* delegate = nullptr;
+    SimpleButtonContainerDelegate* buttonDelegate = nullptr;
     ButtonLookAndFeel lookAndFeel;
     std::unique_ptr<juce::TextButton> button;
 
