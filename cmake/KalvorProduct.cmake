@@ -3,18 +3,15 @@
 # It is compiled once, into the static library `kalvor_product` below.
 
 file (GLOB_RECURSE KALVOR_PRODUCT_SOURCES CONFIGURE_DEPENDS
-      "${CMAKE_SOURCE_DIR}/Source/Processor/*.cpp"
+      "${CMAKE_SOURCE_DIR}/Source/OutsideInput/*.cpp"
+      "${CMAKE_SOURCE_DIR}/Source/Web/*.cpp"
       "${CMAKE_SOURCE_DIR}/Source/Presets/*.cpp"
+      "${CMAKE_SOURCE_DIR}/Source/Processor/*.cpp"
       "${CMAKE_SOURCE_DIR}/Source/UI/*.cpp")
 
-set (KALVOR_PRODUCT_INCLUDE_DIRS
-     "${CMAKE_SOURCE_DIR}/Source"
-     "${CMAKE_SOURCE_DIR}/Source/Engine"
-     "${CMAKE_SOURCE_DIR}/Source/Processor"
-     "${CMAKE_SOURCE_DIR}/Source/Presets"
-     "${CMAKE_SOURCE_DIR}/Source/UI/Framework"
-     "${CMAKE_SOURCE_DIR}/Source/UI/Editor"
-     "${CMAKE_SOURCE_DIR}/Source/UI/Toolkit")
+# The engine's rooms come with kalvor_engine.
+kalvor_rooms (KALVOR_PRODUCT_INCLUDE_DIRS OutsideInput Web Presets Processor UI)
+list (PREPEND KALVOR_PRODUCT_INCLUDE_DIRS "${CMAKE_SOURCE_DIR}/Source")
 
 # The maker's web service. A vendor sets the real addresses when configuring the
 # build; the defaults point at a reserved domain that never resolves, so a build

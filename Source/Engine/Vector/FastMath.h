@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ParameterSignal.h"
 #include "VectorOps.h"
 
 #include <cstddef>
@@ -131,22 +130,6 @@ struct FastMath
         gainFromDecibels (perSampleDb, scratch, n);
         for (int c = 0; c < numChannels; ++c)
             multiply (channels[c], scratch, n);
-    }
-
-    /** True for a gain of +0 dB held over the block (the usual case): a factor of exactly 1. */
-    static bool isUnityGain (const ParameterSignal& gainDb) noexcept
-    {
-        return ! gainDb.isPerSample() && bitsOf (gainDb.value) == 0;
-    }
-
-    /** applyDecibelGain for a gain in dB as a block sees it; +0 dB held over the block returns
-        before any call. */
-    __attribute__ ((always_inline)) static void applyDecibelGain (float* const* channels, int numChannels, size_t n,
-                                                                  const ParameterSignal& gainDb, float* scratch) noexcept
-    {
-        if (! isUnityGain (gainDb))
-            applyDecibelGain (channels, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
-                              gainDb.value, scratch);
     }
 
     /** samples[i] *= factors[i]. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FastMath.h"
 #include "MonoProcessBlock.h"
 #include "ParameterSignal.h"
 
@@ -25,6 +26,22 @@ public:
 
     /** The linear factor of a constant gain in dB. */
     static float factorForDecibels (float gainDb) noexcept;
+
+    /** True for a gain of +0 dB held over the block (the usual case): a factor of exactly 1. */
+    static bool isUnity (const GainParameters& gainDb) noexcept
+    {
+        return ! gainDb.isPerSample() && FastMath::bitsOf (gainDb.value) == 0;
+    }
+
+    /** FastMath::applyDecibelGain for a gain in dB as a block sees it; +0 dB held over the block
+        returns before any call. */
+    __attribute__ ((always_inline)) static void applyDecibels (float* const* channels, int numChannels, size_t n,
+                                                               const GainParameters& gainDb, float* scratch) noexcept
+    {
+        if (! isUnity (gainDb))
+            FastMath::applyDecibelGain (channels, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
+                                        gainDb.value, scratch);
+    }
 
 private:
     struct Deleter { void operator() (float* p) const noexcept; };

@@ -2,6 +2,7 @@
 
 #include "DoubleCompressor.h"
 #include "FastMath.h"
+#include "Gain.h"
 #include "ParameterSignal.h"
 #include "PeakMeter.h"
 #include "ProcessBlock.h"
@@ -181,7 +182,7 @@ private:
         factor of exactly 1. */
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
     {
-        FastMath::applyDecibelGain (samples, numChannels, n, gainDb, gainBuffer.get());
+        Gain::applyDecibels (samples, numChannels, n, gainDb, gainBuffer.get());
     }
     /** beginProcess when the compressor's settings were not confirmed on the way in. */
     void beginProcessInFull (float* const* samples, size_t n, const MultibandCompressorBandParameters& params,

@@ -45,7 +45,7 @@ MultibandCompressorProcessor::~MultibandCompressorProcessor()
 
 juce::AudioProcessorEditor* MultibandCompressorProcessor::createEditor()
 {
-    return new MultibandCompressorEditor (*this);
+    return new MultibandCompressorEditor (*this, [this] (int band) { return isBandSoloed (band); });
 }
 
 bool MultibandCompressorProcessor::hasEditor() const

@@ -12,9 +12,9 @@
 #include "MultibandCompressorContainer.h"
 #include "MultibandCompressorDesign.h"
 #include "MultibandCompressorParameterList.h"
-#include "MultibandCompressorProcessor.h"
 #include "OnOffContainer.h"
 #include "PeakMeterContainer.h"
+#include "PluginProcessor.h"
 #include "RadioContainer.h"
 #include "Section.h"
 
@@ -53,9 +53,10 @@ const std::array<MultibandCompressorEditor::BandParameterSet, 3>& MultibandCompr
     return bands;
 }
 
-MultibandCompressorEditor::MultibandCompressorEditor (MultibandCompressorProcessor& processorToEdit)
+MultibandCompressorEditor::MultibandCompressorEditor (PluginProcessor& processorToEdit,
+                                                      std::function<bool (int band)> bandSoloed)
     : Editor (processorToEdit, std::make_unique<MultibandCompressorDesign>(), std::make_unique<ContainerBuilder>()),
-      multibandProcessor (processorToEdit),
+      isBandSoloed (std::move (bandSoloed)),
       kernel (processorToEdit.getKernel())
 {
     const auto& bands = getBands();
@@ -409,12 +410,12 @@ void MultibandCompressorEditor::updateBandEnablement (int band)
 
 void MultibandCompressorEditor::applySoloState()
 {
-    if (multibandProcessor.isBandSoloed (0))
+    if (isBandSoloed (0))
         applyBandSolo (0, true);
-    else if (multibandProcessor.isBandSoloed (1))
+    else if (isBandSoloed (1))
         applyBandSolo (1, true);
     else
-        applyBandSolo (2, multibandProcessor.isBandSoloed (2));
+        applyBandSolo (2, isBandSoloed (2));
 }
 
 void MultibandCompressorEditor::applyBandSolo (int band, bool solo)

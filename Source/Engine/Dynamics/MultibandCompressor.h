@@ -2,6 +2,7 @@
 
 #include "DryWet.h"
 #include "FastMath.h"
+#include "Gain.h"
 #include "SimpleDelay.h"
 #include "MultibandCompressorBand.h"
 #include "ThreeBandsEqualizer.h"
@@ -114,7 +115,7 @@ private:
     /** Applies a gain in dB to every channel (nothing to do at unity). */
     void applyGain (float* const* samples, size_t n, const ParameterSignal& gainDb) noexcept
     {
-        FastMath::applyDecibelGain (samples, numChannels, n, gainDb, gainBuffer.get());
+        Gain::applyDecibels (samples, numChannels, n, gainDb, gainBuffer.get());
     }
     /** Hands the dry crossover the splitter's memory when it is owed (see crossoverMemoriesAlike). */
     void takeOwedDryMemory() noexcept;

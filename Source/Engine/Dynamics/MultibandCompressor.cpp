@@ -418,7 +418,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     // Wet path: input gain, then the three bands. At +0 dB the crossover reads the input where it
     // is: nothing reads those samples after it, and the output is written there at the end.
     float* wet[maxChannels] = { work[0], work[1] };
-    if (FastMath::isUnityGain (params.inputGain))
+    if (Gain::isUnity (params.inputGain))
     {
         for (int32_t c = 0; c < channelCount; ++c)
             wet[c] = channels[c] + offset;
@@ -447,7 +447,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     // and the dry path is their sum (see dryFromBandLines); otherwise they are made whole first.
     bool bandsAsSplit = true;
     for (const auto& band : params.bands)
-        bandsAsSplit = bandsAsSplit && FastMath::isUnityGain (band.inputGain);
+        bandsAsSplit = bandsAsSplit && Gain::isUnity (band.inputGain);
 
     const bool lookAhead = lookAheadSamples > 0;
     const bool dryFromBands = dryFromBandLines && lookAhead && sameInput && bandsAsSplit;
@@ -530,7 +530,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
 
     // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
     const bool eightLanes = eightLanesAvailable();
-    if (FastMath::isUnityGain (params.outputGain) && ! params.dryWet.isPerSample())
+    if (Gain::isUnity (params.outputGain) && ! params.dryWet.isPerSample())
     {
         const auto gains = dryWet->gainsFor (params.dryWet.value);
         if (eightLanes)

@@ -1,6 +1,7 @@
 #include "MultibandCompressorDSPKernel.h"
 
 #include "FastMath.h"
+#include "Gain.h"
 #include "MultibandCompressorParameterList.h"
 #include "ParameterMapping.h"
 #include "ScopedFlushDenormals.h"
@@ -669,7 +670,7 @@ __attribute__ ((always_inline)) inline void MultibandCompressorDSPKernel::render
         routeSidechain (n, keySources, channels);
 
     if (keyActive && ! filteredFromSource)
-        FastMath::applyDecibelGain (keys, channels, n, keyGain, gainFactors.get());
+        Gain::applyDecibels (keys, channels, n, keyGain, gainFactors.get());
 
     if (keyActive && (highPassEnabled || lowPassEnabled))
     {

@@ -3,13 +3,14 @@
 #include "Editor.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class DoubleCompressorViewContainer;
 class MultibandCompressorContainer;
 class MultibandCompressorDesign;
-class MultibandCompressorProcessor;
+class PluginProcessor;
 class DSPKernel;
 
 /**
@@ -35,7 +36,8 @@ class DSPKernel;
 class MultibandCompressorEditor : public Editor
 {
 public:
-    explicit MultibandCompressorEditor (MultibandCompressorProcessor& processor);
+    /** isBandSoloed tells which band's solo is on, as the processor's rules last saw it. */
+    MultibandCompressorEditor (PluginProcessor& processor, std::function<bool (int band)> isBandSoloed);
     ~MultibandCompressorEditor() override;
 
     /** The parameter indices of one band. */
@@ -92,7 +94,7 @@ private:
 
     std::vector<ParameterWatcher> watchers;
 
-    MultibandCompressorProcessor& multibandProcessor;
+    const std::function<bool (int band)> isBandSoloed;
     DSPKernel& kernel;
     MultibandCompressorContainer* multibandContainer = nullptr;
     std::array<DoubleCompressorViewContainer*, 3> bandViewContainers {};
