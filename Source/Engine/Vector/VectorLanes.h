@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +44,25 @@ inline bool eightLanesAvailable() noexcept
 /** The widest lane count this build can run: 8 on x86, 4 elsewhere. */
 constexpr int widestLanes = KALVOR_EIGHT_LANES ? 8 : 4;
 
+/** Marks a function the loader builds twice, for the given instruction set (without fused
+    multiply-add, so with the same bits) and for the baseline, and picks one at load time:
+    KALVOR_CLONED_FOR ("avx2"). GCC only; ThreadSanitizer instruments the clones' resolver, which
+    the loader runs before the sanitizer has started, so such builds take the baseline only. */
+#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__) \
+     && ! defined (__SANITIZE_THREAD__)
+ #define KALVOR_CLONED_FOR(isa) __attribute__ ((target_clones (isa, "default")))
+#else
+ #define KALVOR_CLONED_FOR(isa)
+#endif
+
+#if defined (__GNUC__)
+ #define KALVOR_NEVER_INLINE __attribute__ ((noinline))
+ #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
+#else
+ #define KALVOR_NEVER_INLINE
+ #define KALVOR_SCALAR_TAIL
+#endif
+
 #if defined (__GNUC__)     // GCC and clang
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane values only ever live inside AVX2 functions
@@ -79,12 +99,14 @@ struct VectorLanes
     static KALVOR_ALWAYS_INLINE Floats load (const float* p) noexcept     { Floats v; std::memcpy (&v, p, sizeof v); return v; }
     static KALVOR_ALWAYS_INLINE void store (float* p, Floats v) noexcept  { std::memcpy (p, &v, sizeof v); }
 
+    /** x in every lane. Written as an integer sum with zero (x's bits exactly), which the compiler
+        broadcasts once and lifts out of loops; a constructor of float lanes is rebuilt lane by
+        lane on every pass of a loop in the eight-lane builds. */
     static KALVOR_ALWAYS_INLINE Floats splat (float x) noexcept
     {
-        Floats v;
-        for (int l = 0; l < N; ++l)
-            v[l] = x;
-        return v;
+        uint32_t bits;
+        std::memcpy (&bits, &x, sizeof bits);
+        return (Floats) (Bits {} + bits);
     }
 
     /** a where the mask is set, else b. */
@@ -112,6 +134,16 @@ struct VectorLanes
         x = max (x, swapPairs (x));
         x = max (x, swapNeighbours (x));
         return x[0];
+    }
+
+    /** The larger of each lane pair of a's two halves in the lower half of the result, of b's in
+        the upper half (lanes 0 and N/2 of the result, then, hold a lane of a and one of b). */
+    static KALVOR_ALWAYS_INLINE Floats maxOfHalves (Floats a, Floats b) noexcept
+    {
+        if constexpr (N == 8)
+            return max (__builtin_shufflevector (a, b, 0, 1, 2, 3, 8, 9, 10, 11), __builtin_shufflevector (a, b, 4, 5, 6, 7, 12, 13, 14, 15));
+        else
+            return max (__builtin_shufflevector (a, b, 0, 1, 4, 5), __builtin_shufflevector (a, b, 2, 3, 6, 7));
     }
 
     static KALVOR_ALWAYS_INLINE Floats abs (Floats x) noexcept   { return (Floats) ((Bits) x & 0x7fffffffu); }
@@ -173,6 +205,106 @@ struct VectorLanes
         const Floats scale = (Floats) ((Bits) (k + 127) << 23);
         return p * scale;
     }
+};
+
+//==============================================================================
+/**
+    The walk of an element-wise block function: N lanes at a time (eight where the processor has
+    AVX2, four elsewhere), then four, then one sample at a time. Every sample gets exactly the
+    arithmetic it would get with four lanes and a scalar tail, whichever N runs.
+
+    A step is a small copyable object holding a block's pointers and values, with
+
+        template <int M> void lanes (size_t i) const noexcept     // samples i .. i + M - 1
+        void single (size_t i) const noexcept                     // sample i
+
+    both always inlined. The leftovers after the widest lanes are at most a few samples: they run
+    out of line, and only when there are any, so the loop of the usual block (a multiple of the
+    lanes) carries no set-up for them; their scalar loop is not unrolled, for the same reason.
+*/
+struct LaneWalk
+{
+    template <int N, typename Step>
+    static KALVOR_ALWAYS_INLINE void run (const Step& step, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            step.template lanes<N> (i);
+        if (i < n)
+            leftovers (step, i, n);
+    }
+
+    /** The same walk with the leftovers in line, for a step whose loop keeps its set-up either way
+        (its loads and stores then keep their indexed addresses). */
+    template <int N, typename Step>
+    static KALVOR_ALWAYS_INLINE void runInLine (const Step& step, size_t n) noexcept
+    {
+        size_t i = 0;
+        for (; i + N <= n; i += N)
+            step.template lanes<N> (i);
+        rest (step, i, n);
+    }
+
+    /** From sample i on: four lanes at a time, then one sample at a time. The step is taken by
+        value, so the caller's copy stays in registers. */
+    template <typename Step>
+    static KALVOR_NEVER_INLINE void leftovers (Step step, size_t i, size_t n) noexcept
+    {
+        rest (step, i, n);
+    }
+
+    template <typename Step>
+    static KALVOR_ALWAYS_INLINE void rest (const Step& step, size_t i, size_t n) noexcept
+    {
+        for (; i + 4 <= n; i += 4)
+            step.template lanes<4> (i);
+        KALVOR_SCALAR_TAIL
+        for (; i < n; ++i)
+            step.single (i);
+    }
+
+    /** Two steps taken sample by sample in one walk, the first before the second. */
+    template <typename First, typename Second>
+    struct Both
+    {
+        First first;
+        Second second;
+
+        template <int M>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept   { first.template lanes<M> (i); second.template lanes<M> (i); }
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept  { first.single (i); second.single (i); }
+    };
+
+    template <typename First, typename Second>
+    static KALVOR_ALWAYS_INLINE Both<First, Second> both (First first, Second second) noexcept  { return { first, second }; }
+};
+
+//==============================================================================
+/**
+    A block function in its two builds, for eight lanes (AVX2) and for four, and the choice between
+    them. Body is a class with
+
+        template <int N> static R run (Args...) noexcept
+
+    always inlined; Signature is R (Args...). No vector is passed between the builds and their
+    callers (clang refuses an eight-lane argument between functions built for different targets).
+*/
+template <typename Body, typename Signature>
+struct LaneBuilds;
+
+template <typename Body, typename R, typename... Args>
+struct LaneBuilds<Body, R (Args...)>
+{
+    using Function = R (*) (Args...) noexcept;
+
+    static R four (Args... args) noexcept                            { return Body::template run<4> (args...); }
+    KALVOR_EIGHT_LANE_BUILD static R eight (Args... args) noexcept   { return Body::template run<widestLanes> (args...); }
+
+    /** The widest build this processor runs. */
+    static R run (Args... args) noexcept     { return eightLanesAvailable() ? eight (args...) : four (args...); }
+
+    /** The same, as a function to keep: make the choice where the audio thread does not run. */
+    static Function widest() noexcept        { return eightLanesAvailable() ? eight : four; }
 };
 
 #if defined (__GNUC__)     // GCC and clang
