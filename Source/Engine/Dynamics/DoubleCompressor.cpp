@@ -125,16 +125,12 @@ namespace
     /** out[i] = sanitised aboveGain (x[i], t[i], r[i], k[i]). */
     struct AboveGainStep
     {
-        const float* x;
-        const float* t;
-        const float* r;
-        const float* k;
+        const float *x, *t, *r, *k;
         float* out;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             const auto one = L::splat (1.0f), zero = L::splat (0.0f);
             const auto xv = L::load (x + i), tv = L::load (t + i), kv = L::load (k + i);
             const auto slope = one / L::load (r + i) - one;
@@ -156,17 +152,13 @@ namespace
     /** out[i] = sanitised belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd). */
     struct BelowGainStep
     {
-        const float* x;
-        const float* e;
-        const float* f;
-        const float* k;
+        const float *x, *e, *f, *k;
         float fadeStart, fadeEnd;
         float* out;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             const auto one = L::splat (1.0f), zero = L::splat (0.0f);
             const auto start = L::splat (fadeStart), end = L::splat (fadeEnd), fadeWidth = L::splat (fadeStart - fadeEnd);
             const auto xv = L::load (x + i), ev = L::load (e + i), kv = L::load (k + i);
@@ -195,16 +187,12 @@ namespace
     struct LimitUpwardStep
     {
         float* x;
-        const float* raw;
-        const float* e;
-        const float* k;
-        const float* gain;
+        const float *raw, *e, *k, *gain;
         float* limitedGain;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             const auto xv = L::load (x + i), g = L::load (gain + i);
             const auto ceiling = L::max (L::load (e + i) + L::load (k + i), xv);
             const auto lifted = xv + g;
@@ -236,13 +224,11 @@ namespace
     {
         const float* const* detector;
         int32_t channels;
-        float* level;
-        float* raw;
+        float *level, *raw;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             auto peak = L::abs (L::load (detector[0] + i));
             for (int32_t c = 1; c < channels; ++c)
             {
@@ -280,13 +266,11 @@ namespace
     struct GainStep
     {
         float* samples[C];
-        const float* total;
-        const float* stage;
+        const float *total, *stage;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             const auto g = L::load (total + i) + L::load (stage + i);
             const auto sane = (g > L::splat (-3000.0f)) & (g < L::splat (3000.0f));
             const auto factor = L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel));
@@ -312,7 +296,7 @@ namespace
             step.samples[c] = channels[c];
         step.total = total;
         step.stage = stage;
-        LaneWalk::runInLine<N> (step, n);
+        LaneWalk::run<N, LaneWalk::Leftovers::inLine> (step, n);
     }
 
     /** Every channel times the gain of each sample; channels go in pairs (the gain is worked out per pair). */

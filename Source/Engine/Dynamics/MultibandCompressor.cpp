@@ -18,15 +18,12 @@ namespace
     /** sum = (low + mid) + high. */
     struct SumBandsStep
     {
-        const float* low;
-        const float* mid;
-        const float* high;
+        const float *low, *mid, *high;
         float* sum;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
         }
 
@@ -37,17 +34,13 @@ namespace
         with held gains in one pass. */
     struct SumAndMixStep
     {
-        const float* low;
-        const float* mid;
-        const float* high;
-        const float* dry;
+        const float *low, *mid, *high, *dry;
         KalvorDSP::DryWet::Gains gains;
         float* out;
 
-        template <int M>
+        template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            using L = VectorLanes<M>;
             const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * L::splat (gains.wet);
             L::store (out + i, L::load (dry + i) * L::splat (gains.dry) + wetPart);
         }
@@ -67,13 +60,8 @@ namespace
         template <int N>
         static KALVOR_ALWAYS_INLINE void run (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
         {
-            auto channel = [&] (int32_t c) { return SumBandsStep { bands[0][c], bands[1][c], bands[2][c], sums[c] }; };
-
-            if (channels == 2)      // the usual stereo pair in one walk (one set-up)
-                LaneWalk::run<N> (LaneWalk::both (channel (0), channel (1)), n);
-            else
-                for (int32_t c = 0; c < channels; ++c)
-                    LaneWalk::run<N> (channel (c), n);
+            LaneWalk::runChannels<N> ([&] (int32_t c) { return SumBandsStep { bands[0][c], bands[1][c], bands[2][c], sums[c] }; },
+                                      channels, n);
         }
     };
 
@@ -84,16 +72,11 @@ namespace
         static KALVOR_ALWAYS_INLINE void run (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
                                               float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
         {
-            auto channel = [&] (int32_t c)
-            {
-                return SumAndMixStep { bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset };
-            };
-
-            if (channels == 2)      // the usual stereo pair in one walk (one set-up)
-                LaneWalk::run<N> (LaneWalk::both (channel (0), channel (1)), n);
-            else
-                for (int32_t c = 0; c < channels; ++c)
-                    LaneWalk::run<N> (channel (c), n);
+            LaneWalk::runChannels<N> ([&] (int32_t c)
+                                      {
+                                          return SumAndMixStep { bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset };
+                                      },
+                                      channels, n);
         }
     };
 

@@ -91,6 +91,7 @@ template <int N>
 struct VectorLanes
 {
     static_assert (N == 4 || N == 8, "four or eight lanes");
+    static constexpr int lanes = N;
 
     using Floats = typename VectorLaneTypes::Of<N>::Floats;
     using Ints = typename VectorLaneTypes::Of<N>::Ints;
@@ -215,8 +216,8 @@ struct VectorLanes
 
     A step is a small copyable object holding a block's pointers and values, with
 
-        template <int M> void lanes (size_t i) const noexcept     // samples i .. i + M - 1
-        void single (size_t i) const noexcept                     // sample i
+        template <typename L> void lanes (size_t i) const noexcept    // samples i .. i + L::lanes - 1, L a VectorLanes
+        void single (size_t i) const noexcept                         // sample i
 
     both always inlined. The leftovers after the widest lanes are at most a few samples: they run
     out of line, and only when there are any, so the loop of the usual block (a multiple of the
@@ -224,25 +225,33 @@ struct VectorLanes
 */
 struct LaneWalk
 {
-    template <int N, typename Step>
+    /** Where the leftovers run: out of line (the usual choice), or in line, for a step whose loop
+        keeps its loads and stores at indexed addresses only then. */
+    enum class Leftovers { outOfLine, inLine };
+
+    template <int N, Leftovers where = Leftovers::outOfLine, typename Step>
     static KALVOR_ALWAYS_INLINE void run (const Step& step, size_t n) noexcept
     {
         size_t i = 0;
         for (; i + N <= n; i += N)
-            step.template lanes<N> (i);
-        if (i < n)
+            step.template lanes<VectorLanes<N>> (i);
+
+        if constexpr (where == Leftovers::inLine)
+            rest (step, i, n);
+        else if (i < n)
             leftovers (step, i, n);
     }
 
-    /** The same walk with the leftovers in line, for a step whose loop keeps its set-up either way
-        (its loads and stores then keep their indexed addresses). */
-    template <int N, typename Step>
-    static KALVOR_ALWAYS_INLINE void runInLine (const Step& step, size_t n) noexcept
+    /** The walk for each of a block's channels, stepOf (c) giving channel c's step: a stereo pair in
+        one walk (one set-up for both), any other count one channel after another. */
+    template <int N, typename StepOf>
+    static KALVOR_ALWAYS_INLINE void runChannels (const StepOf& stepOf, int32_t channels, size_t n) noexcept
     {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            step.template lanes<N> (i);
-        rest (step, i, n);
+        if (channels == 2)
+            run<N> (both (stepOf (0), stepOf (1)), n);
+        else
+            for (int32_t c = 0; c < channels; ++c)
+                run<N> (stepOf (c), n);
     }
 
     /** From sample i on: four lanes at a time, then one sample at a time. The step is taken by
@@ -257,7 +266,7 @@ struct LaneWalk
     static KALVOR_ALWAYS_INLINE void rest (const Step& step, size_t i, size_t n) noexcept
     {
         for (; i + 4 <= n; i += 4)
-            step.template lanes<4> (i);
+            step.template lanes<VectorLanes<4>> (i);
         KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
             step.single (i);
@@ -270,8 +279,8 @@ struct LaneWalk
         First first;
         Second second;
 
-        template <int M>
-        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept   { first.template lanes<M> (i); second.template lanes<M> (i); }
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept   { first.template lanes<L> (i); second.template lanes<L> (i); }
         KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept  { first.single (i); second.single (i); }
     };
 
