@@ -197,3 +197,24 @@ TEST (VectorLanes, SplatKeepsTheBits)
         }
     }
 }
+
+// dB to gain, four lanes at a time and on the leftovers, with the sanity rule on every lane:
+// non-finite or absurd dB give exactly 1.
+TEST (VectorLanes, DecibelsToGainIsTheScalarRuleOnEveryLane)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> db { 0.0f, -0.0f, 6.0f, -6.0f, 2999.0f, -2999.0f, 3000.0f, -3000.0f, inf, -inf, nan,
+                                  -120.0f, 770.0f, 0.001f, -45.5f };
+    std::vector<float> gain (db.size());
+    FastMath::gainFromDecibels (db.data(), gain.data(), db.size());
+
+    for (size_t i = 0; i < db.size(); ++i)
+    {
+        const float expected = FastMath::gainOf (db[i]);
+        EXPECT_EQ (bitsOf (gain[i]), bitsOf (expected)) << db[i] << " dB at " << i;
+        if (! (db[i] > -3000.0f && db[i] < 3000.0f) || db[i] == 0.0f)
+        {
+            EXPECT_EQ (gain[i], 1.0f) << db[i] << " dB";
+        }
+    }
+}

@@ -122,6 +122,34 @@ namespace
     */
 
     //==============================================================================
+    /** A smoother's coefficient from a time in ms: c = 1000 / (t * rate), t at least 0.01 ms. A
+        coefficient of 1 or more reaches the target in one step; limiting it to 1 is the
+        no-overshoot rule. */
+    struct CoefficientStep
+    {
+        const float* times;
+        float msToSamples;
+        float* coefficients;
+
+        static float coefficientOf (float time, float msToSamples) noexcept
+        {
+            const float t = time > 0.01f ? time : 0.01f;
+            const float c = 1.0f / (t * msToSamples);
+            return c < 1.0f ? c : 1.0f;
+        }
+
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto one = L::splat (1.0f);
+            const auto t = L::max (L::load (times + i), L::splat (0.01f));
+            L::store (coefficients + i, L::min (one / (t * L::splat (msToSamples)), one));
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept   { coefficients[i] = coefficientOf (times[i], msToSamples); }
+    };
+
+    //==============================================================================
     /** out[i] = sanitised aboveGain (x[i], t[i], r[i], k[i]). */
     struct AboveGainStep
     {
@@ -271,18 +299,14 @@ namespace
         template <typename L>
         KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            const auto g = L::load (total + i) + L::load (stage + i);
-            const auto sane = (g > L::splat (-3000.0f)) & (g < L::splat (3000.0f));
-            const auto factor = L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel));
+            const auto factor = FastMath::gainOf<L> (L::load (total + i) + L::load (stage + i));
             for (int c = 0; c < C; ++c)
                 L::store (samples[c] + i, L::load (samples[c] + i) * factor);
         }
 
         KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
         {
-            float g = total[i] + stage[i];
-            g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
-            const float factor = FastMath::expClamped (g * FastMath::nepersPerDecibel);
+            const float factor = FastMath::gainOf (total[i] + stage[i]);
             for (int c = 0; c < C; ++c)
                 samples[c][i] *= factor;
         }
@@ -339,8 +363,6 @@ namespace
 void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release,
                                             size_t n) noexcept
 {
-    // c = 1000 / (t * rate), t at least 0.01 ms. A coefficient of 1 or more
-    // reaches the target in one step; limiting it to 1 is the no-overshoot rule.
     const float msToSamples = (float) sampleRate * 0.001f;
 
     auto fill = [n, msToSamples] (const ParameterSignal& time, SpelledValue& spelling)
@@ -348,28 +370,11 @@ void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& 
         if (! time.isPerSample() || FastMath::isConstant (time.perSample, n))
         {
             const float value = time.isPerSample() ? time.perSample[0] : time.value;
-            const float t = value > 0.01f ? value : 0.01f;
-            const float c = 1.0f / (t * msToSamples);
-            return spelling.spell (c < 1.0f ? c : 1.0f, n);
+            return spelling.spell (CoefficientStep::coefficientOf (value, msToSamples), n);
         }
 
-        const float* const times = time.perSample;
         float* const coefficients = spelling.overwrite();
-        size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 shortest = _mm_set1_ps (0.01f), scale = _mm_set1_ps (msToSamples), one = _mm_set1_ps (1.0f);
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 t = _mm_max_ps (_mm_loadu_ps (times + i), shortest);
-            _mm_storeu_ps (coefficients + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
-        }
-       #endif
-        for (; i < n; ++i)
-        {
-            const float t = times[i] > 0.01f ? times[i] : 0.01f;
-            const float c = 1.0f / (t * msToSamples);
-            coefficients[i] = c < 1.0f ? c : 1.0f;
-        }
+        LaneWalk::run<4, LaneWalk::Leftovers::inLine> (CoefficientStep { time.perSample, msToSamples, coefficients }, n);
         return (const float*) coefficients;
     };
 

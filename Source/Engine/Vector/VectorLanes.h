@@ -237,7 +237,7 @@ struct LaneWalk
             step.template lanes<VectorLanes<N>> (i);
 
         if constexpr (where == Leftovers::inLine)
-            rest (step, i, n);
+            rest<N> (step, i, n);
         else if (i < n)
             leftovers (step, i, n);
     }
@@ -259,14 +259,16 @@ struct LaneWalk
     template <typename Step>
     static KALVOR_NEVER_INLINE void leftovers (Step step, size_t i, size_t n) noexcept
     {
-        rest (step, i, n);
+        rest<8> (step, i, n);
     }
 
-    template <typename Step>
+    /** After N lanes: four lanes (when N is wider), then one sample at a time. */
+    template <int N, typename Step>
     static KALVOR_ALWAYS_INLINE void rest (const Step& step, size_t i, size_t n) noexcept
     {
-        for (; i + 4 <= n; i += 4)
-            step.template lanes<VectorLanes<4>> (i);
+        if constexpr (N > 4)
+            for (; i + 4 <= n; i += 4)
+                step.template lanes<VectorLanes<4>> (i);
         KALVOR_SCALAR_TAIL
         for (; i < n; ++i)
             step.single (i);
