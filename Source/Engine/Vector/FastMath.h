@@ -70,10 +70,7 @@ struct FastMath
         return expClamped (db * nepersPerDecibel);
     }
 
-   #if defined (__GNUC__)     // GCC and clang
-    #pragma GCC diagnostic push
-    #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane values only ever live inside AVX2 functions
-   #endif
+    KALVOR_EIGHT_LANE_VALUES_BEGIN
     /** gainOf lane by lane (L a VectorLanes), with the same bits. */
     template <typename L>
     static KALVOR_ALWAYS_INLINE typename L::Floats gainOf (typename L::Floats db) noexcept
@@ -81,9 +78,7 @@ struct FastMath
         const auto sane = (db > L::splat (-3000.0f)) & (db < L::splat (3000.0f));
         return L::expClamped (L::select (sane, db, L::splat (0.0f)) * L::splat (nepersPerDecibel));
     }
-   #if defined (__GNUC__)
-    #pragma GCC diagnostic pop
-   #endif
+    KALVOR_EIGHT_LANE_VALUES_END
 
     //==============================================================================
     /** dst[i] = gainOf (src[i]), four lanes at a time. */

@@ -55,18 +55,21 @@ constexpr int widestLanes = KALVOR_EIGHT_LANES ? 8 : 4;
  #define KALVOR_CLONED_FOR(isa)
 #endif
 
-#if defined (__GNUC__)
+/** Code between these two marks may take and give eight-lane values: they only ever live inside
+    AVX2 functions, so the warning about passing them to functions built without AVX does not apply. */
+#if defined (__GNUC__)     // GCC and clang
  #define KALVOR_NEVER_INLINE __attribute__ ((noinline))
  #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
+ #define KALVOR_EIGHT_LANE_VALUES_BEGIN _Pragma ("GCC diagnostic push") _Pragma ("GCC diagnostic ignored \"-Wpsabi\"")
+ #define KALVOR_EIGHT_LANE_VALUES_END _Pragma ("GCC diagnostic pop")
 #else
  #define KALVOR_NEVER_INLINE
  #define KALVOR_SCALAR_TAIL
+ #define KALVOR_EIGHT_LANE_VALUES_BEGIN
+ #define KALVOR_EIGHT_LANE_VALUES_END
 #endif
 
-#if defined (__GNUC__)     // GCC and clang
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane values only ever live inside AVX2 functions
-#endif
+KALVOR_EIGHT_LANE_VALUES_BEGIN
 
 namespace VectorLaneTypes
 {
@@ -318,6 +321,4 @@ struct LaneBuilds<Body, R (Args...)>
     static Function widest() noexcept        { return eightLanesAvailable() ? eight : four; }
 };
 
-#if defined (__GNUC__)     // GCC and clang
- #pragma GCC diagnostic pop
-#endif
+KALVOR_EIGHT_LANE_VALUES_END
