@@ -107,7 +107,7 @@ namespace
         using L = VectorLanes<N>;
         auto suffix = L::splat (0.0f);
         float* entry = segmentPeaks + segmentCount * peakLanes;
-        #pragma GCC unroll 4
+        #pragma GCC unroll 4     // four entries a pass: a quarter of the loop's own bookkeeping
         for (uint64_t s = 0; s < segmentCount; ++s)
         {
             entry -= peakLanes;
