@@ -43,9 +43,9 @@ void DoubleSliderContainer::attachToState (juce::AudioProcessorValueTreeState& s
 void DoubleSliderContainer::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == juce::String (view->firstRange->identifier))
-        view->firstPosition = DoubleSliderView::positionOf (newValue, *view->firstRange);
+        view->firstPosition = view->firstRange->toNotePosition (newValue);
     else if (parameterID == juce::String (view->secondRange->identifier))
-        view->secondPosition = DoubleSliderView::positionOf (newValue, *view->secondRange);
+        view->secondPosition = view->secondRange->toNotePosition (newValue);
 
     view->dirty = true;
 }
