@@ -15,10 +15,7 @@ namespace
     }
 }
 
-DoubleCompressorWindow::~DoubleCompressorWindow()
-{
-    thresholdDrag.end();
-}
+DoubleCompressorWindow::~DoubleCompressorWindow() = default;
 
 bool DoubleCompressorWindow::updateShownValues()
 {
@@ -135,34 +132,4 @@ void DoubleCompressorWindow::paint (juce::Graphics& g)
 
     g.setColour (outline);
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, W, H), getHalfLineThickness());
-}
-
-//==============================================================================
-void DoubleCompressorWindow::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown() || getHeight() <= 0)
-        return;
-
-    thresholdDrag.begin (state, 1.0f - (float) event.y / (float) getHeight());
-
-    for (auto* parameter : { aboveThresholdParameter, belowThresholdParameter })
-        if (parameter != nullptr)
-            thresholdDrag.add (parameter, juce::jlimit (0.0f, 1.0f, (levelRange + HostParameter::getPlainValue (parameter)) / levelRange));
-}
-
-void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown() || getHeight() <= 0)
-        return;
-
-    thresholdDrag.moveTo (1.0f - (float) event.y / (float) getHeight(), levelRange,
-                          aboveThresholdParameter, belowThresholdParameter);
-}
-
-void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown())
-        return;
-
-    thresholdDrag.end();
 }
