@@ -1,9 +1,6 @@
 #include "DoubleSliderContainer.h"
 
-#include "ControlEditorEntry.h"
-#include "DisplayName.h"
 #include "HostParameter.h"
-#include "UIContainerDelegate.h"
 
 DoubleSliderContainer::DoubleSliderContainer (Parameter* first, Parameter* second, std::string nameToUse,
                                               std::vector<juce::Colour> colours)
@@ -64,23 +61,7 @@ void DoubleSliderContainer::refresh()
         view->repaint();
 }
 
-void DoubleSliderContainer::setInactive (bool shouldBeInactive)
+std::vector<ControlEditorEntry> DoubleSliderContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    UIContainer::setInactive (shouldBeInactive);
-    view->inactive = shouldBeInactive;
-}
-
-void DoubleSliderContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
-}
-
-void DoubleSliderContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (! takeRightClick (event))
-        return;
-
-    openControlEditor ({ ControlEditorEntry (juce::String (toDisplayName (view->firstRange->identifier)), view->firstParameter),
-                                   ControlEditorEntry (juce::String (toDisplayName (view->secondRange->identifier)), view->secondParameter) });
+    return entriesFor ({ view->firstParameter, view->secondParameter });
 }
