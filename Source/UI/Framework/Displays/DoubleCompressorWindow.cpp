@@ -1,5 +1,6 @@
 #include "DoubleCompressorWindow.h"
 
+#include "CompressorWindow.h"
 #include "DesignScale.h"
 #include "HostParameter.h"
 
@@ -91,19 +92,7 @@ void DoubleCompressorWindow::paint (juce::Graphics& g)
     const float lineThickness = getLineThickness();
     const auto outline = inactive ? white.withAlpha ((juce::uint8) 102) : white;
 
-    // Dashed identity line.
-    {
-        juce::Path identity;
-        identity.startNewSubPath (0.0f, H);
-        identity.lineTo (W, 0.0f);
-
-        const auto stroke = strokeOf (0.5f * lineThickness);
-        const float dash[] = { 5.0f * lineThickness };
-        juce::Path dashed;
-        stroke.createDashedStroke (dashed, identity, dash, 1);
-        g.setColour (outline);
-        g.strokePath (dashed, stroke);
-    }
+    CompressorWindow::drawIdentityLine (g, W, H, lineThickness, outline);
 
     auto transfer = createTransferPath (W, H);
     g.setColour (inactive ? colour.withAlpha ((juce::uint8) 128) : colour);
