@@ -44,7 +44,7 @@ TEST_F (DoubleSliderTest, ThumbsFollowBothParametersOnTheNoteScale)
     EXPECT_NEAR (low, 200.0f, 1.0f);
     EXPECT_NEAR (view.firstPosition.load(), position (low), 1.0e-4f);
     EXPECT_NEAR (view.secondPosition.load(), position (high), 1.0e-4f);
-    EXPECT_NEAR (DoubleSliderView::valueAt (view.firstPosition.load(), *view.firstRange), low, 0.05f);
+    EXPECT_NEAR (view.firstRange->fromNotePosition (view.firstPosition.load()), low, 0.05f);
 }
 
 TEST_F (DoubleSliderTest, LabelsShowTheFrequenciesInWholeHertz)

@@ -210,3 +210,58 @@ TEST_F (GenericEditorTest, DropdownItemsTakeTheColoursOfTheParametersTheyStandFo
     editor.reset();
     parameter->linkedParameters.reset();
 }
+
+namespace
+{
+/** Logs what the tick hands over: "now" for the start of the tick, "late" for its end. */
+class LoggingEditor : public Editor
+{
+public:
+    LoggingEditor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> designToUse)
+        : Editor (processorToEdit, std::move (designToUse), std::make_unique<ContainerBuilder>())
+    {
+        applyAfterTick ({ Index::Knee, Index::DryWet, Index::Knee, -1, 100000 });
+    }
+
+    void handleParameterChange (int index, float value) override
+    {
+        log.push_back ("now " + juce::String (index) + "=" + juce::String (juce::roundToInt (value)));
+    }
+
+    void handleParameterChangeAfterTick (int index, float value) override
+    {
+        // At the end of the tick: the containers and rules of the same tick are done.
+        log.push_back ("late " + juce::String (index) + "=" + juce::String (juce::roundToInt (value))
+                       + (getContainer (Index::DryWet)->titleColourDirty ? " before refresh" : ""));
+    }
+
+    std::vector<juce::String> log;
+};
+} // namespace
+
+TEST_F (GenericEditorTest, ChangesAskedForAfterTheTickComeOnceAtItsEndInTheGivenOrder)
+{
+    LoggingEditor editor (fixture.getProcessor(), std::make_unique<TwoPageDesign> (60, &readyMade));
+    editor.getContainer (Index::DryWet)->setInactive (true);
+
+    // Two knee values before the tick: the last counts; the input gain is not asked for.
+    fixture.setPlainValue ("Knee", 3.0f);
+    fixture.setPlainValue ("DryWet", 50.0f);
+    fixture.setPlainValue ("InputGain", -6.0f);
+    fixture.setPlainValue ("Knee", 4.0f);
+    editor.timerCallback();
+
+    const std::vector<juce::String> expected { "now 0=50", "now 1=-6", "now 6=4", "late 6=4", "late 0=50" };
+    EXPECT_EQ (editor.log, expected);
+
+    // Nothing new, nothing handed over; values taken early still wait for the tick's end.
+    editor.log.clear();
+    editor.timerCallback();
+    EXPECT_TRUE (editor.log.empty());
+
+    fixture.setPlainValue ("DryWet", 20.0f);
+    editor.takePendingChanges();
+    EXPECT_EQ (editor.log, std::vector<juce::String> { "now 0=20" });
+    editor.timerCallback();
+    EXPECT_EQ (editor.log, (std::vector<juce::String> { "now 0=20", "late 0=20" }));
+}

@@ -1,7 +1,7 @@
 #include "ToolkitTestSupport.h"
 
 #include "DropdownListContainer.h"
-#include "NoteName.h"
+#include "NoteScale.h"
 
 using namespace ToolkitTest;
 
@@ -178,5 +178,5 @@ TEST (NoteName, NamesEveryNoteNumber)
     for (const auto& c : { NoteCase { 60, "C4" }, NoteCase { 61, "C#4" }, NoteCase { 0, "C-1" }, NoteCase { 127, "G9" },
                            NoteCase { -1, "B-1" }, NoteCase { -1500, "C-126" }, NoteCase { 69, "A4" },
                            NoteCase { -241, "B-21" }, NoteCase { -245, "G-21" } })
-        EXPECT_EQ (getNoteName (c.note), c.name) << c.note;
+        EXPECT_EQ (NoteScale::nameOf (c.note), c.name) << c.note;
 }

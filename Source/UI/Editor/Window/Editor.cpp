@@ -120,8 +120,6 @@ Editor::Editor (PluginProcessor& processorToEdit, std::unique_ptr<PluginDesign> 
         browser->setPackItems (presetManager->getDirectories());
     }
 
-    header->setPresetList (presetManager->getFilteredPresets());
-
     syncControlRules();
     applySize();
     refreshPresetDisplay();
@@ -436,13 +434,48 @@ void Editor::takePendingChanges()
         if (! pendingValues[(size_t) index].dirty.exchange (false, std::memory_order_acq_rel))
             continue;
 
-        const auto value = pendingValues[(size_t) index].value.load (std::memory_order_relaxed);
+        auto& slot = pendingValues[(size_t) index];
+        const auto value = slot.value.load (std::memory_order_relaxed);
         ControlRules::storeParameterChange (enableRules, switches, index, value);
         handleParameterChange (index, value);
+
+        if (slot.appliedAfterTick)
+        {
+            slot.taken = value;
+            slot.dueAfterTick = true;
+        }
     }
 }
 
 void Editor::handleParameterChange (int, float) {}
+
+void Editor::applyAfterTick (std::initializer_list<int> parameterIndices)
+{
+    for (const auto index : parameterIndices)
+    {
+        if (index < 0 || index >= numPendingValues || pendingValues[(size_t) index].appliedAfterTick)
+            continue;
+
+        pendingValues[(size_t) index].appliedAfterTick = true;
+        afterTickOrder.push_back (index);
+    }
+}
+
+void Editor::handleParameterChangeAfterTick (int, float) {}
+
+void Editor::applyChangesAfterTick()
+{
+    for (const auto index : afterTickOrder)
+    {
+        auto& slot = pendingValues[(size_t) index];
+
+        if (! slot.dueAfterTick)
+            continue;
+
+        slot.dueAfterTick = false;
+        handleParameterChangeAfterTick (index, slot.taken);
+    }
+}
 
 void Editor::timerCallback()
 {
@@ -464,8 +497,7 @@ void Editor::timerCallback()
     header->update();
 
     // SAVE and DELETE follow the current preset, whoever changed it (a host state, another load).
-    if (header->presetBrowser != nullptr)
-        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
+    updatePresetButtons();
 
     auto& undoManager = pluginProcessor.getUndoManager();
 
@@ -477,6 +509,7 @@ void Editor::timerCallback()
 
     refreshContainers();
     applyControlRules();
+    applyChangesAfterTick();
 }
 
 void Editor::refreshContainers()
@@ -556,10 +589,18 @@ void Editor::pageSelected (int pageIndex)
 void Editor::refreshPresetDisplay()
 {
     header->setPresetList (presetManager->getFilteredPresets());
+    showSelectedPreset();
+    updatePresetButtons();
+}
 
+void Editor::showSelectedPreset()
+{
     if (auto* selected = presetManager->getSelectedPreset(); selected != nullptr && header->presetBrowser != nullptr)
         header->presetBrowser->selectPreset (selected);
+}
 
+void Editor::updatePresetButtons()
+{
     if (header->presetBrowser != nullptr)
         header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
 }
@@ -587,8 +628,7 @@ void Editor::selectDirectory (PresetDirectory* directory)
 void Editor::selectPreset (Preset* preset)
 {
     if (presetManager->loadPreset (preset))
-        if (auto* selected = presetManager->getSelectedPreset(); selected != nullptr && header->presetBrowser != nullptr)
-            header->presetBrowser->selectPreset (selected);
+        showSelectedPreset();
 }
 
 void Editor::overwritePreset (Preset* preset)
@@ -610,6 +650,7 @@ void Editor::savePresetAs (const juce::String& nameToSave, std::vector<juce::Str
         return;
     }
 
+    // The browser's list held presets the save's rescan freed: it is rebuilt first.
     header->setPresetList (presetManager->getFilteredPresets());
 
     // The saved user preset, found by its file - never a factory, pack or built-in
@@ -636,11 +677,8 @@ void Editor::savePresetAs (const juce::String& nameToSave, std::vector<juce::Str
         presetManager->loadPreset (saved);
     }
 
-    if (auto* selected = presetManager->getSelectedPreset(); selected != nullptr && header->presetBrowser != nullptr)
-        header->presetBrowser->selectPreset (selected);
-
-    if (header->presetBrowser != nullptr)
-        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
+    showSelectedPreset();
+    updatePresetButtons();
 }
 
 void Editor::deletePreset (Preset* preset)
@@ -652,9 +690,7 @@ void Editor::deletePreset (Preset* preset)
     }
 
     header->setPresetList (presetManager->getFilteredPresets());
-
-    if (header->presetBrowser != nullptr)
-        header->presetBrowser->updatePresetButtons (presetManager->getCurrentPreset());
+    updatePresetButtons();
 }
 
 void Editor::setCategoryFilter (std::vector<juce::String> categories)

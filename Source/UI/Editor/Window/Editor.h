@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,7 +39,9 @@ class UIContainer;
     parameter index (atomics). Everything else runs on the message thread: the
     timer tick first takes the pending values - the last one of each parameter -
     into the control rules and handleParameterChange, then refreshes the header
-    and the containers and applies the dirty rules and switches.
+    and the containers, applies the dirty rules and switches, and last hands the
+    values taken of the parameters a subclass asked for (applyAfterTick) to
+    handleParameterChangeAfterTick, in the order it gave.
 
     Ownership: the editor owns the design (which owns its pages, sections, rules,
     switches and the header), the containers, the page selector and the control
@@ -92,7 +95,8 @@ public:
     void applyEnableRule (ControlEnableRule& rule);
     void applyGroupSwitch (ControlGroupSwitch& groupSwitch);
 
-    /** Shows the header's preset list and marks the selected preset. */
+    /** Shows the preset manager's filtered presets in the header and the browser, marks
+        the selected preset and enables SAVE and DELETE for a current user preset. */
     void refreshPresetDisplay();
 
     /** Shows a message about a preset operation that failed (in place of the browser). */
@@ -131,6 +135,14 @@ protected:
         tick's first step); the product editor reacts to its own parameters here. */
     virtual void handleParameterChange (int parameterIndex, float value);
 
+    /** These parameters' values also reach handleParameterChangeAfterTick, at the end of
+        the tick that takes them (after the header, the containers and the control rules),
+        in the order given here: once per tick, with the last value taken. */
+    void applyAfterTick (std::initializer_list<int> parameterIndices);
+
+    /** A value of a parameter named to applyAfterTick, at the end of a tick (message thread). */
+    virtual void handleParameterChangeAfterTick (int parameterIndex, float value);
+
     PluginProcessor& pluginProcessor;
 
 private:
@@ -139,11 +151,19 @@ private:
     void applySize();
     void colourLinkedDropdowns();
     void showPage (int pageIndex);
+    void showSelectedPreset();
+    void updatePresetButtons();
+    void applyChangesAfterTick();
 
     struct PendingValue
     {
         std::atomic<float> value { 0.0f };
         std::atomic<bool> dirty { false };
+
+        // Message thread only: the value taken for a parameter applied after the tick.
+        float taken = 0.0f;
+        bool dueAfterTick = false;
+        bool appliedAfterTick = false;
     };
 
     /** Every container of the window by parameter index: those the builder made (owned
@@ -165,6 +185,8 @@ private:
     std::unique_ptr<PendingValue[]> pendingValues;
     int numPendingValues = 0;
     std::atomic<bool> anyPending { false };
+    /** The parameters handed to handleParameterChangeAfterTick, in their order. */
+    std::vector<int> afterTickOrder;
     /** The identifiers this editor listens to (removed in the destructor). */
     juce::StringArray listenedIdentifiers;
 

@@ -62,8 +62,10 @@ MultibandCompressorEditor::MultibandCompressorEditor (PluginProcessor& processor
     const auto& bands = getBands();
     const auto valueOf = [this] (int index) { return pluginProcessor.getParameterValue (index); };
 
-    for (const int index : { 15, 17, 27, 29, 39, 41, 49, 50, 51, 52, 13, 25, 37, 0, 62 })
-        watchers.push_back ({ index });
+    applyAfterTick ({ Index::LowBandAboveRatio, Index::LowBandBelowRatio, Index::MidBandAboveRatio, Index::MidBandBelowRatio,
+                      Index::HighBandAboveRatio, Index::HighBandBelowRatio, Index::SidechainMode, Index::LowBandSidechainState,
+                      Index::MidBandSidechainState, Index::HighBandSidechainState, Index::LowBandCompressorState,
+                      Index::MidBandCompressorState, Index::HighBandCompressorState, Index::DryWet, Index::BandSelector });
 
     const auto setHorizontal = [this] (int index)
     {
@@ -254,16 +256,6 @@ void MultibandCompressorEditor::setBandViewState (int band, bool on, bool muted)
 
 void MultibandCompressorEditor::handleParameterChange (int index, float value)
 {
-    for (auto& watcher : watchers)
-    {
-        if (watcher.parameterIndex == index)
-        {
-            watcher.value = value;
-            watcher.dirty = true;
-            break;
-        }
-    }
-
     const auto& bands = getBands();
 
     for (int i = 0; i < 3; ++i)
@@ -301,21 +293,7 @@ void MultibandCompressorEditor::handleParameterChange (int index, float value)
                 view->window->knee = value;
 }
 
-void MultibandCompressorEditor::timerCallback()
-{
-    Editor::timerCallback();
-
-    for (auto& watcher : watchers)
-    {
-        if (! watcher.dirty)
-            continue;
-
-        watcher.dirty = false;
-        applyWatchedValue (watcher.parameterIndex, watcher.value);
-    }
-}
-
-void MultibandCompressorEditor::applyWatchedValue (int index, float value)
+void MultibandCompressorEditor::handleParameterChangeAfterTick (int index, float value)
 {
     const auto& bands = getBands();
 

@@ -29,9 +29,10 @@ class DSPKernel;
     All of it happens on the message thread: the generic editor hands this class
     the latest value of each changed parameter at the start of every tick
     (handleParameterChange), whatever thread changed it. Band state, mute, solo
-    and knee reach the band displays there; the watched values (dry/wet, band
-    states, ratios, sidechain source and flags, band selector) are applied after
-    the generic tick, in that order.
+    and knee reach the band displays there; the ratios, the sidechain source,
+    the bands' sidechain flags, the band states, dry/wet and the band selector
+    reach the rest at the end of the tick (handleParameterChangeAfterTick), in
+    that order.
 */
 class MultibandCompressorEditor : public Editor
 {
@@ -68,31 +69,18 @@ public:
     /** Dims WET at dry/wet 0 and DRY at 100. */
     void applyDryWet (float dryWet);
 
-    void timerCallback() override;
-
     MultibandCompressorDesign& getProductDesign() noexcept;
     MultibandCompressorContainer* getMultibandContainer() const noexcept { return multibandContainer; }
     DoubleCompressorViewContainer* getBandViewContainer (int band) const noexcept;
 
 protected:
     void handleParameterChange (int parameterIndex, float value) override;
+    void handleParameterChangeAfterTick (int parameterIndex, float value) override;
 
 private:
     void readBandStates();
     void updateCrossoverFlags();
     void setBandViewState (int band, bool on, bool muted);
-    void applyWatchedValue (int parameterIndex, float value);
-
-    /** One watched parameter: the last value taken from the listener and whether it
-        is still to be applied (message thread only). */
-    struct ParameterWatcher
-    {
-        int parameterIndex;
-        float value = 0.0f;
-        bool dirty = false;
-    };
-
-    std::vector<ParameterWatcher> watchers;
 
     const std::function<bool (int band)> isBandSoloed;
     DSPKernel& kernel;

@@ -232,7 +232,6 @@ void PluginHeader::resized()
 void PluginHeader::setPresetList (const std::vector<Preset*>& presets)
 {
     presetBrowser->setPresetItems (presets);
-    presetList = presets;
 }
 
 void PluginHeader::setPresetName (const juce::String& name)
@@ -347,25 +346,9 @@ void PluginHeader::openHelpAddress()
 //==============================================================================
 void PluginHeader::directorySelected (PresetDirectory* directory)
 {
-    if (delegate == nullptr)
-        return;
-
-    delegate->selectDirectory (directory);
-
-    if (presetManager == nullptr)
-        return;
-
-    if (auto* selected = presetManager->getSelectedPreset())
-    {
-        for (auto* preset : presetList)
-        {
-            if (preset != nullptr && preset->name == selected->name)
-            {
-                presetBrowser->selectPreset (selected);
-                break;
-            }
-        }
-    }
+    // The editor shows the folder's presets and marks the selected one (refreshPresetDisplay).
+    if (delegate != nullptr)
+        delegate->selectDirectory (directory);
 }
 
 void PluginHeader::presetSelected (Preset* preset)

@@ -40,7 +40,7 @@ public:
 
     void resized() override;
 
-    /** Hands the presets to the preset browser and keeps them (previous and next step through them). */
+    /** Hands the presets to the preset browser's list (previous and next step through its rows). */
     void setPresetList (const std::vector<Preset*>& presets);
 
     /** Shows the name, with a leading "*" while the preset manager reports the preset modified. */
@@ -96,7 +96,6 @@ public:
     PresetButtonLookAndFeel presetButtonLookAndFeel;
     std::unique_ptr<juce::ArrowButton> previousButton;
     std::unique_ptr<juce::ArrowButton> nextButton;
-    std::vector<Preset*> presetList;
     juce::String lastSaveAsName;
 
 private:

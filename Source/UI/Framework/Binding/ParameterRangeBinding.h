@@ -1,6 +1,8 @@
 #pragma once
 
+#include "NoteScale.h"
 #include "Parameter.h"
+#include "ParameterMapping.h"
 
 #include <string>
 
@@ -37,6 +39,19 @@ struct ParameterRangeBinding
     float fromPosition (float position) const noexcept
     {
         return minimum + position * (maximum - minimum);
+    }
+
+    /** The position of a frequency between minimum and maximum (in Hz) on the note scale,
+        not limited; 0 for an empty range. */
+    float toNotePosition (float hz) const noexcept
+    {
+        return NoteScale::positionOf (frequencyToNote (hz), frequencyToNote (minimum), frequencyToNote (maximum));
+    }
+
+    /** The frequency at a position between minimum and maximum (in Hz) on the note scale. */
+    float fromNotePosition (float position) const noexcept
+    {
+        return noteToFrequency (NoteScale::noteAt (position, frequencyToNote (minimum), frequencyToNote (maximum)));
     }
 
     float minimum = 0.0f;

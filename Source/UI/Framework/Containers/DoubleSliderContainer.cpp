@@ -1,9 +1,6 @@
 #include "DoubleSliderContainer.h"
 
-#include "ControlEditorEntry.h"
-#include "DisplayName.h"
 #include "HostParameter.h"
-#include "UIContainerDelegate.h"
 
 DoubleSliderContainer::DoubleSliderContainer (Parameter* first, Parameter* second, std::string nameToUse,
                                               std::vector<juce::Colour> colours)
@@ -43,9 +40,9 @@ void DoubleSliderContainer::attachToState (juce::AudioProcessorValueTreeState& s
 void DoubleSliderContainer::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == juce::String (view->firstRange->identifier))
-        view->firstPosition = DoubleSliderView::positionOf (newValue, *view->firstRange);
+        view->firstPosition = view->firstRange->toNotePosition (newValue);
     else if (parameterID == juce::String (view->secondRange->identifier))
-        view->secondPosition = DoubleSliderView::positionOf (newValue, *view->secondRange);
+        view->secondPosition = view->secondRange->toNotePosition (newValue);
 
     view->dirty = true;
 }
@@ -64,23 +61,7 @@ void DoubleSliderContainer::refresh()
         view->repaint();
 }
 
-void DoubleSliderContainer::setInactive (bool shouldBeInactive)
+std::vector<ControlEditorEntry> DoubleSliderContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    UIContainer::setInactive (shouldBeInactive);
-    view->inactive = shouldBeInactive;
-}
-
-void DoubleSliderContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
-}
-
-void DoubleSliderContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (! takeRightClick (event))
-        return;
-
-    openControlEditor ({ ControlEditorEntry (juce::String (toDisplayName (view->firstRange->identifier)), view->firstParameter),
-                                   ControlEditorEntry (juce::String (toDisplayName (view->secondRange->identifier)), view->secondParameter) });
+    return entriesFor ({ view->firstParameter, view->secondParameter });
 }

@@ -25,10 +25,7 @@ public:
     ~DoubleSliderContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setInactive (bool shouldBeInactive) override;
     void refresh() override;
-    void resized() override;
-    void mouseDown (const juce::MouseEvent& event) override;
 
     /** Value-tree listener; any thread: only stores a position and the dirty flag. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -38,6 +35,12 @@ public:
     void setViewFlags (const std::vector<bool>& newFlags);
 
     std::unique_ptr<DoubleSliderView> view;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
+
+    /** Both frequencies. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleSliderContainer)

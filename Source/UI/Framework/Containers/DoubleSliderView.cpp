@@ -2,7 +2,6 @@
 
 #include "DesignScale.h"
 #include "HostParameter.h"
-#include "ParameterMapping.h"
 
 #include <cmath>
 
@@ -26,19 +25,6 @@ DoubleSliderView::DoubleSliderView()
 }
 
 DoubleSliderView::~DoubleSliderView() = default;
-
-float DoubleSliderView::positionOf (float value, const ParameterRangeBinding& range) noexcept
-{
-    const float low = frequencyToNote (range.minimum);
-    const float span = frequencyToNote (range.maximum) - low;
-    return span != 0.0f ? (frequencyToNote (value) - low) / span : 0.0f;
-}
-
-float DoubleSliderView::valueAt (float position, const ParameterRangeBinding& range) noexcept
-{
-    const float low = frequencyToNote (range.minimum);
-    return noteToFrequency (low + (frequencyToNote (range.maximum) - low) * position);
-}
 
 juce::String DoubleSliderView::formatFrequency (float hz)
 {
@@ -182,10 +168,10 @@ void DoubleSliderView::moveThumb (std::atomic<float>& position, juce::RangedAudi
     // The pointer may be anywhere left or right of the bar: the thumb stops at the end.
     const float limited = juce::jlimit (0.0f, 1.0f, pointer);
     position = limited;
-    HostParameter::assign (parameter, valueAt (limited, range));
+    HostParameter::assign (parameter, range.fromNotePosition (limited));
 
     // The thumb shows what the parameter holds, also when the value did not change
     // (already at its limit) and so no change comes back through the listener.
     if (parameter != nullptr)
-        position = juce::jlimit (0.0f, 1.0f, positionOf (HostParameter::getPlainValue (parameter), range));
+        position = juce::jlimit (0.0f, 1.0f, range.toNotePosition (HostParameter::getPlainValue (parameter)));
 }

@@ -40,11 +40,6 @@ public:
 
     enum DragMode { dragFirst = 0, dragSecond = 1, dragBoth = 2, dragNone = 3 };
 
-    /** Position (0..1) of a frequency in a range, on the note scale. */
-    static float positionOf (float value, const ParameterRangeBinding& range) noexcept;
-    /** Frequency at a position (0..1) of a range, on the note scale. */
-    static float valueAt (float position, const ParameterRangeBinding& range) noexcept;
-
     /** The colour a segment is drawn in now (dimmed segments at alpha 0x4c). */
     juce::Colour getSegmentColour (int segment) const;
 

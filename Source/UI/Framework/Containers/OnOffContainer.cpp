@@ -5,7 +5,7 @@
 #include <cmath>
 
 OnOffContainer::OnOffContainer (Parameter* parameterToUse, std::string nameToUse, std::vector<std::string> labels)
-    : UIContainer (parameterToUse, std::move (nameToUse)),
+    : ToggleButtonContainer (parameterToUse, std::move (nameToUse)),
       button (std::make_unique<juce::ToggleButton>())
 {
     const bool onByDefault = parameterToUse != nullptr && parameterToUse->defaultValue != 0.0f;
@@ -24,19 +24,13 @@ OnOffContainer::OnOffContainer (Parameter* parameterToUse, std::string nameToUse
         lookAndFeel.offText = labels[0];
     }
 
-    lookAndFeel.accentColour = accentColour;
-    lookAndFeel.inactive = inactive;
     button->setLookAndFeel (&lookAndFeel);
-
-    hasOutput = true;
     button->onClick = [this] { toggle(); };
 }
 
 OnOffContainer::~OnOffContainer()
 {
-    if (state != nullptr && parameter != nullptr)
-        state->removeParameterListener (parameter->identifier, this);
-
+    stopListening();
     button->setLookAndFeel (nullptr);
     button.reset();
 }
@@ -44,17 +38,6 @@ OnOffContainer::~OnOffContainer()
 bool OnOffContainer::isOnValue (float plainValue) noexcept
 {
     return std::round (plainValue) != 0.0f;
-}
-
-void OnOffContainer::attachToState (juce::AudioProcessorValueTreeState& newState)
-{
-    if (parameter == nullptr)
-        return;
-
-    stateParameter = HostParameter::attachListener (newState, parameter->identifier, *this);
-
-    if (stateParameter != nullptr)
-        state = &newState;
 }
 
 void OnOffContainer::parameterChanged (const juce::String&, float newValue)
@@ -75,20 +58,6 @@ void OnOffContainer::toggle()
     isOn = newState;
     HostParameter::assignAsGesture (state, stateParameter, newState ? 1.0f : 0.0f);
     dirty = true;   // shows the stored state again should the host refuse the value
-}
-
-void OnOffContainer::setAccentColour (juce::Colour colour)
-{
-    UIContainer::setAccentColour (colour);
-    lookAndFeel.accentColour = colour;
-}
-
-void OnOffContainer::setInactive (bool shouldBeInactive)
-{
-    UIContainer::setInactive (shouldBeInactive);
-    lookAndFeel.inactive = shouldBeInactive;
-    titleColourDirty = true;
-    repaint();
 }
 
 void OnOffContainer::resized()

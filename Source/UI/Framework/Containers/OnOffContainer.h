@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ButtonLookAndFeel.h"
 #include "Parameter.h"
-#include "UIContainer.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ToggleButtonContainer.h"
 
 #include <atomic>
 #include <memory>
@@ -15,25 +12,21 @@
     One toggle button for a boolean (or any on/off) parameter, drawn by the
     container's own ButtonLookAndFeel.
 
-    The container listens to its parameter in the value-tree state: the
-    callback (on whichever thread changed the parameter) only stores the state
-    and a dirty flag, and the next editor tick shows it. A click assigns 1 or 0
-    to the host parameter as one undo step and one host gesture.
+    The container listens to its parameter in the value-tree state
+    (ToggleButtonContainer): the callback only stores the state and a dirty
+    flag, and the next editor tick shows it. A click assigns 1 or 0 to the host
+    parameter as one undo step and one host gesture.
 
     A plain value is on when, rounded to the nearest whole number (halves away
     from zero), it is not 0: 0.5 is on, 0.49 off.
 */
-class OnOffContainer : public UIContainer,
-                       public juce::AudioProcessorValueTreeState::Listener
+class OnOffContainer : public ToggleButtonContainer
 {
 public:
     /** labels: two give the on and off texts, one gives both, any other count keeps "ON"/"OFF". */
     OnOffContainer (Parameter* parameter, std::string name, std::vector<std::string> labels);
     ~OnOffContainer() override;
 
-    void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setAccentColour (juce::Colour colour) override;
-    void setInactive (bool shouldBeInactive) override;
     void refresh() override;
     void resized() override;
 
@@ -50,11 +43,7 @@ public:
     static bool isOnValue (float plainValue) noexcept;
 
     std::unique_ptr<juce::ToggleButton> button;
-    juce::AudioProcessorValueTreeState* state = nullptr;
-    juce::RangedAudioParameter* stateParameter = nullptr;
-    std::atomic<bool> dirty { false };
     std::atomic<bool> isOn { false };
-    ButtonLookAndFeel lookAndFeel;
 
     /** The button takes a square one third of the width, centred below the title
         (a layout no control of this product uses). */

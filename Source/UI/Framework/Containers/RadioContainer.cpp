@@ -6,11 +6,8 @@
 #include <cmath>
 
 RadioContainer::RadioContainer (Parameter* parameterToUse, std::string nameToUse, std::vector<std::string> labels)
-    : UIContainer (parameterToUse, std::move (nameToUse))
+    : ToggleButtonContainer (parameterToUse, std::move (nameToUse))
 {
-    hasOutput = true;
-    lookAndFeel.accentColour = accentColour;
-    lookAndFeel.inactive = inactive;
     lookAndFeel.squareShape = false;
 
     if (! labels.empty())
@@ -29,8 +26,7 @@ RadioContainer::RadioContainer (Parameter* parameterToUse, std::string nameToUse
 
 RadioContainer::~RadioContainer()
 {
-    if (state != nullptr && parameter != nullptr)
-        state->removeParameterListener (parameter->identifier, this);
+    stopListening();
 
     for (auto& button : buttons)
         button->setLookAndFeel (nullptr);
@@ -70,17 +66,6 @@ void RadioContainer::select (juce::Button* clicked, int buttonIndex)
 
     HostParameter::assignAsGesture (state, stateParameter, valueOfButton (buttonIndex));
     dirty = true;
-}
-
-void RadioContainer::attachToState (juce::AudioProcessorValueTreeState& newState)
-{
-    if (parameter == nullptr)
-        return;
-
-    stateParameter = HostParameter::attachListener (newState, parameter->identifier, *this);
-
-    if (stateParameter != nullptr)
-        state = &newState;
 }
 
 void RadioContainer::parameterChanged (const juce::String&, float newValue)
@@ -130,22 +115,12 @@ void RadioContainer::clearButtonLookAndFeels()
     buttonLookAndFeels.clear();
 }
 
-void RadioContainer::setAccentColour (juce::Colour colour)
-{
-    UIContainer::setAccentColour (colour);
-    lookAndFeel.accentColour = colour;
-}
-
 void RadioContainer::setInactive (bool shouldBeInactive)
 {
-    UIContainer::setInactive (shouldBeInactive);
-    lookAndFeel.inactive = shouldBeInactive;
-
     for (auto& own : buttonLookAndFeels)
         own->inactive = shouldBeInactive;
 
-    titleColourDirty = true;
-    repaint();
+    ToggleButtonContainer::setInactive (shouldBeInactive);
 }
 
 void RadioContainer::resized()

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ButtonLookAndFeel.h"
 #include "Parameter.h"
-#include "UIContainer.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ToggleButtonContainer.h"
 
 #include <atomic>
 #include <memory>
@@ -22,18 +19,16 @@
     from the buttons before deleting them).
 
     A click assigns the button's value as one undo step and one host gesture.
-    The value-tree callback only stores the index and a dirty flag; a value
-    outside the buttons' range leaves the shown selection unchanged.
+    The value-tree callback (ToggleButtonContainer) only stores the index and a
+    dirty flag; a value outside the buttons' range leaves the shown selection
+    unchanged.
 */
-class RadioContainer : public UIContainer,
-                       public juce::AudioProcessorValueTreeState::Listener
+class RadioContainer : public ToggleButtonContainer
 {
 public:
     RadioContainer (Parameter* parameter, std::string name, std::vector<std::string> labels);
     ~RadioContainer() override;
 
-    void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setAccentColour (juce::Colour colour) override;
     void setInactive (bool shouldBeInactive) override;
     void refresh() override;
     void resized() override;
@@ -63,13 +58,9 @@ public:
     bool horizontal = false;
 
     std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
-    ButtonLookAndFeel lookAndFeel;
     /** Per-button look-and-feels, owned; see addButtonLookAndFeel. */
     std::vector<std::unique_ptr<ButtonLookAndFeel>> buttonLookAndFeels;
-    juce::AudioProcessorValueTreeState* state = nullptr;
-    juce::RangedAudioParameter* stateParameter = nullptr;
     std::atomic<int> selectedIndex { 0 };
-    std::atomic<bool> dirty { false };
 
 private:
     void addButton (const juce::String& text, int buttonIndex);

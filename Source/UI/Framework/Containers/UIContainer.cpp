@@ -42,12 +42,18 @@ void UIContainer::setParameter (ParameterBase* newParameter)
 void UIContainer::setAccentColour (juce::Colour colour)
 {
     accentColour = colour;
+
+    if (auto* view = getContentView())
+        view->colour = colour;
 }
 
 void UIContainer::setInactive (bool shouldBeInactive)
 {
     inactive = shouldBeInactive;
     titleColourDirty = true;
+
+    if (auto* view = getContentView())
+        view->inactive = shouldBeInactive;
 }
 
 void UIContainer::refresh()
@@ -76,11 +82,31 @@ bool UIContainer::takeRightClick (const juce::MouseEvent& e)
 
 void UIContainer::mouseDown (const juce::MouseEvent& e)
 {
-    if (delegate == nullptr || parameter == nullptr || ! takeRightClick (e))
+    if (delegate == nullptr || (controlEditorOnOwnAreaOnly && e.originalComponent != this) || ! takeRightClick (e))
         return;
 
-    auto label = name.empty() ? toDisplayName (parameter->identifier) : name;
-    openControlEditor ({ ControlEditorEntry (juce::String (label), asParameter (parameter)) });
+    if (auto entries = getControlEditorEntries (e); ! entries.empty())
+        openControlEditor (std::move (entries));
+}
+
+std::vector<ControlEditorEntry> UIContainer::getControlEditorEntries (const juce::MouseEvent&)
+{
+    if (parameter == nullptr)
+        return {};
+
+    const auto label = name.empty() ? toDisplayName (parameter->identifier) : name;
+    return { ControlEditorEntry (juce::String (label), asParameter (parameter)) };
+}
+
+std::vector<ControlEditorEntry> UIContainer::entriesFor (std::initializer_list<Parameter*> parameters)
+{
+    std::vector<ControlEditorEntry> entries;
+
+    for (auto* p : parameters)
+        if (p != nullptr)
+            entries.emplace_back (juce::String (toDisplayName (p->identifier)), p);
+
+    return entries;
 }
 
 void UIContainer::mouseUp (const juce::MouseEvent&)
@@ -176,7 +202,14 @@ Parameter* UIContainer::asParameter (ParameterBase* p) noexcept
 void UIContainer::resized()
 {
     iconPath.clear();
+    layOutTitle();
 
+    if (auto* view = getContentView())
+        view->setBounds (getContentBounds().toType<int>());
+}
+
+void UIContainer::layOutTitle()
+{
     if (! titleShown)
         return;
 

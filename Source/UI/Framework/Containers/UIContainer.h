@@ -3,10 +3,12 @@
 #include "IconPath.h"
 #include "OutputSlotSource.h"
 #include "UIContainerDelegate.h"
+#include "UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +35,9 @@ class Parameter;
     The container listens to the mouse events of all its nested children, so a
     right click on a slider, button or view inside it reaches mouseDown. A
     right click on the container's own area arrives twice (once directly, once
-    as its own listener): takeRightClick() lets it through once.
+    as its own listener): takeRightClick() lets it through once. What the
+    control editor shows comes from getControlEditorEntries, which containers
+    of several parameters override.
 */
 class UIContainer : public juce::Component
 {
@@ -47,8 +51,10 @@ public:
     /** Connects to the value-tree state (attachments, listeners) and to the kernel's
         published values of the container's parameter indices. Called once. */
     virtual void attachToState (juce::AudioProcessorValueTreeState& state) = 0;
+    /** Stores the colour and gives it to the content view. */
     virtual void setAccentColour (juce::Colour colour);
-    /** Stores the flag and marks the title colour for the next editor tick. */
+    /** Stores the flag, gives it to the content view and marks the title colour for
+        the next editor tick. */
     virtual void setInactive (bool shouldBeInactive);
     /** Repaints the whole container. */
     virtual void refresh();
@@ -115,18 +121,39 @@ public:
     bool titleColourDirty = false;
 
 protected:
-    /** True for a right-button press that has not been handled yet (a press on the
-        container's own area arrives twice; the second is refused). Two-parameter
-        containers call it from their own mouseDown. */
-    bool takeRightClick (const juce::MouseEvent&);
+    /** The view that fills the content area (getContentBounds) and takes the container's
+        accent colour and inactive state, or null (the default) for a container that lays
+        out and colours its children itself. */
+    virtual UIView* getContentView() const noexcept  { return nullptr; }
+
+    /** The rows a right click opens the control editor with (none: it stays closed). The
+        event may come from a nested child. By default the container's parameter, labelled
+        with the title or, without one, with the identifier's display name; nothing without
+        a parameter. */
+    virtual std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&);
+
+    /** One entry per parameter, labelled with its identifier's display name; null ones
+        are left out. */
+    static std::vector<ControlEditorEntry> entriesFor (std::initializer_list<Parameter*> parameters);
 
     /** Hands entries to the delegate (nothing without one). */
     void openControlEditor (std::vector<ControlEditorEntry> entries);
+
+    /** Set by containers whose views take right clicks themselves: then only a right
+        click on the container's own area opens the control editor. */
+    bool controlEditorOnOwnAreaOnly = false;
 
     /** The margin step m = max (1, s * (contentHeightRatio * marginUnit)). */
     static float getMarginStep();
 
 private:
+    /** Lays out the title strip (nothing while it is hidden). */
+    void layOutTitle();
+
+    /** True for a right-button press that has not been handled yet (a press on the
+        container's own area arrives twice; the second is refused). */
+    bool takeRightClick (const juce::MouseEvent&);
+
     struct PressMemory
     {
         const juce::Component* component = nullptr;

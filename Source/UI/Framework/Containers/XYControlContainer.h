@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ControlEditorEntry.h"
-#include "DisplayName.h"
 #include "ParameterRangeBinding.h"
 #include "UIContainer.h"
-#include "UIContainerDelegate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -91,34 +88,15 @@ public:
         view->refresh();
     }
 
-    void setAccentColour (juce::Colour colour) override
-    {
-        UIContainer::setAccentColour (colour);
-        view->colour = colour;
-    }
-
-    void setInactive (bool shouldBeInactive) override
-    {
-        UIContainer::setInactive (shouldBeInactive);
-        view->inactive = shouldBeInactive;
-    }
-
-    void resized() override
-    {
-        UIContainer::resized();
-        view->setBounds (getContentBounds().template toType<int>());
-    }
-
-    void mouseDown (const juce::MouseEvent& event) override
-    {
-        if (! takeRightClick (event))
-            return;
-
-        openControlEditor ({ ControlEditorEntry (juce::String (toDisplayName (view->xRange->identifier)), view->xParameter),
-                                       ControlEditorEntry (juce::String (toDisplayName (view->yRange->identifier)), view->yParameter) });
-    }
-
     std::unique_ptr<T> view;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
+
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override
+    {
+        return entriesFor ({ view->xParameter, view->yParameter });
+    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYControlContainer)

@@ -19,6 +19,20 @@ namespace
 
 CompressorWindow::~CompressorWindow() = default;
 
+void CompressorWindow::drawIdentityLine (juce::Graphics& g, float W, float H, float lineThickness, juce::Colour lineColour)
+{
+    juce::Path identity;
+    identity.startNewSubPath (0.0f, H);
+    identity.lineTo (W, 0.0f);
+
+    const juce::PathStrokeType stroke (0.5f * lineThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    const float dash[] = { 5.0f * lineThickness };
+    juce::Path dashed;
+    stroke.createDashedStroke (dashed, identity, dash, 1);
+    g.setColour (lineColour);
+    g.strokePath (dashed, stroke);
+}
+
 bool CompressorWindow::updateShownValues()
 {
     if (thresholdValue == nullptr)
@@ -76,18 +90,7 @@ void CompressorWindow::paint (juce::Graphics& g)
     const float lineThickness = getLineThickness();
     const juce::Colour white (0xffffffff);
 
-    {
-        juce::Path identity;
-        identity.startNewSubPath (0.0f, H);
-        identity.lineTo (W, 0.0f);
-
-        const juce::PathStrokeType stroke (0.5f * lineThickness);
-        const float dash[] = { 5.0f * lineThickness };
-        juce::Path dashed;
-        stroke.createDashedStroke (dashed, identity, dash, 1);
-        g.setColour (white);
-        g.strokePath (dashed, stroke);
-    }
+    drawIdentityLine (g, W, H, lineThickness, white);
 
     auto transfer = createTransferPath (W, H);
     g.setColour (colour);

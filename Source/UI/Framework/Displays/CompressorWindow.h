@@ -40,6 +40,10 @@ public:
     /** The width of the level fill for a W wide area (0 when no fill is drawn). */
     float getFillWidth (float width) const noexcept;
 
+    /** The dashed identity line of a transfer display (input level = output level) from
+        the bottom left to the top right corner of a W x H area, half a line thick. */
+    static void drawIdentityLine (juce::Graphics& g, float width, float height, float lineThickness, juce::Colour colour);
+
     juce::AudioProcessorValueTreeState* state = nullptr;
     const std::atomic<float>* thresholdValue = nullptr;
     const std::atomic<float>* ratioInverseValue = nullptr;

@@ -1,6 +1,5 @@
 #include "DoubleCompressorViewContainer.h"
 
-#include "DisplayName.h"
 #include "OutputSlotSource.h"
 
 DoubleCompressorViewContainer::DoubleCompressorViewContainer (ParameterUI* displayParameter, std::string nameToUse,
@@ -39,18 +38,6 @@ void DoubleCompressorViewContainer::attachToState (juce::AudioProcessorValueTree
         window->meterValue = outputValue;
 }
 
-void DoubleCompressorViewContainer::setAccentColour (juce::Colour colour)
-{
-    UIContainer::setAccentColour (colour);
-    window->colour = colour;
-}
-
-void DoubleCompressorViewContainer::setInactive (bool shouldBeInactive)
-{
-    UIContainer::setInactive (shouldBeInactive);
-    window->inactive = shouldBeInactive;
-}
-
 void DoubleCompressorViewContainer::refresh()
 {
     window->bandActive = &bandActive;
@@ -59,22 +46,7 @@ void DoubleCompressorViewContainer::refresh()
         window->repaint();
 }
 
-void DoubleCompressorViewContainer::resized()
+std::vector<ControlEditorEntry> DoubleCompressorViewContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    UIContainer::resized();
-    window->setBounds (getContentBounds().toType<int>());
-}
-
-void DoubleCompressorViewContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (! takeRightClick (event))
-        return;
-
-    std::vector<ControlEditorEntry> entries;
-
-    for (auto* p : { aboveThreshold, belowThreshold })
-        if (p != nullptr)
-            entries.emplace_back (juce::String (toDisplayName (p->identifier)), p);
-
-    openControlEditor (std::move (entries));
+    return entriesFor ({ aboveThreshold, belowThreshold });
 }

@@ -26,11 +26,7 @@ public:
     ~DoubleCompressorViewContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setAccentColour (juce::Colour colour) override;
-    void setInactive (bool shouldBeInactive) override;
     void refresh() override;
-    void resized() override;
-    void mouseDown (const juce::MouseEvent& event) override;
 
     /** The kernel's output slot of the display entry (null when it publishes none). */
     const std::atomic<float>* outputValue = nullptr;
@@ -41,6 +37,12 @@ public:
     SharedValue<bool> bandActive { true };
     Parameter* aboveThreshold = nullptr;
     Parameter* belowThreshold = nullptr;
+
+protected:
+    UIView* getContentView() const noexcept override  { return window.get(); }
+
+    /** The two thresholds. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleCompressorViewContainer)

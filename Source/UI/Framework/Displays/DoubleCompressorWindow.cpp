@@ -1,5 +1,6 @@
 #include "DoubleCompressorWindow.h"
 
+#include "CompressorWindow.h"
 #include "DesignScale.h"
 #include "HostParameter.h"
 
@@ -15,10 +16,7 @@ namespace
     }
 }
 
-DoubleCompressorWindow::~DoubleCompressorWindow()
-{
-    thresholdDrag.end();
-}
+DoubleCompressorWindow::~DoubleCompressorWindow() = default;
 
 bool DoubleCompressorWindow::updateShownValues()
 {
@@ -94,19 +92,7 @@ void DoubleCompressorWindow::paint (juce::Graphics& g)
     const float lineThickness = getLineThickness();
     const auto outline = inactive ? white.withAlpha ((juce::uint8) 102) : white;
 
-    // Dashed identity line.
-    {
-        juce::Path identity;
-        identity.startNewSubPath (0.0f, H);
-        identity.lineTo (W, 0.0f);
-
-        const auto stroke = strokeOf (0.5f * lineThickness);
-        const float dash[] = { 5.0f * lineThickness };
-        juce::Path dashed;
-        stroke.createDashedStroke (dashed, identity, dash, 1);
-        g.setColour (outline);
-        g.strokePath (dashed, stroke);
-    }
+    CompressorWindow::drawIdentityLine (g, W, H, lineThickness, outline);
 
     auto transfer = createTransferPath (W, H);
     g.setColour (inactive ? colour.withAlpha ((juce::uint8) 128) : colour);
@@ -135,34 +121,4 @@ void DoubleCompressorWindow::paint (juce::Graphics& g)
 
     g.setColour (outline);
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, W, H), getHalfLineThickness());
-}
-
-//==============================================================================
-void DoubleCompressorWindow::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown() || getHeight() <= 0)
-        return;
-
-    thresholdDrag.begin (state, 1.0f - (float) event.y / (float) getHeight());
-
-    for (auto* parameter : { aboveThresholdParameter, belowThresholdParameter })
-        if (parameter != nullptr)
-            thresholdDrag.add (parameter, juce::jlimit (0.0f, 1.0f, (levelRange + HostParameter::getPlainValue (parameter)) / levelRange));
-}
-
-void DoubleCompressorWindow::mouseDrag (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown() || getHeight() <= 0)
-        return;
-
-    thresholdDrag.moveTo (1.0f - (float) event.y / (float) getHeight(), levelRange,
-                          aboveThresholdParameter, belowThresholdParameter);
-}
-
-void DoubleCompressorWindow::mouseUp (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown())
-        return;
-
-    thresholdDrag.end();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "SharedValue.h"
-#include "ThresholdDrag.h"
-#include "UIView.h"
+#include "ThresholdView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,22 +15,19 @@
     the knees overlap). The area under the curve is filled up to the band's
     current input level. A vertical drag moves both thresholds together, as
     one undo step and one host gesture; the below threshold never ends above
-    the above threshold.
+    the above threshold (ThresholdView).
 
     The editor writes the inputs (ratio inverses, knee, belowEnabled) from its
     parameter listener, possibly on another thread, so they are SharedValues;
     the container's refresh copies them into the shown fields on the message
     thread and repaints only when one changed.
 */
-class DoubleCompressorWindow : public UIView
+class DoubleCompressorWindow : public ThresholdView
 {
 public:
     DoubleCompressorWindow() = default;
     ~DoubleCompressorWindow() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
     /** Copies the inputs into the shown fields; true when any of them changed. */
@@ -41,9 +37,6 @@ public:
         ends at the right edge). */
     juce::Path createTransferPath (float width, float height) const;
 
-    juce::AudioProcessorValueTreeState* state = nullptr;
-    juce::RangedAudioParameter* aboveThresholdParameter = nullptr;
-    juce::RangedAudioParameter* belowThresholdParameter = nullptr;
     /** The band's input level in dB (the editor points it at the band's published level). */
     const std::atomic<float>* meterValue = nullptr;            // also known as valueSource
     SharedValue<float> aboveRatioInverse { 0.5f };   // also known as inverseAboveRatio
@@ -62,8 +55,6 @@ public:
         ratio 1 below the above threshold. */
     SharedValue<bool> belowEnabled { true };
     float shownMeter = 0.0f;
-    float levelRange = 60.0f;
-    ThresholdDrag thresholdDrag;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleCompressorWindow)

@@ -1,7 +1,5 @@
 #include "DoubleFilterContainer.h"
 
-#include "DisplayName.h"
-
 DoubleFilterContainer::DoubleFilterContainer (const FilterGroup& first, const FilterGroup& second, std::string nameToUse)
     : UIContainer (first[DoubleFilterView::frequencySlot], nameToUse),
       view (std::make_unique<DoubleFilterView> (first, second))
@@ -38,7 +36,6 @@ void DoubleFilterContainer::parameterChanged (const juce::String& parameterID, f
 void DoubleFilterContainer::setAccentColour (juce::Colour colour)
 {
     UIContainer::setAccentColour (colour);
-    view->colour = colour;
     view->secondColour = colour.darker (0.2f);
     view->firstColour = colour.brighter (0.2f);
 
@@ -54,7 +51,6 @@ void DoubleFilterContainer::setAccentColour (juce::Colour colour)
 void DoubleFilterContainer::setInactive (bool shouldBeInactive)
 {
     UIContainer::setInactive (shouldBeInactive);
-    view->inactive = shouldBeInactive;
 
     if (view->firstSwitch != nullptr)
         view->firstSwitch->setInactive (shouldBeInactive);
@@ -70,22 +66,12 @@ void DoubleFilterContainer::refresh()
     view->refresh();
 }
 
-void DoubleFilterContainer::resized()
+std::vector<ControlEditorEntry> DoubleFilterContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
-}
+    const auto frequencyOf = [this] (int group)
+    {
+        return asParameter (view->parameters[(size_t) (group + DoubleFilterView::frequencySlot)]);
+    };
 
-void DoubleFilterContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (! takeRightClick (event))
-        return;
-
-    std::vector<ControlEditorEntry> entries;
-
-    for (int slot : { DoubleFilterView::secondGroup + DoubleFilterView::frequencySlot, (int) DoubleFilterView::frequencySlot })
-        if (auto* p = dynamic_cast<Parameter*> (view->parameters[(size_t) slot]))
-            entries.emplace_back (juce::String (toDisplayName (p->identifier)), p);
-
-    openControlEditor (std::move (entries));
+    return entriesFor ({ frequencyOf (DoubleFilterView::secondGroup), frequencyOf (0) });
 }

@@ -28,12 +28,16 @@ public:
     void setAccentColour (juce::Colour colour) override;
     void setInactive (bool shouldBeInactive) override;
     void refresh() override;
-    void resized() override;
-    void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     std::unique_ptr<DoubleFilterView> view;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
+
+    /** Both filters' frequencies, the second filter's first. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleFilterContainer)

@@ -455,20 +455,9 @@ void DoubleFilterView::setParameterFromPosition (float position, juce::RangedAud
     if (hostParameter == nullptr || binding == nullptr)
         return;
 
-    float value;
-
-    if (hostParameter == hostParameters[frequencySlot] || hostParameter == hostParameters[secondGroup + frequencySlot])
-    {
-        const float nMin = frequencyToNote (binding->minimum);
-        const float nMax = frequencyToNote (binding->maximum);
-        value = noteToFrequency (nMin + position * (nMax - nMin));
-    }
-    else
-    {
-        value = binding->fromPosition (position);
-    }
-
-    HostParameter::assign (hostParameter, value);
+    const bool isFrequency = hostParameter == hostParameters[frequencySlot]
+                          || hostParameter == hostParameters[secondGroup + frequencySlot];
+    HostParameter::assign (hostParameter, isFrequency ? binding->fromNotePosition (position) : binding->fromPosition (position));
 }
 
 //==============================================================================

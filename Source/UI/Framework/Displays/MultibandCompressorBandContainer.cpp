@@ -1,7 +1,5 @@
 #include "MultibandCompressorBandContainer.h"
 
-#include "DisplayName.h"
-
 MultibandCompressorBandContainer::MultibandCompressorBandContainer (const std::vector<Parameter*>& parameters,
                                                                     std::string nameToUse)
     : UIContainer (parameters.empty() ? nullptr : parameters[0], nameToUse),
@@ -87,34 +85,7 @@ void MultibandCompressorBandContainer::refresh()
     }
 }
 
-void MultibandCompressorBandContainer::setAccentColour (juce::Colour colour)
+std::vector<ControlEditorEntry> MultibandCompressorBandContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    UIContainer::setAccentColour (colour);
-    view->colour = colour;
-}
-
-void MultibandCompressorBandContainer::setInactive (bool shouldBeInactive)
-{
-    UIContainer::setInactive (shouldBeInactive);
-    view->inactive = shouldBeInactive;
-}
-
-void MultibandCompressorBandContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
-}
-
-void MultibandCompressorBandContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (! takeRightClick (event))
-        return;
-
-    std::vector<ControlEditorEntry> entries;
-
-    for (auto* p : { belowThreshold, aboveThreshold })
-        if (p != nullptr)
-            entries.emplace_back (juce::String (toDisplayName (p->identifier)), p);
-
-    openControlEditor (std::move (entries));
+    return entriesFor ({ belowThreshold, aboveThreshold });
 }

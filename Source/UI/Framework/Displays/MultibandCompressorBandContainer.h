@@ -33,11 +33,7 @@ public:
     ~MultibandCompressorBandContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setAccentColour (juce::Colour colour) override;
-    void setInactive (bool shouldBeInactive) override;
     void refresh() override;
-    void resized() override;
-    void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
@@ -69,6 +65,12 @@ public:
 
     /** How many times refresh asked the view to repaint (message thread). */
     int repaintCount = 0;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
+
+    /** The two thresholds. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     std::vector<Parameter*> getListenedParameters() const;

@@ -20,18 +20,7 @@ MultibandCompressorBandView::MultibandCompressorBandView()
 {
 }
 
-MultibandCompressorBandView::~MultibandCompressorBandView()
-{
-    thresholdDrag.end();
-}
-
-float MultibandCompressorBandView::levelToProportion (float db) const noexcept
-{
-    if (std::isnan (db))
-        return 0.0f;
-
-    return juce::jlimit (0.0f, 1.0f, (levelRange + db) / levelRange);
-}
+MultibandCompressorBandView::~MultibandCompressorBandView() = default;
 
 float MultibandCompressorBandView::levelAtY (float y) const noexcept
 {
@@ -214,40 +203,14 @@ void MultibandCompressorBandView::mouseExit (const juce::MouseEvent&)
     }
 }
 
-void MultibandCompressorBandView::mouseDown (const juce::MouseEvent& event)
+std::vector<juce::RangedAudioParameter*> MultibandCompressorBandView::thresholdsAt (float y) const
 {
-    if (event.mods.isRightButtonDown() || getHeight() <= 0)
-        return;
-
-    thresholdDrag.begin (state, 1.0f - (float) event.y / (float) getHeight());
-
-    std::vector<juce::RangedAudioParameter*> dragged;
-
-    switch (zoneOf (levelAtY ((float) event.y)))
+    switch (zoneOf (levelAtY (y)))
     {
-        case Zone::above:   dragged = { aboveThresholdParameter }; break;
-        case Zone::below:   dragged = { belowThresholdParameter }; break;
-        case Zone::between: dragged = { aboveThresholdParameter, belowThresholdParameter }; break;
+        case Zone::above:   return { aboveThresholdParameter };
+        case Zone::below:   return { belowThresholdParameter };
+        case Zone::between: break;
     }
 
-    for (auto* parameter : dragged)
-        if (parameter != nullptr)
-            thresholdDrag.add (parameter, levelToProportion (HostParameter::getPlainValue (parameter)));
-}
-
-void MultibandCompressorBandView::mouseDrag (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown() || getHeight() <= 0)
-        return;
-
-    thresholdDrag.moveTo (1.0f - (float) event.y / (float) getHeight(), levelRange,
-                          aboveThresholdParameter, belowThresholdParameter);
-}
-
-void MultibandCompressorBandView::mouseUp (const juce::MouseEvent& event)
-{
-    if (event.mods.isRightButtonDown())
-        return;
-
-    thresholdDrag.end();
+    return ThresholdView::thresholdsAt (y);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "SharedValue.h"
-#include "ThresholdDrag.h"
-#include "UIView.h"
+#include "ThresholdView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +18,7 @@
     The display flags live in the band container and are read here through
     pointers; they may be written from another thread (SharedValue).
 */
-class MultibandCompressorBandView : public UIView
+class MultibandCompressorBandView : public ThresholdView
 {
 public:
     MultibandCompressorBandView();
@@ -27,13 +26,8 @@ public:
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    /** p (v) = clamp ((levelRange + v) / levelRange, 0, 1). */
-    float levelToProportion (float db) const noexcept;
     /** The level (dB, -levelRange..0) of a pointer at y. */
     float levelAtY (float y) const noexcept;
 
@@ -56,9 +50,6 @@ public:
 
     float inputLevel = 0.0f;
     float outputLevel = 0.0f;
-    juce::AudioProcessorValueTreeState* state = nullptr;
-    juce::RangedAudioParameter* belowThresholdParameter = nullptr;
-    juce::RangedAudioParameter* aboveThresholdParameter = nullptr;
     juce::RangedAudioParameter* belowRatioParameter = nullptr;
     juce::RangedAudioParameter* aboveRatioParameter = nullptr;
     float zoneAlpha = 0.4f;                         // also known as fillAlpha
@@ -74,10 +65,12 @@ public:
     const SharedValue<bool>* zonesFaint = nullptr;
     const SharedValue<bool>* ratioLinesShown = nullptr;
     float ratioLineCount = 8.0f;
-    float levelRange = 60.0f;
-    ThresholdDrag thresholdDrag;
     bool aboveHovered = false;
     bool belowHovered = false;
+
+protected:
+    /** The threshold near the press, or both between them (zoneOf). */
+    std::vector<juce::RangedAudioParameter*> thresholdsAt (float y) const override;
 
 private:
     static bool flag (const SharedValue<bool>* value, bool fallback) noexcept

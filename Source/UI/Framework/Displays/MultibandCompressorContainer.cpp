@@ -23,6 +23,8 @@ MultibandCompressorContainer::MultibandCompressorContainer (ParameterUI* display
     }
 
     hasOutput = true;
+    // A band strip opens the control editor for its own thresholds.
+    controlEditorOnOwnAreaOnly = true;
 }
 
 MultibandCompressorContainer::~MultibandCompressorContainer()
@@ -75,10 +77,4 @@ void MultibandCompressorContainer::resized()
 
     for (size_t i = 0; i < bands.size(); ++i)
         bands[i]->setBounds ((int) ((float) i * (float) width / 3.0f), 0, (int) ((float) width / 3.0f), getHeight());
-}
-
-void MultibandCompressorContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.originalComponent == this)
-        UIContainer::mouseDown (event);
 }

@@ -26,9 +26,6 @@ public:
     void setInactive (bool shouldBeInactive) override;
     void refresh() override;
     void resized() override;
-    /** A right click on the container's own area opens the control editor; clicks on a
-        band strip are the band's (it opens the editor for its thresholds). */
-    void mouseDown (const juce::MouseEvent& event) override;
 
     /** The three band strips, low to high (also known as bandContainers). */
     std::vector<std::unique_ptr<MultibandCompressorBandContainer>> bands;

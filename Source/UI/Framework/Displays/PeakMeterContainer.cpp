@@ -30,12 +30,6 @@ void PeakMeterContainer::attachToState (juce::AudioProcessorValueTreeState& stat
     }
 }
 
-void PeakMeterContainer::setAccentColour (juce::Colour colour)
-{
-    UIContainer::setAccentColour (colour);
-    view->colour = colour;
-}
-
 void PeakMeterContainer::refresh()
 {
     const auto* values = view->publishedValues;
@@ -55,10 +49,4 @@ void PeakMeterContainer::refresh()
     view->lastSecondValue = second;
     view->repaint();
     ++view->frameCount;
-}
-
-void PeakMeterContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
 }

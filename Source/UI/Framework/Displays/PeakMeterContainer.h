@@ -21,11 +21,12 @@ public:
     ~PeakMeterContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setAccentColour (juce::Colour colour) override;
     void refresh() override;
-    void resized() override;
 
     std::unique_ptr<PeakMeterView> view;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeakMeterContainer)

@@ -20,7 +20,6 @@ void LEDContainer::attachToState (juce::AudioProcessorValueTreeState& state)
 void LEDContainer::setAccentColour (juce::Colour colour)
 {
     UIContainer::setAccentColour (colour);
-    view->colour = colour;
     view->repaint();
 }
 
@@ -64,10 +63,4 @@ void LEDContainer::refresh()
     }
 
     view->repaint();
-}
-
-void LEDContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
 }

@@ -24,12 +24,14 @@ public:
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
     void setAccentColour (juce::Colour colour) override;
     void refresh() override;
-    void resized() override;
 
     /** One decay step from a level: level - (1.2 - level^4) * 0.6, at least 0. */
     static float decayed (float level) noexcept;
 
     std::unique_ptr<LEDView> view;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LEDContainer)

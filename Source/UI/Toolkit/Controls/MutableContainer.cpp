@@ -144,22 +144,19 @@ const std::vector<const MutableControlItem*>& MutableContainer::currentItems()
     return table[modeName];
 }
 
-void MutableContainer::mouseDown (const juce::MouseEvent& event)
+std::vector<ControlEditorEntry> MutableContainer::getControlEditorEntries (const juce::MouseEvent& event)
 {
-    if (delegate == nullptr || ! takeRightClick (event))
-        return;
-
     // Listener events arrive in the child's coordinates: measure in the container's.
     const auto y = (int) event.getEventRelativeTo (this).position.y;
     const auto k = (size_t) itemAt (y);
     const auto& items = currentItems();
 
     if (k >= items.size() || items[k] == nullptr || items[k]->mapping == nullptr)
-        return;
+        return {};
 
     const auto& m = *items[k]->mapping;
-    openControlEditor ({ ControlEditorEntry (juce::String (items[k]->name), entryAt (parameters, k), m.defaultValue,
-                                             m.unitText, m.rangeStart, m.rangeEnd, m.toNormalised, m.fromNormalised) });
+    return { ControlEditorEntry (juce::String (items[k]->name), entryAt (parameters, k), m.defaultValue,
+                                 m.unitText, m.rangeStart, m.rangeEnd, m.toNormalised, m.fromNormalised) };
 }
 
 void MutableContainer::parameterChanged (const juce::String& parameterID, float newValue)

@@ -39,7 +39,6 @@ public:
     void refresh() override;
     void paint (juce::Graphics&) override;
     void resized() override {}
-    void mouseDown (const juce::MouseEvent&) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
@@ -66,6 +65,10 @@ public:
     std::vector<std::unique_ptr<MutableLayoutItem>> layoutItems;
     std::vector<Parameter*> parameters;
     std::vector<juce::RangedAudioParameter*> stateParameters;
+
+protected:
+    /** The item under the pointer, with its own range. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     struct PendingChange

@@ -30,22 +30,10 @@ void CompressorViewContainer::attachToState (juce::AudioProcessorValueTreeState&
     view->secondParameter = findHostParameter (state, secondParameter);
 }
 
-void CompressorViewContainer::setAccentColour (juce::Colour colour)
-{
-    UIContainer::setAccentColour (colour);
-    view->colour = colour;
-}
-
 void CompressorViewContainer::refresh()
 {
     repaint();
 
     if (view->thresholdValue != nullptr && view->updateShownValues())
         view->repaint();
-}
-
-void CompressorViewContainer::resized()
-{
-    UIContainer::resized();
-    view->setBounds (getContentBounds().toType<int>());
 }

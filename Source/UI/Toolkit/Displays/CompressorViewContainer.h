@@ -21,13 +21,14 @@ public:
     ~CompressorViewContainer() override;
 
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
-    void setAccentColour (juce::Colour colour) override;
     void refresh() override;
-    void resized() override;
 
     std::unique_ptr<CompressorWindow> view;
     Parameter* firstParameter = nullptr;
     Parameter* secondParameter = nullptr;
+
+protected:
+    UIView* getContentView() const noexcept override  { return view.get(); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorViewContainer)

@@ -1,7 +1,7 @@
 #include "GlimmerViewContainer.h"
 
 #include "DesignScale.h"
-#include "NoteName.h"
+#include "NoteScale.h"
 #include "ParameterMapping.h"
 
 #include <cmath>
@@ -53,7 +53,7 @@ juce::String GlimmerViewContainer::frequencyText (float f)
     char frequency[48];
     std::snprintf (frequency, sizeof (frequency), "%.1fHz", (double) f);
 
-    return getNoteName (n) + "\n" + juce::String (deviation) + "\n" + juce::String (frequency);
+    return NoteScale::nameOf (n) + "\n" + juce::String (deviation) + "\n" + juce::String (frequency);
 }
 
 juce::Range<int> GlimmerViewContainer::wingSpan (int wingIndex, float w) const

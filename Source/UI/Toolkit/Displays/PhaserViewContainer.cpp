@@ -2,6 +2,7 @@
 
 #include "DesignScale.h"
 #include "HostParameter.h"
+#include "NoteScale.h"
 #include "ParameterMapping.h"
 
 #include <cmath>
@@ -29,9 +30,7 @@ void PhaserViewContainer::resized()
 //==============================================================================
 float PhaserViewContainer::xForFrequency (float frequency, float width) const noexcept
 {
-    const auto note = frequencyToNote (frequency);
-    const auto span = (float) (maximumNote - minimumNote);
-    return width * juce::jlimit (0.0f, 1.0f, span != 0.0f ? (note - (float) minimumNote) / span : 0.0f);
+    return width * juce::jlimit (0.0f, 1.0f, NoteScale::positionOf (frequencyToNote (frequency), (float) minimumNote, (float) maximumNote));
 }
 
 float PhaserViewContainer::notchPosition (float note, float gainDb) const noexcept

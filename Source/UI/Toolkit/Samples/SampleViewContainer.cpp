@@ -23,6 +23,8 @@ SampleViewContainer::SampleViewContainer (ParameterUI* ownParameter, std::vector
         SampleView::buildFormatWildcard (sampleView->formatManager));
 
     hasOutput = true;
+    // The sample view ignores right clicks.
+    controlEditorOnOwnAreaOnly = true;
 
     parameters.resize (boundParameterCount, nullptr);
     boundParameters.assign (parameters.begin(), parameters.begin() + boundParameterCount);
@@ -207,11 +209,4 @@ void SampleViewContainer::cursorDragStarted (int)
 void SampleViewContainer::cursorDragEnded()
 {
     cursorGesture.end();
-}
-
-void SampleViewContainer::mouseDown (const juce::MouseEvent& event)
-{
-    // The sample view ignores right clicks; only the container's own area opens the editor.
-    if (event.originalComponent == this)
-        UIContainer::mouseDown (event);
 }

@@ -48,7 +48,6 @@ public:
     void attachToState (juce::AudioProcessorValueTreeState& state) override;
     void refresh() override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 

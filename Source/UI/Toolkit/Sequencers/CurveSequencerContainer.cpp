@@ -155,22 +155,21 @@ void CurveSequencerContainer::resized()
     }
 }
 
-void CurveSequencerContainer::mouseDown (const juce::MouseEvent& event)
+std::vector<ControlEditorEntry> CurveSequencerContainer::getControlEditorEntries (const juce::MouseEvent& event)
 {
-    if (delegate == nullptr || ! takeRightClick (event))
-        return;
-
     // Listener events arrive in the child's coordinates: measure in the grid's.
     const auto position = event.getEventRelativeTo (grid.get()).position;
     const auto gw = juce::jmax (1, grid->getWidth());
     const auto s = juce::jlimit (0, 15, (int) std::floor (position.x / (float) gw * 16.0f));
 
     if ((size_t) s >= steps.size())
-        return;
+        return {};
 
     auto& step = *steps[(size_t) s];
     auto* chosen = position.y > (float) grid->getHeight() * valueAreaRatio ? step.shapeParameter : step.levelParameter;
 
-    if (chosen != nullptr)
-        openControlEditor ({ ControlEditorEntry (juce::String (chosen->identifier), chosen) });
+    if (chosen == nullptr)
+        return {};
+
+    return { ControlEditorEntry (juce::String (chosen->identifier), chosen) };
 }

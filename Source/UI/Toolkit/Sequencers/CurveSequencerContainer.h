@@ -29,7 +29,6 @@ public:
     void refresh() override;
     void resized() override;
     void paint (juce::Graphics&) override {}
-    void mouseDown (const juce::MouseEvent&) override;
 
     void stepValueChanged (int index, float value) override;
 
@@ -42,6 +41,10 @@ public:
     std::unique_ptr<CurveSequencerGrid> grid;
     std::vector<std::unique_ptr<CurveSequencerStep>> steps;
     CurveSequencerStep* playingStep = nullptr;
+
+protected:
+    /** The level or the shape of the step under the pointer. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveSequencerContainer)

@@ -126,18 +126,15 @@ int ADSRContainer::columnAt (float x, float width, int columns) noexcept
     return -1;
 }
 
-void ADSRContainer::mouseDown (const juce::MouseEvent& event)
+std::vector<ControlEditorEntry> ADSRContainer::getControlEditorEntries (const juce::MouseEvent& event)
 {
-    if (delegate == nullptr || ! takeRightClick (event))
-        return;
-
     // Listener events arrive in the child's coordinates: measure in the container's.
     const auto x = event.getEventRelativeTo (this).position.x;
     const auto column = columnAt (x, (float) getWidth(), (int) sliders.size());
 
     if (column < 0 || parameters[(size_t) column] == nullptr)
-        return;
+        return {};
 
     auto* p = parameters[(size_t) column];
-    openControlEditor ({ ControlEditorEntry (juce::String (p->identifier), p) });
+    return { ControlEditorEntry (juce::String (p->identifier), p) };
 }

@@ -28,7 +28,6 @@ public:
     void setAccentColour (juce::Colour colour) override;
     void refresh() override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
     /** Reads the four envelope sliders' proportions into the shape and repaints it. */
     void updateShape();
@@ -39,6 +38,10 @@ public:
     std::vector<Parameter*> parameters;
     std::vector<std::unique_ptr<SliderContainer>> sliders;
     std::unique_ptr<ADSRShape> shape;
+
+protected:
+    /** The parameter of the column under the pointer. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ADSRContainer)

@@ -15,6 +15,8 @@ TableWaveshaperViewContainer::TableWaveshaperViewContainer (Parameter* first, Pa
       secondParameter (second)
 {
     hasOutput = true;
+    // The sliders and the switch open the control editor for their own parameters.
+    controlEditorOnOwnAreaOnly = true;
     hideTitle();
     symmetrySwitch->hideTitle();
     WavetableViewContainer::setUpChildren (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D,
@@ -69,10 +71,7 @@ void TableWaveshaperViewContainer::resized()
     symmetrySwitch->setBounds ((int) (0.04f * h), (int) (0.05f * h), (int) (0.08f * w), (int) (0.12f * h));
 }
 
-void TableWaveshaperViewContainer::mouseDown (const juce::MouseEvent& event)
+std::vector<ControlEditorEntry> TableWaveshaperViewContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    if (event.originalComponent != this || ! takeRightClick (event))
-        return;
-
-    openControlEditor (WavetableViewContainer::editorEntries (firstParameter, secondParameter));
+    return entriesFor ({ firstParameter, secondParameter });
 }

@@ -25,7 +25,6 @@ public:
     void setAccentColour (juce::Colour colour) override;
     void refresh() override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
     /** The toggle's click: mode sink, window mode, new drawing. */
     void toggleClicked();
@@ -39,6 +38,10 @@ public:
     bool* modeSink = nullptr;
     Parameter* firstParameter = nullptr;
     Parameter* secondParameter = nullptr;
+
+protected:
+    /** Both drawn parameters. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TableWaveshaperViewContainer)

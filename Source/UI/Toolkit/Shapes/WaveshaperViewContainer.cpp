@@ -7,6 +7,8 @@ WaveshaperViewContainer::WaveshaperViewContainer (Parameter* ownParameter, std::
       window (std::make_unique<WaveshaperWindow>())
 {
     addAndMakeVisible (*window);
+    // A right click on the window itself does nothing.
+    controlEditorOnOwnAreaOnly = true;
 }
 
 WaveshaperViewContainer::~WaveshaperViewContainer() = default;
@@ -41,11 +43,4 @@ void WaveshaperViewContainer::resized()
     window->setBounds ((int) getLeftMargin(), (int) getTopMargin(),
                        (int) ((float) getWidth() - getLeftMargin() - getRightMargin()),
                        (int) ((float) getHeight() - getTopMargin() - getBottomMargin()));
-}
-
-void WaveshaperViewContainer::mouseDown (const juce::MouseEvent& event)
-{
-    // A right click on the window itself does nothing; only the container's own area opens the editor.
-    if (event.originalComponent == this)
-        UIContainer::mouseDown (event);
 }

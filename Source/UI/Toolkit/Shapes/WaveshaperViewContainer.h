@@ -22,7 +22,6 @@ public:
     void setAccentColour (juce::Colour colour) override;
     void setInactive (bool shouldBeInactive) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
     std::unique_ptr<WaveshaperWindow> window;
 

@@ -1,6 +1,5 @@
 #include "WavetableViewContainer.h"
 
-#include "DisplayName.h"
 #include "Parameter.h"
 
 WavetableViewContainer::WavetableViewContainer (Parameter* first, Parameter* second, std::string containerName)
@@ -13,6 +12,8 @@ WavetableViewContainer::WavetableViewContainer (Parameter* first, Parameter* sec
       secondParameter (second)
 {
     hasOutput = true;
+    // The sliders open the control editor for their own parameters.
+    controlEditorOnOwnAreaOnly = true;
     hideTitle();
     setUpChildren (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D, buttonLookAndFeel,
                    true, [this] { toggleClicked(); });
@@ -61,10 +62,9 @@ void WavetableViewContainer::applyToggle (const juce::ToggleButton& toggle, bool
     window.setMode3D (on);
 }
 
-std::vector<ControlEditorEntry> WavetableViewContainer::editorEntries (Parameter* first, Parameter* second)
+std::vector<ControlEditorEntry> WavetableViewContainer::getControlEditorEntries (const juce::MouseEvent&)
 {
-    const auto label = [] (Parameter* p) { return juce::String (toDisplayName (p != nullptr ? p->identifier : std::string())); };
-    return { ControlEditorEntry (label (first), first), ControlEditorEntry (label (second), second) };
+    return entriesFor ({ firstParameter, secondParameter });
 }
 
 void WavetableViewContainer::attachWindow (WavetableWindow& window, juce::AudioProcessorValueTreeState& state,
@@ -149,10 +149,3 @@ void WavetableViewContainer::resized()
     layOut (*this, *window, *verticalSlider, *horizontalSlider, *toggle3D, 0.11f, 0.09f);
 }
 
-void WavetableViewContainer::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.originalComponent != this || ! takeRightClick (event))
-        return;
-
-    openControlEditor (editorEntries (firstParameter, secondParameter));
-}

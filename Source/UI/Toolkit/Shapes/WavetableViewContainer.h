@@ -31,7 +31,6 @@ public:
     void setInactive (bool shouldBeInactive) override;
     void refresh() override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
     /** The toggle's click: mode sink, window mode, new drawing. */
     void toggleClicked();
@@ -52,9 +51,6 @@ public:
     /** A toggle click: writes the mode to the sink (if any) and switches the window. */
     static void applyToggle (const juce::ToggleButton& toggle, bool* modeSink, WavetableWindow& window);
 
-    /** The control editor's entries for the two parameters, named after them. */
-    static std::vector<ControlEditorEntry> editorEntries (Parameter* first, Parameter* second);
-
     /** Lays out window, sliders and toggle with the inner-width proportions c1, c2. */
     static void layOut (UIContainer& container, juce::Component& window, juce::Component& vertical,
                         juce::Component& horizontal, juce::Component& toggle, float c1, float c2);
@@ -67,6 +63,10 @@ public:
     bool* modeSink = nullptr;
     Parameter* firstParameter = nullptr;
     Parameter* secondParameter = nullptr;
+
+protected:
+    /** Both parameters. */
+    std::vector<ControlEditorEntry> getControlEditorEntries (const juce::MouseEvent&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableViewContainer)

@@ -28,9 +28,7 @@ void FilterView::setParameterFromPosition (float position, juce::RangedAudioPara
     }
 
     // The cutoff moves in equal musical steps.
-    const auto noteMin = frequencyToNote (axis->minimum);
-    const auto noteMax = frequencyToNote (axis->maximum);
-    HostParameter::assign (parameter, noteToFrequency (noteMin + (noteMax - noteMin) * position));
+    HostParameter::assign (parameter, axis->fromNotePosition (position));
 }
 
 void FilterView::resized()
