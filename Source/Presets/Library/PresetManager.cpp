@@ -23,6 +23,19 @@ namespace
         lines.removeEmptyStrings (false);
         return lines;
     }
+
+    /** The items of an owning list, in its order, not owned. */
+    template <typename Item>
+    std::vector<Item*> getPointers (const std::vector<std::unique_ptr<Item>>& owned)
+    {
+        std::vector<Item*> result;
+        result.reserve (owned.size());
+
+        for (const auto& item : owned)
+            result.push_back (item.get());
+
+        return result;
+    }
 }
 
 //==============================================================================
@@ -165,24 +178,12 @@ juce::String PresetManager::getCurrentPresetName() const
 
 std::vector<Preset*> PresetManager::getPresets() const
 {
-    std::vector<Preset*> result;
-    result.reserve (presets.size());
-
-    for (const auto& p : presets)
-        result.push_back (p.get());
-
-    return result;
+    return getPointers (presets);
 }
 
 std::vector<PresetDirectory*> PresetManager::getDirectories() const
 {
-    std::vector<PresetDirectory*> result;
-    result.reserve (directories.size());
-
-    for (const auto& d : directories)
-        result.push_back (d.get());
-
-    return result;
+    return getPointers (directories);
 }
 
 //==============================================================================
