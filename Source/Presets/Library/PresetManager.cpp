@@ -313,6 +313,16 @@ bool PresetManager::loadPreset (Preset* preset)
     auto* parameters = delegate != nullptr ? delegate->getParameterList() : nullptr;
     PresetData data;
 
+    // A preset document's values over the defaults; false when it is unreadable or holds nothing.
+    const auto readDocument = [&] (const std::unique_ptr<juce::XmlElement>& document)
+    {
+        if (document == nullptr || document->getFirstChildElement() == nullptr)
+            return false;
+
+        data = parser->readPreset (defaultState, document.get(), parameters);
+        return true;
+    };
+
     switch (preset->source)
     {
         case Preset::userFile:
@@ -327,25 +337,17 @@ bool PresetManager::loadPreset (Preset* preset)
                 break;
             }
 
-            const auto document = PresetParser::parseFile (file);
-
-            if (document == nullptr || document->getFirstChildElement() == nullptr)
+            if (! readDocument (PresetParser::parseFile (file)))
                 return false;
 
-            data = parser->readPreset (defaultState, document.get(), parameters);
             break;
         }
 
         case Preset::factoryArchive:
-        {
-            const auto document = parseArchiveEntry (preset->archiveIndex);
-
-            if (document == nullptr || document->getFirstChildElement() == nullptr)
+            if (! readDocument (parseArchiveEntry (preset->archiveIndex)))
                 return false;
 
-            data = parser->readPreset (defaultState, document.get(), parameters);
             break;
-        }
 
         case Preset::defaultState:
             data.state = defaultState.createCopy();
