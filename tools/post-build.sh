@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # After the build: installs the VST3 bundle where Linux VST3 hosts look for user plug-ins
-# (~/.vst3), renders the built-in demo mix through the installed plug-in with the console host,
-# and, when an X display or xvfb-run is available, writes a screenshot of the plug-in's own editor
-# opened through its VST3 view (BUILD_DIR/kalvor-demo-editor.png).
+# (~/.vst3) and renders the built-in demo mix through the installed plug-in with the console host;
+# when an X display or xvfb-run is available, the same run then writes a screenshot of the
+# plug-in's own editor opened through its VST3 view (BUILD_DIR/kalvor-demo-editor.png).
 # Usage: tools/post-build.sh BUILD_DIR
 set -euo pipefail
 
@@ -34,35 +34,19 @@ mv "$STAGING/$BUNDLE_NAME" "$INSTALL_DIR/$BUNDLE_NAME"
 echo "   $INSTALL_DIR/$BUNDLE_NAME"
 
 OUTPUT="$BUILD_DIR/kalvor-demo-out.wav"
-echo "== Rendering the demo mix through the installed plug-in"
-run_host() {
-    "$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$OUTPUT" --rate 48000 --block 512 "$@"
-}
-
-# The host needs no display; should JUCE ever want one, fall back to a virtual X server.
-if ! run_host; then
-    if command -v xvfb-run >/dev/null 2>&1; then
-        echo "post-build: retrying under xvfb-run" >&2
-        xvfb-run -a "$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$OUTPUT" --rate 48000 --block 512
-    else
-        exit 1
-    fi
-fi
-
 SHOT="$BUILD_DIR/kalvor-demo-editor.png"
-echo "== Screenshot of the plug-in's editor, opened through its VST3 view"
-SHOT_WORK="$(mktemp -d)"
-shoot() {
-    "$@" "$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$SHOT_WORK/render.wav" --rate 48000 --block 512 \
-        --seconds 2 --screenshot "$SHOT"
-}
+RENDER=("$HOST" --plugin "$INSTALL_DIR/$BUNDLE_NAME" --output "$OUTPUT" --rate 48000 --block 512)
 
-# The screenshot is a picture for people to look at: no display means no picture, not a failed set-up.
-if [ -n "${DISPLAY:-}" ] && shoot; then
+# The demo mix is rendered once. With an X display (a real one, else xvfb-run's), the same run
+# then opens the plug-in's editor through its VST3 view and saves the X server's picture of it.
+echo "== Rendering the demo mix through the installed plug-in, then a screenshot of its editor"
+if [ -n "${DISPLAY:-}" ] && "${RENDER[@]}" --screenshot "$SHOT"; then
     echo "   $SHOT"
-elif command -v xvfb-run >/dev/null 2>&1 && shoot xvfb-run -a -s "-screen 0 1920x1080x24"; then
+elif command -v xvfb-run >/dev/null 2>&1 && xvfb-run -a -s "-screen 0 1920x1080x24" "${RENDER[@]}" --screenshot "$SHOT"; then
     echo "   $SHOT"
 else
-    echo "post-build: no X display (and no xvfb-run): no editor screenshot" >&2
+    # The screenshot is a picture for people to look at: no display means no picture, not a
+    # failed set-up. The render itself needs no display and must succeed.
+    echo "post-build: no X display (or the editor could not be shown): no editor screenshot" >&2
+    "${RENDER[@]}"
 fi
-rm -rf "$SHOT_WORK"

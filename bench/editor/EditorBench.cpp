@@ -6,6 +6,7 @@
 // spent painting, so it reads as paint time per second of editor life; the tick's own CPU
 // time is the counter tick_ms. Run under an X display: xvfb-run -a editor_bench.
 
+#include "JuceTestRun.h"
 #include "MultibandCompressorEditor.h"
 #include "MultibandCompressorProcessor.h"
 #include "PresetFolders.h"
@@ -18,10 +19,6 @@
 #include <functional>
 #include <iostream>
 #include <typeinfo>
-#include <initializer_list>
-#include <unistd.h>
-
-#include <X11/Xlib.h>
 
 namespace juce
 {
@@ -202,52 +199,20 @@ void noise (benchmark::State& state)   { editorLife (state, Signal::noise); }
 BENCHMARK (silence)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (noise)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 
-/** A bare Xvfb lacks the window-manager atoms JUCE looks up without creating them; intern
-    them before JUCE starts, and keep the connection so the server does not reset. */
-Display* prepareDisplay()
-{
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display != nullptr)
-    {
-        for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                  "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                                  "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                                  "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE" })
-            XInternAtom (display, name, False);
-
-        XSync (display, False);
-    }
-
-    return display;
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    // The processor's settings and preset folders go to a scratch home.
-    char home[] = "/tmp/kalvor-editor-bench-XXXXXX";
-
-    if (::mkdtemp (home) == nullptr)
-        return 2;
-
-    ::setenv ("HOME", home, 1);
-    auto* display = prepareDisplay();
-
     benchmark::Initialize (&argc, argv);
 
+    // The processor's settings and preset folders go to a scratch home.
+    const auto result = JuceTestRun::run (argv[0], [] (const juce::File& home)
     {
-        juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        PresetFolders::setSharedDataBase (juce::File (home).getChildFile ("machine-data"));
+        PresetFolders::setSharedDataBase (home.getChildFile ("machine-data"));
         benchmark::RunSpecifiedBenchmarks();
-        juce::DeletedAtShutdown::deleteAll();
-    }
+        return 0;
+    });
 
     benchmark::Shutdown();
-    juce::File (home).deleteRecursively();
-
-    if (display != nullptr)
-        XCloseDisplay (display);
-
-    return 0;
+    return result;
 }

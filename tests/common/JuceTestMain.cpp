@@ -1,34 +1,33 @@
-// The main of the JUCE test executables that work with files and settings: it
-// points HOME at a fresh temporary folder, so that Documents (the user's presets
-// and packs), the settings file and the shared data folder all lie inside it,
-// runs the tests with JUCE initialised and removes the folder afterwards.
+// The main of every test executable linked with the product library: HOME in a
+// fresh temporary folder with the machine-wide data folder inside it, JUCE's GUI
+// initialised for the whole run (editor tests run under xvfb-run), and every test
+// starting from the design-scale values a fresh process has.
 //
 // An executable that needs more set-up or tear-down around the whole run
 // registers a ::testing::Environment of its own.
 
+#include "DesignScale.h"
+#include "JuceTestRun.h"
 #include "PresetFolders.h"
-#include "TemporaryHome.h"
 
-#include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
+
+namespace
+{
+    class DesignScaleReset : public testing::EmptyTestEventListener
+    {
+        void OnTestStart (const testing::TestInfo&) override  { DesignScale::resetToDefaults(); }
+    };
+}
 
 int main (int argc, char** argv)
 {
-    const TemporaryHome home ("/tmp/kalvor-tests");
-
-    if (! home.isValid())
-        return 2;
-
-    TemporaryHome::bypassProxies();
-
     testing::InitGoogleTest (&argc, argv);
-    int result = 0;
+    testing::UnitTest::GetInstance()->listeners().Append (new DesignScaleReset());
 
+    return JuceTestRun::run (argv[0], [] (const juce::File& home)
     {
-        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        PresetFolders::setSharedDataBase (home.getFolder().getChildFile ("machine-data"));
-        result = RUN_ALL_TESTS();
-    }
-
-    return result;
+        PresetFolders::setSharedDataBase (home.getChildFile ("machine-data"));
+        return RUN_ALL_TESTS();
+    });
 }

@@ -104,6 +104,64 @@ inline juce::File sharedPresetFolder()
                                              .getChildFile ("Presets");
 }
 
+/** Stands in for the processor beside a manager of the shared folder's packs: keeps the
+    parameter state and the favourites text. */
+struct PackProcessorStandIn : public PresetManagerDelegate
+{
+    void replaceParameterState (juce::ValueTree newState) override  { state = newState; }
+    void storeFavourites (const juce::String& text) override        { favourites = text; }
+    void restoreFavourites() override                               { manager->restoreFavourites (favourites); }
+    ParameterList* getParameterList() override                      { return &list; }
+    juce::ValueTree copyParameterState() override                   { return state.createCopy(); }
+
+    MultibandCompressorParameterList list;
+    juce::ValueTree state;
+    juce::String favourites;
+    PresetManager* manager = nullptr;
+};
+
+/** A preset manager whose factory presets are the shared folder's packs, started for a
+    stand-in delegate (TestDelegate, PackProcessorStandIn) as the processor starts its own. */
+template <typename StandIn>
+std::unique_ptr<PresetManager> startSharedFolderManager (StandIn& standIn)
+{
+    auto manager = std::make_unique<PresetManager> ("mbcprs", nullptr, 0, juce::String(), std::make_unique<PresetParser>());
+    manager->factorySource = PresetManager::sharedFolder;
+    standIn.manager = manager.get();
+    manager->initialise (&standIn, nullptr, makeDefaultState (standIn.list));
+    manager->waitForCategoryScan();
+    manager->handlePendingWork();
+    return manager;
+}
+
+/** Writes a pack's information file (named after its folder) into the shared preset folder. */
+inline void addSharedPack (const juce::String& folderName, const juce::String& packageAddress,
+                           const juce::StringArray& presets)
+{
+    juce::XmlElement plist ("plist");
+    plist.setAttribute ("version", "1.0");
+    auto* dict = plist.createNewChildElement ("dict");
+
+    const auto addEntry = [dict] (const juce::String& key, const juce::String& value)
+    {
+        dict->createNewChildElement ("key")->addTextElement (key);
+        dict->createNewChildElement ("string")->addTextElement (value);
+    };
+
+    addEntry ("PackName", folderName);
+    addEntry ("PackDescription", "Presets for the low end.");
+    addEntry ("PackageURL", packageAddress);
+    dict->createNewChildElement ("key")->addTextElement ("IAPPresets");
+    auto* names = dict->createNewChildElement ("array");
+
+    for (auto& preset : presets)
+        names->createNewChildElement ("string")->addTextElement (preset);
+
+    const auto folder = sharedPresetFolder().getChildFile (folderName);
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("packInfo.plist").replaceWithText (plist.toString()));
+}
+
 /** Clears everything earlier tests left in HOME. */
 class PresetFilesTest : public ::testing::Test
 {

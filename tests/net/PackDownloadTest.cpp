@@ -10,33 +10,6 @@
 
 namespace
 {
-    /** Stands in for the processor. */
-    struct ProcessorStandIn  : public PresetManagerDelegate
-    {
-        void replaceParameterState (juce::ValueTree newState) override  { state = newState; }
-        void storeFavourites (const juce::String&) override             {}
-        void restoreFavourites() override                               { manager->restoreFavourites ({}); }
-        ParameterList* getParameterList() override                      { return &list; }
-        juce::ValueTree copyParameterState() override                   { return state.createCopy(); }
-
-        MultibandCompressorParameterList list;
-        juce::ValueTree state;
-        PresetManager* manager = nullptr;
-    };
-
-    juce::String packInfoText (const juce::String& packageAddress, const juce::StringArray& presets)
-    {
-        juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n  <dict>\n"
-                           "    <key>PackName</key>\n    <string>Test Pack</string>\n"
-                           "    <key>PackageURL</key>\n    <string>" + packageAddress + "</string>\n"
-                           "    <key>IAPPresets</key>\n    <array>\n");
-
-        for (auto& preset : presets)
-            text << "      <string>" << preset << "</string>\n";
-
-        return text + "    </array>\n  </dict>\n</plist>\n";
-    }
-
     class PackDownloadTest  : public testing::Test
     {
     protected:
@@ -58,12 +31,7 @@ namespace
         void startManager()
         {
             manager.reset();
-            manager = std::make_unique<PresetManager> ("mbcprs", nullptr, 0, juce::String(), std::make_unique<PresetParser>());
-            manager->factorySource = PresetManager::sharedFolder;
-            standIn.manager = manager.get();
-            manager->initialise (&standIn, nullptr, makeDefaultState (standIn.list));
-            manager->waitForCategoryScan();
-            manager->handlePendingWork();
+            manager = startSharedFolderManager (standIn);
         }
 
         void TearDown() override
@@ -79,14 +47,6 @@ namespace
         {
             return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KALVOR")
                        .getChildFile ("KALVOR Multiband Compressor").getChildFile ("Packs");
-        }
-
-        static void addSharedPack (const juce::String& folderName, const juce::String& packageAddress,
-                                   const juce::StringArray& presets)
-        {
-            const auto folder = sharedPresetFolder().getChildFile (folderName);
-            ASSERT_TRUE (folder.createDirectory());
-            ASSERT_TRUE (folder.getChildFile ("packInfo.plist").replaceWithText (packInfoText (packageAddress, presets)));
         }
 
         PresetDirectory* directory (const juce::String& name) const
@@ -118,7 +78,7 @@ namespace
             manager->handlePendingWork();
         }
 
-        ProcessorStandIn standIn;
+        PackProcessorStandIn standIn;
         std::unique_ptr<PresetManager> manager;
         std::unique_ptr<PresetDownloadQueue> queue;
     };

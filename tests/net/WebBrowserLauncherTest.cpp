@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LocalTestServer.h"
+#include "LaunchRecorder.h"
 #include "WebBrowserLauncher.h"
 #include "WebServiceConfig.h"
 
@@ -9,23 +9,12 @@ namespace
     class WebBrowserLauncherTest  : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            record.deleteFile();
-            WebBrowserLauncher::setOpenerCommandForTesting ({ "/bin/sh",
-                LocalTestServer::getTestSourceFolder().getChildFile ("record_arguments.sh").getFullPathName(),
-                record.getFullPathName() });
-        }
-
         void TearDown() override
         {
-            WebBrowserLauncher::setOpenerCommandForTesting ({});
             WebServiceConfig::clearTestOverride();
-            record.deleteFile();
         }
 
-        juce::TemporaryFile recordFile;
-        const juce::File record { recordFile.getFile() };
+        LaunchRecorder recorder;
     };
 }
 
@@ -33,11 +22,7 @@ TEST_F (WebBrowserLauncherTest, PassesTheAddressAsOneArgumentWithoutAShell)
 {
     const juce::String address ("https://www.example.com/news?id=3&lang=en#top");
     ASSERT_TRUE (WebBrowserLauncher::open (address));
-    ASSERT_TRUE (waitUntil ([this] { return record.existsAsFile(); }));
-
-    juce::StringArray lines;
-    lines.addLines (record.loadFileAsString().trimEnd());
-    EXPECT_EQ (lines, juce::StringArray (address));
+    EXPECT_EQ (recorder.waitForAddresses(), juce::StringArray (address));
 }
 
 TEST_F (WebBrowserLauncherTest, RefusesAddressesThatAreNotPlainHttps)
@@ -52,8 +37,7 @@ TEST_F (WebBrowserLauncherTest, RefusesAddressesThatAreNotPlainHttps)
                            "--help", "-e https://example.com", "file:///etc/passwd", "http://example.com/", "" })
         EXPECT_FALSE (WebBrowserLauncher::open (hostile)) << hostile;
 
-    juce::Thread::sleep (200);
-    EXPECT_FALSE (record.exists());
+    EXPECT_TRUE (recorder.nothingOpened());
     EXPECT_FALSE (marker.exists());
 }
 

@@ -179,12 +179,7 @@ TEST_F (HostileFileTest, APackDescriptionIsReadAsAbsent)
 
     // The shared folder's packs are read when the manager starts.
     TestDelegate delegate;
-    auto manager = std::make_unique<PresetManager> ("mbcprs", nullptr, 0, juce::String(), std::make_unique<PresetParser>());
-    manager->factorySource = PresetManager::sharedFolder;
-    delegate.manager = manager.get();
-    manager->initialise (&delegate, nullptr, makeDefaultState (delegate.list));
-    manager->waitForCategoryScan();
-    manager->handlePendingWork();
+    auto manager = startSharedFolderManager (delegate);
 
     for (size_t i = 0; i < cases.size(); ++i)
     {

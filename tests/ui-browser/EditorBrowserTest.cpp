@@ -6,7 +6,7 @@
 
 #include "BrowserTestSupport.h"
 
-#include "Editor.h"
+#include "EditorFixture.h"
 #include "MultibandCompressorEditor.h"
 #include "PluginHeader.h"
 #include "Preset.h"
@@ -32,7 +32,8 @@ namespace
         return documentsProductFolder().getParentDirectory();
     }
 
-    /** Starts every test with no user presets and no stored favourites. */
+    /** Starts every test with no user presets and no stored favourites (a base of the
+        test before the editor fixture, so it cleans before the processor starts). */
     struct CleanUserFolders
     {
         CleanUserFolders()
@@ -42,18 +43,15 @@ namespace
         }
     };
 
-    class EditorBrowserTest : public testing::Test
+    class EditorBrowserTest : public CleanUserFolders, public UITest::EditorFixture
     {
     protected:
         void SetUp() override
         {
-            window.reset (fixture.getProcessor().createEditorIfNeeded());
-            editor = dynamic_cast<Editor*> (window.get());
-            ASSERT_NE (editor, nullptr);
-            header = editor->getHeader();
+            UITest::EditorFixture::SetUp();
+            ASSERT_FALSE (HasFatalFailure());
             browser = header->presetBrowser;
             ASSERT_NE (browser, nullptr);
-            driver = std::make_unique<UITest::EventDriver> (*editor);
             header->togglePresetBrowser();
             ASSERT_TRUE (browser->isVisible());
             tick();
@@ -61,8 +59,7 @@ namespace
 
         void TearDown() override
         {
-            driver.reset();
-            window.reset();
+            UITest::EditorFixture::TearDown();
             ::chmod (userPresetFolder().getFullPathName().toRawUTF8(), 0755);
         }
 
@@ -126,13 +123,7 @@ namespace
 
         juce::String headerName() const   { return header->presetNameButton->getButtonText(); }
 
-        CleanUserFolders clean;
-        UITest::ProcessorFixture fixture;
-        std::unique_ptr<juce::AudioProcessorEditor> window;
-        Editor* editor = nullptr;
-        PluginHeader* header = nullptr;
         PresetBrowser* browser = nullptr;
-        std::unique_ptr<UITest::EventDriver> driver;
     };
 }
 

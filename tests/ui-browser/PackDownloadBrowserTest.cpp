@@ -22,21 +22,6 @@ using namespace BrowserTest;
 
 namespace
 {
-    /** Stands in for the processor: keeps the state and the favourites text. */
-    struct ProcessorStandIn : public PresetManagerDelegate
-    {
-        void replaceParameterState (juce::ValueTree newState) override  { state = newState; }
-        void storeFavourites (const juce::String& text) override        { favourites = text; }
-        void restoreFavourites() override                               { manager->restoreFavourites (favourites); }
-        ParameterList* getParameterList() override                      { return &list; }
-        juce::ValueTree copyParameterState() override                   { return state.createCopy(); }
-
-        MultibandCompressorParameterList list;
-        juce::ValueTree state;
-        juce::String favourites;
-        PresetManager* manager = nullptr;
-    };
-
     /** Does for the browser what the editor and the header do with the manager. */
     struct EditorStandIn : public RecordingBrowserDelegate
     {
@@ -65,30 +50,6 @@ namespace
         PresetBrowser* browser = nullptr;
     };
 
-    juce::String packInfoText (const juce::String& name, const juce::String& packageAddress, const juce::StringArray& presets)
-    {
-        juce::XmlElement plist ("plist");
-        plist.setAttribute ("version", "1.0");
-        auto* dict = plist.createNewChildElement ("dict");
-
-        const auto addEntry = [dict] (const juce::String& key, const juce::String& value)
-        {
-            dict->createNewChildElement ("key")->addTextElement (key);
-            dict->createNewChildElement ("string")->addTextElement (value);
-        };
-
-        addEntry ("PackName", name);
-        addEntry ("PackDescription", "Presets for the low end.");
-        addEntry ("PackageURL", packageAddress);
-        dict->createNewChildElement ("key")->addTextElement ("IAPPresets");
-        auto* names = dict->createNewChildElement ("array");
-
-        for (auto& preset : presets)
-            names->createNewChildElement ("string")->addTextElement (preset);
-
-        return plist.toString();
-    }
-
     class PackBrowserTest : public testing::Test
     {
     protected:
@@ -104,12 +65,7 @@ namespace
             // The slow route holds every download for half a second, so its progress shows.
             WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", NetTestEnvironment::server().address ("/slowfile/"), {}, {} });
 
-            manager = std::make_unique<PresetManager> ("mbcprs", nullptr, 0, juce::String(), std::make_unique<PresetParser>());
-            manager->factorySource = PresetManager::sharedFolder;
-            processor.manager = manager.get();
-            manager->initialise (&processor, nullptr, makeDefaultState (processor.list));
-            manager->waitForCategoryScan();
-            manager->handlePendingWork();
+            manager = startSharedFolderManager (processor);
 
             UITest::setDesignScale (500.0f, 500.0f);
             browser = std::make_unique<PresetBrowser> (productCategories(), true);
@@ -129,14 +85,6 @@ namespace
             browser.reset();
             manager.reset();
             WebServiceConfig::clearTestOverride();
-        }
-
-        static void addSharedPack (const juce::String& folderName, const juce::String& packageAddress,
-                                   const juce::StringArray& presets)
-        {
-            const auto folder = sharedPresetFolder().getChildFile (folderName);
-            ASSERT_TRUE (folder.createDirectory());
-            ASSERT_TRUE (folder.getChildFile ("packInfo.plist").replaceWithText (packInfoText (folderName, packageAddress, presets)));
         }
 
         /** Clicks the folder row of a pack and then its first preset, as a user would. */
@@ -170,7 +118,7 @@ namespace
             UITest::pumpMessages (10);
         }
 
-        ProcessorStandIn processor;
+        PackProcessorStandIn processor;
         std::unique_ptr<PresetManager> manager;
         PresetDownloadQueue queue;
         EditorStandIn editor;

@@ -5,6 +5,7 @@
 #include "HeaderTestSupport.h"
 
 #include "ControlEditorOverlay.h"
+#include "EditorFixture.h"
 #include "MultibandCompressorEditor.h"
 #include "MultibandCompressorParameterList.h"
 #include "PresetManager.h"
@@ -17,25 +18,9 @@ using namespace HeaderTest;
 
 namespace
 {
-    class EditorHeaderTest : public testing::Test
+    class EditorHeaderTest : public UITest::EditorFixture
     {
     protected:
-        void SetUp() override
-        {
-            window.reset (fixture.getProcessor().createEditorIfNeeded());
-            editor = dynamic_cast<MultibandCompressorEditor*> (window.get());
-            ASSERT_NE (editor, nullptr);
-            header = editor->getHeader();
-            ASSERT_NE (header, nullptr);
-            driver = std::make_unique<UITest::EventDriver> (*editor);
-        }
-
-        void TearDown() override
-        {
-            driver.reset();
-            window.reset();
-        }
-
         juce::UndoManager& undo()       { return fixture.getProcessor().getUndoManager(); }
         ControlEditorOverlay& overlay() { return editor->getControlEditorOverlay(); }
 
@@ -55,12 +40,6 @@ namespace
             driver->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
             UITest::pumpMessages (20);
         }
-
-        UITest::ProcessorFixture fixture;
-        std::unique_ptr<juce::AudioProcessorEditor> window;
-        MultibandCompressorEditor* editor = nullptr;
-        PluginHeader* header = nullptr;
-        std::unique_ptr<UITest::EventDriver> driver;
     };
 }
 

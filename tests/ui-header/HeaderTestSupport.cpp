@@ -4,7 +4,6 @@
 #include "ControlEditorParameter.h"
 #include "PluginProcessor.h"
 #include "PresetManager.h"
-#include "WebBrowserLauncher.h"
 
 namespace HeaderTest
 {
@@ -85,35 +84,6 @@ namespace HeaderTest
                                                std::vector<juce::String> { "Light", "Hard", "Mix", "Sidechain",
                                                                            "Distortion", "Creative", "Utils" },
                                                false, "kalvmbcp");
-    }
-
-    LaunchRecorder::LaunchRecorder()
-    {
-        record.deleteFile();
-        WebBrowserLauncher::setOpenerCommandForTesting ({ "/bin/sh", KALVOR_RECORD_SCRIPT, record.getFullPathName() });
-    }
-
-    LaunchRecorder::~LaunchRecorder()
-    {
-        WebBrowserLauncher::setOpenerCommandForTesting ({});
-        record.deleteFile();
-    }
-
-    juce::StringArray LaunchRecorder::waitForAddresses()
-    {
-        for (int i = 0; i < 100 && ! record.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
-
-        juce::StringArray lines;
-        lines.addLines (record.loadFileAsString().trimEnd());
-        lines.removeEmptyStrings();
-        return lines;
-    }
-
-    bool LaunchRecorder::nothingOpened()
-    {
-        juce::Thread::sleep (200);
-        return ! record.exists();
     }
 
     std::map<juce::String, float> captureValues (juce::AudioProcessorValueTreeState& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaunchRecorder.h"
 #include "PluginHeader.h"
 #include "PluginHeaderDelegate.h"
 #include "UITestSupport.h"
@@ -41,25 +42,6 @@ namespace HeaderTest
 
     /** A header as the editor builds it for this product (no logo image, seven categories). */
     std::unique_ptr<PluginHeader> makeHeader (const juce::XmlElement* logoSvg = nullptr);
-
-    /** Records the addresses handed to the web browser (the opener is a script that
-        writes its arguments to a file) instead of starting a browser. */
-    class LaunchRecorder
-    {
-    public:
-        LaunchRecorder();
-        ~LaunchRecorder();
-
-        /** The addresses opened so far (waits up to a second for one to arrive). */
-        juce::StringArray waitForAddresses();
-
-        /** True when nothing was opened within a short wait. */
-        bool nothingOpened();
-
-    private:
-        juce::TemporaryFile recordFile;
-        const juce::File record { recordFile.getFile() };
-    };
 
     /** Runs the message loop until the condition holds (at most about two seconds).
         The value tree takes parameter changes, and so the undo history, from its

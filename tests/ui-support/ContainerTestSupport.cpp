@@ -77,12 +77,12 @@ namespace UITest
         return list;
     }
 
-    std::unique_ptr<UIContainer> ContainerFixture::buildContainer (int type, const std::string& identifier,
-                                                                   const std::vector<std::string>& further,
-                                                                   std::vector<std::string> labels,
-                                                                   std::vector<juce::Colour> colours,
-                                                                   const std::string& name,
-                                                                   juce::Rectangle<int> size)
+    std::unique_ptr<UIContainer> ContainerFixture::build (int type, const std::string& identifier,
+                                                          const std::vector<std::string>& further,
+                                                          std::vector<std::string> labels,
+                                                          std::vector<juce::Colour> colours,
+                                                          const std::string& name,
+                                                          juce::Rectangle<int> size)
     {
         auto container = builder.build (processor.entry (identifier), name, type, entries (further),
                                         std::move (labels), std::move (colours));
@@ -95,7 +95,7 @@ namespace UITest
 
         container->delegate = &delegate;
         container->attachToState (processor.getState());
-        container->setBounds (size);
+        container->setBounds (size.isEmpty() ? defaultSize : size);
         tick (*container);
         return container;
     }

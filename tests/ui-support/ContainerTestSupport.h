@@ -67,23 +67,38 @@ namespace UITest
     /**
         The product's processor (its real parameter layout) and the builder: containers
         are made from identifiers the way an editor makes them. A test folder derives its
-        own fixture and gives build() the defaults its containers need.
+        own fixture and gives it the size its containers have when a test names none.
     */
     class ContainerFixture : public testing::Test
     {
     protected:
+        explicit ContainerFixture (juce::Rectangle<int> defaultSizeToUse) : defaultSize (defaultSizeToUse) {}
+
         void SetUp() override;
 
         std::vector<ParameterBase*> entries (const std::vector<std::string>& identifiers) const;
 
         /** Builds a container of a type for an element (own identifier, further identifiers,
-            labels, colours, name), sets the delegate, attaches it, sizes it and runs one tick. */
-        std::unique_ptr<UIContainer> buildContainer (int type, const std::string& identifier,
-                                                     const std::vector<std::string>& further,
-                                                     std::vector<std::string> labels,
-                                                     std::vector<juce::Colour> colours,
-                                                     const std::string& name,
-                                                     juce::Rectangle<int> size);
+            labels, colours, name), sets the delegate, attaches it, sizes it (an empty size: the
+            fixture's default size) and runs one tick. */
+        std::unique_ptr<UIContainer> build (int type, const std::string& identifier,
+                                            const std::vector<std::string>& further = {},
+                                            std::vector<std::string> labels = {},
+                                            std::vector<juce::Colour> colours = {},
+                                            const std::string& name = "",
+                                            juce::Rectangle<int> size = {});
+
+        /** build(), as the class the type should build; fails the test otherwise. */
+        template <typename T>
+        std::unique_ptr<T> buildAs (int type, const std::string& identifier,
+                                    const std::vector<std::string>& further = {},
+                                    std::vector<std::string> labels = {},
+                                    std::vector<juce::Colour> colours = {},
+                                    const std::string& name = "",
+                                    juce::Rectangle<int> size = {})
+        {
+            return as<T> (build (type, identifier, further, std::move (labels), std::move (colours), name, size), type);
+        }
 
         /** The built container as the class a type should build; fails the test otherwise. */
         template <typename T>
@@ -109,5 +124,8 @@ namespace UITest
         ProcessorFixture processor;
         ContainerBuilder builder;
         RecordingDelegate delegate;
+
+    private:
+        const juce::Rectangle<int> defaultSize;
     };
 }

@@ -46,4 +46,15 @@ namespace UITest
 
         return true;
     }
+
+    std::vector<juce::Point<float>> verticesOf (const juce::Path& path)
+    {
+        std::vector<juce::Point<float>> points;
+        juce::Path::Iterator it (path);
+
+        while (it.next())
+            points.emplace_back (it.x1, it.y1);
+
+        return points;
+    }
 }

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 namespace UITest
 {
@@ -22,4 +23,7 @@ namespace UITest
     /** Runs the message loop until the condition holds or maxMs have passed;
         returns whether the condition held. */
     bool pumpUntil (const std::function<bool()>& condition, int maxMs = 5000);
+
+    /** The point each element of a path's iterator stops at (x1, y1), in order. */
+    std::vector<juce::Point<float>> verticesOf (const juce::Path& path);
 }

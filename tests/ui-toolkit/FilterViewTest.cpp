@@ -15,7 +15,7 @@ namespace
         std::unique_ptr<FilterContainer> makeFilter (const std::string& x = "SidechainLowPassFrequency",
                                                      const std::string& y = "SidechainLowPassResonance")
         {
-            return buildAs<FilterContainer> (filterContainer, x, { y }, {}, {}, { 0, 0, 360, 220 });
+            return buildAs<FilterContainer> (filterContainer, x, { y }, {}, {}, "", { 0, 0, 360, 220 });
         }
     };
 

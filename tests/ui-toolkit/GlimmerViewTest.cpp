@@ -12,7 +12,7 @@ namespace
         // The multiband view publishes six values: enough for the four the display reads.
         std::unique_ptr<GlimmerViewContainer> makeGlimmer()
         {
-            return buildAs<GlimmerViewContainer> (glimmerViewContainer, "MultibandCompressorView", {}, {}, {}, { 0, 0, 400, 200 });
+            return buildAs<GlimmerViewContainer> (glimmerViewContainer, "MultibandCompressorView", {}, {}, {}, "", { 0, 0, 400, 200 });
         }
 
         int index() const  { return processor.indexOf ("MultibandCompressorView"); }

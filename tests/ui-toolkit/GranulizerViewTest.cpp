@@ -10,23 +10,12 @@ using namespace ToolkitTest;
 namespace
 {
     class GranulizerViewTest : public ToolkitFixture {};
-
-    std::vector<juce::Point<float>> verticesOf (const juce::Path& path)
-    {
-        std::vector<juce::Point<float>> points;
-        juce::Path::Iterator it (path);
-
-        while (it.next())
-            points.emplace_back (it.x1, it.y1);
-
-        return points;
-    }
 }
 
 TEST_F (GranulizerViewTest, FloorGridProjectsItsLinesInPerspective)
 {
     const auto w = 300.0f, h = 200.0f;
-    const auto points = verticesOf (GranulizerViewBackground::createGridPath (w, h));
+    const auto points = UITest::verticesOf (GranulizerViewBackground::createGridPath (w, h));
     ASSERT_EQ (points.size(), (size_t) (17 + 7) * 2);
 
     // The centre line (i = 0) runs vertically through the middle.

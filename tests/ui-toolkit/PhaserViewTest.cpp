@@ -15,7 +15,7 @@ namespace
         std::unique_ptr<PhaserViewContainer> makePhaser()
         {
             return buildAs<PhaserViewContainer> (phaserViewContainer, "LowBandFrequency", { "LowBandFrequency" }, {}, {},
-                                                 { 0, 0, 400, 120 });
+                                                 "", { 0, 0, 400, 120 });
         }
     };
 }

@@ -16,18 +16,7 @@ namespace
         std::unique_ptr<SimpleCurveContainer> makeCurve (std::vector<std::string> further = { "LowBandCompressorView", "SidechainMode" },
                                                          const std::string& shape = "AttackFactor")
         {
-            return buildAs<SimpleCurveContainer> (simpleCurveContainer, shape, further, {}, {}, { 0, 0, 260, 220 });
-        }
-
-        static std::vector<juce::Point<float>> verticesOf (const juce::Path& path)
-        {
-            std::vector<juce::Point<float>> points;
-            juce::Path::Iterator it (path);
-
-            while (it.next())
-                points.emplace_back (it.x1, it.y1);
-
-            return points;
+            return buildAs<SimpleCurveContainer> (simpleCurveContainer, shape, further, {}, {}, "", { 0, 0, 260, 220 });
         }
     };
 }
@@ -57,7 +46,7 @@ TEST_F (SimpleCurveTest, ShapeZeroIsTheDiagonalInBothModesAndTheDotFollowsTheDis
     {
         SCOPED_TRACE (bipolar ? "bipolar" : "unipolar");
         view.bipolar = bipolar;
-        const auto points = verticesOf (view.createCurvePath (0.0f, w, h));
+        const auto points = UITest::verticesOf (view.createCurvePath (0.0f, w, h));
         ASSERT_EQ (points.size(), 102u);
         EXPECT_EQ (points.front(), juce::Point<float> (0.0f, h));
         EXPECT_EQ (points.back(), juce::Point<float> (w, 0.0f));

@@ -108,7 +108,7 @@ TEST_F (SmallContainersTest, GroupsWithoutBitsBuildEmptyAndLayOutNothing)
 TEST_F (SmallContainersTest, OnOffGridSpansItsLastOddEntryAcrossTheRow)
 {
     auto group = buildAs<OnOffGroupContainer> (onOffGroupContainer, "LowBandMute", { "MidBandMute", "HighBandMute" },
-                                               { "LOW", "MID" }, {}, { 0, 0, 200, 120 });
+                                               { "LOW", "MID" }, {}, "", { 0, 0, 200, 120 });
     ASSERT_EQ (group->buttons.size(), 3u);
     const auto bounds = group->computeEntryBounds();
     ASSERT_EQ (bounds.size(), 3u);
@@ -201,7 +201,7 @@ TEST_F (SmallContainersTest, LampOnAnIndexWithoutValuesStaysDark)
 
 TEST_F (SmallContainersTest, SimpleButtonReportsClicksOnlyToADelegate)
 {
-    auto button = buildAs<SimpleButtonContainer> (simpleButtonContainer, "SidechainListen", {}, {}, {}, { 0, 0, 120, 40 });
+    auto button = buildAs<SimpleButtonContainer> (simpleButtonContainer, "SidechainListen", {}, {}, {}, "", { 0, 0, 120, 40 });
     EXPECT_FALSE (button->titleShown);
     EXPECT_FALSE (button->hasOutput);
 

@@ -14,7 +14,7 @@ namespace
             // A boolean engage parameter: the press switches it on, the release off.
             processor.setPlainValue ("LimiterOnOff", 0.0f);
             return buildAs<StasisXYControlContainer> (stasisXYControlContainer, "LowBandInput",
-                                                      { "LowBandOutput", "LimiterOnOff" }, {}, {}, { 0, 0, 300, 200 });
+                                                      { "LowBandOutput", "LimiterOnOff" }, {}, {}, "", { 0, 0, 300, 200 });
         }
 
         static void paintOnce (juce::Component& c)

@@ -68,7 +68,7 @@ TEST_F (ToolkitSnapshotTest, FilterDrawsItsResponseAndValueText)
 {
     processor.setPlainValue ("SidechainLowPassFrequency", 1000.0f);
     auto filter = buildAs<FilterContainer> (filterContainer, "SidechainLowPassFrequency", { "SidechainLowPassResonance" },
-                                            {}, {}, { 0, 0, 360, 220 });
+                                            {}, {}, "", { 0, 0, 360, 220 });
     auto& view = *filter->view;
     auto image = UITest::writeSnapshot (*filter, "toolkit-filter");
     const auto area = view.getBounds();
@@ -85,7 +85,7 @@ TEST_F (ToolkitSnapshotTest, StasisShowsButtonAndSpiralIdle)
 {
     processor.setPlainValue ("LimiterOnOff", 0.0f);
     auto stasis = buildAs<StasisXYControlContainer> (stasisXYControlContainer, "LowBandInput",
-                                                     { "LowBandOutput", "LimiterOnOff" }, {}, {}, { 0, 0, 300, 200 });
+                                                     { "LowBandOutput", "LimiterOnOff" }, {}, {}, "", { 0, 0, 300, 200 });
     auto& view = *stasis->view;
     auto image = UITest::writeSnapshot (*stasis, "toolkit-stasis-idle");
     const auto centre = centreIn (*stasis, view);
@@ -106,7 +106,7 @@ TEST_F (ToolkitSnapshotTest, StasisShowsButtonAndSpiralIdle)
 
 TEST_F (ToolkitSnapshotTest, DropdownShowsTheChosenTextBetweenItsArrows)
 {
-    auto list = buildAs<DropdownListContainer> (dropdownListContainer, "SidechainMode", {}, {}, {}, { 0, 0, 220, 70 });
+    auto list = buildAs<DropdownListContainer> (dropdownListContainer, "SidechainMode", {}, {}, {}, "", { 0, 0, 220, 70 });
     auto image = UITest::writeSnapshot (*list, "toolkit-dropdown");
 
     EXPECT_EQ (list->valueLabel->getText(), "Off");
@@ -150,9 +150,8 @@ TEST_F (ToolkitSnapshotTest, GroupsButtonsAndLampsDrawTheirStates)
     }
 
     // The button shows the container's name as its text: black letters on the accent fill.
-    auto button = as<SimpleButtonContainer> (buildContainer (simpleButtonContainer, "SidechainListen", {}, {}, {}, "all",
-                                                             { 0, 0, 160, 50 }),
-                                             simpleButtonContainer);
+    auto button = buildAs<SimpleButtonContainer> (simpleButtonContainer, "SidechainListen", {}, {}, {}, "all",
+                                                  { 0, 0, 160, 50 });
     ASSERT_NE (button, nullptr);
     auto buttonImage = UITest::writeSnapshot (*button, "toolkit-simple-button");
     const auto face = button->button->getBounds();
@@ -161,7 +160,7 @@ TEST_F (ToolkitSnapshotTest, GroupsButtonsAndLampsDrawTheirStates)
                                   juce::Colour (accent), 20));
     EXPECT_TRUE (UITest::anyNear (buttonImage, middle, juce::Colours::black, 60));
 
-    auto led = buildAs<LEDContainer> (ledContainer, "SidechainMeter", {}, {}, {}, { 0, 0, 80, 80 });
+    auto led = buildAs<LEDContainer> (ledContainer, "SidechainMeter", {}, {}, {}, "", { 0, 0, 80, 80 });
     processor.publish (processor.indexOf ("SidechainMeter"), { 1.0f });
     tick (*led);
     auto lit = UITest::writeSnapshot (*led, "toolkit-led-lit");
@@ -198,7 +197,7 @@ TEST_F (ToolkitSnapshotTest, CompressorViewDrawsTheFivePublishedValues)
     const auto index = processor.indexOf ("MultibandCompressorView");
     auto compressor = buildAs<CompressorViewContainer> (compressorViewContainer, "MultibandCompressorView",
                                                         { "LowBandAboveThreshold", "LowBandBelowThreshold" },
-                                                        {}, {}, { 0, 0, 260, 260 });
+                                                        {}, {}, "", { 0, 0, 260, 260 });
     compressor->setAccentColour (juce::Colour (0xffff6759));
     const auto area = compressor->view->getBounds();
     const auto w = (float) area.getWidth(), h = (float) area.getHeight();

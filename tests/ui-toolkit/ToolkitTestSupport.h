@@ -2,9 +2,7 @@
 
 #include "ContainerTestSupport.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace ToolkitTest
 {
@@ -15,28 +13,12 @@ namespace ToolkitTest
     using UITest::pointIn;
 
     /** The product's processor (its real parameter layout) and the builder: toolkit
-        containers are made the way an editor makes them, unnamed, at a view's size. */
+        containers are made the way an editor makes them, unnamed unless a test names
+        them, at a view's size. */
     class ToolkitFixture : public UITest::ContainerFixture
     {
     protected:
-        std::unique_ptr<UIContainer> build (int type, const std::string& identifier,
-                                            const std::vector<std::string>& further = {},
-                                            std::vector<std::string> labels = {},
-                                            std::vector<juce::Colour> colours = {},
-                                            juce::Rectangle<int> size = { 0, 0, 240, 200 })
-        {
-            return buildContainer (type, identifier, further, std::move (labels), std::move (colours), "", size);
-        }
-
-        template <typename T>
-        std::unique_ptr<T> buildAs (int type, const std::string& identifier,
-                                    const std::vector<std::string>& further = {},
-                                    std::vector<std::string> labels = {},
-                                    std::vector<juce::Colour> colours = {},
-                                    juce::Rectangle<int> size = { 0, 0, 240, 200 })
-        {
-            return as<T> (build (type, identifier, further, std::move (labels), std::move (colours), size), type);
-        }
+        ToolkitFixture() : ContainerFixture ({ 0, 0, 240, 200 }) {}
 
         float value (const std::string& identifier) const  { return processor.getPlainValue (identifier); }
         float minimumOf (const std::string& identifier) const;

@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <initializer_list>
 #include <memory>
 
 namespace
@@ -94,27 +93,6 @@ public:
     }
 };
 } // namespace
-
-void EditorScreenshot::prepareDisplay()
-{
-    // The connection stays open for the rest of the run: a server whose last client
-    // leaves resets and forgets its atoms.
-    static std::unique_ptr<Display, DisplayCloser> display;
-
-    if (display == nullptr)
-        display.reset (XOpenDisplay (nullptr));
-
-    if (display == nullptr)
-        return;
-
-    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                              "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                              "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                              "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE" })
-        XInternAtom (display.get(), name, False);
-
-    XSync (display.get(), False);
-}
 
 int EditorScreenshot::getScreenWidth()
 {

@@ -8,7 +8,7 @@
 
     The picture is grabbed from the server (the root window's pixels where the
     host window lies), so it shows what the plug-in itself drew. It needs an X
-    display (a real one or Xvfb). Message thread only.
+    display (a real one or Xvfb; see XServerAtoms for a bare one). Message thread only.
 */
 class EditorScreenshot
 {
@@ -27,11 +27,6 @@ public:
         cannot be resized by the host keeps its own size inside it). */
     static Result capture (juce::AudioPluginInstance& plugin, int settleMilliseconds,
                            juce::Rectangle<int> newSize = {});
-
-    /** A bare X server (Xvfb without a window manager) lacks the window-manager atoms JUCE
-        looks up without creating them, and then refuses JUCE's first window. Interns them,
-        as a window manager would. Call before JUCE initialises its GUI (it reads them once). */
-    static void prepareDisplay();
 
     /** The width of the X display's screen, or 0 without a display. */
     static int getScreenWidth();

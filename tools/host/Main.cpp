@@ -11,11 +11,13 @@
 #include "PresetFolders.h"
 #include "SafeText.h"
 #include "WavInput.h"
+#include "XServerAtoms.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -465,8 +467,8 @@ int main (int argc, char* argv[])
         }
     }
 
-    if (args.contains ("--screenshot"))
-        EditorScreenshot::prepareDisplay();
+    // The editor's window needs the atoms a bare X server lacks; made before JUCE looks them up.
+    const auto atoms = args.contains ("--screenshot") ? std::make_unique<XServerAtoms>() : nullptr;
 
     juce::ScopedJuceInitialiser_GUI juce;
 

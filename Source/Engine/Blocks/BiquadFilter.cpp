@@ -1,6 +1,7 @@
 #include "BiquadFilter.h"
 
 #include "ScopedFlushDenormals.h"
+#include "VectorLanes.h"
 #include "VectorOps.h"
 
 #include <algorithm>
@@ -19,13 +20,7 @@
 
 // The pair kernels also come built for AVX (without fused multiply-add, so with the same
 // results): its three-operand instructions save the register copies of the four-lane code.
-// Not under ThreadSanitizer: it instruments the clones' resolver, which runs before it has started.
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__) \
-     && ! defined (__SANITIZE_THREAD__)
- #define KALVOR_PAIR_CLONES __attribute__ ((target_clones ("avx", "default")))
-#else
- #define KALVOR_PAIR_CLONES
-#endif
+#define KALVOR_PAIR_CLONES KALVOR_CLONED_FOR ("avx")
 
 BiquadFilter::BiquadFilter (int32_t filterType, int32_t numStages)
     : type (filterType),

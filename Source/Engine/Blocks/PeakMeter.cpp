@@ -46,24 +46,12 @@ namespace
                                                 float& peakA, float& peakB) noexcept
     {
         using L = VectorLanes<N>;
-
+        auto x = L::maxOfHalves (a, b);
         if constexpr (N == 8)
-        {
-            // [a's larger half-lanes | b's], then both halves at once
-            auto x = L::max (__builtin_shufflevector (a, b, 0, 1, 2, 3, 8, 9, 10, 11),
-                             __builtin_shufflevector (a, b, 4, 5, 6, 7, 12, 13, 14, 15));
             x = L::max (x, L::swapPairs (x));
-            x = L::max (x, L::swapNeighbours (x));
-            peakA = x[0];
-            peakB = x[4];
-        }
-        else
-        {
-            auto x = L::max (__builtin_shufflevector (a, b, 0, 1, 4, 5), __builtin_shufflevector (a, b, 2, 3, 6, 7));
-            x = L::max (x, L::swapNeighbours (x));
-            peakA = x[0];
-            peakB = x[2];
-        }
+        x = L::max (x, L::swapNeighbours (x));
+        peakA = x[0];
+        peakB = x[N / 2];
     }
 
     /** Stores |samples[i]| into out[i] and returns them folded into peak (a NaN magnitude leaves
@@ -118,19 +106,20 @@ namespace
     {
         using L = VectorLanes<N>;
         auto suffix = L::splat (0.0f);
-        for (uint64_t s = segmentCount; s-- > 0;)
+        float* entry = segmentPeaks + segmentCount * peakLanes;
+        #pragma GCC unroll 4     // four entries a pass: a quarter of the loop's own bookkeeping
+        for (uint64_t s = 0; s < segmentCount; ++s)
         {
-            suffix = L::max (L::load (segmentPeaks + s * peakLanes), suffix);
-            L::store (segmentPeaks + s * peakLanes, suffix);
+            entry -= peakLanes;
+            suffix = L::max (L::load (entry), suffix);
+            L::store (entry, suffix);
         }
     }
 
     /** Takes n samples of K channels into their histories and stores the peaks of their windows.
         The channels share the walk through the segments, so they must stand at the same write
-        position (as they do when they are always measured together). onSegmentBoundaries: the
-        block starts and ends on segment boundaries and is no longer than the window (as any
-        power-of-two block of 32 samples or more does), so the partial-segment work is left out. */
-    template <int N, int K, bool onSegmentBoundaries>
+        position (as they do when they are always measured together). */
+    template <int N, int K>
     KALVOR_ALWAYS_INLINE void takeInBody (const float* const* channels, uint64_t n, PeakMeter::History* histories,
                                           float* peaks) noexcept
     {
@@ -147,7 +136,7 @@ namespace
         for (int k = 0; k < K; ++k)
         {
             samples[k] = channels[k] + skipped;
-            writtenPeak[k] = onSegmentBoundaries ? zero : L::load (histories[k].writtenPeak.data());   // nothing written yet
+            writtenPeak[k] = L::load (histories[k].writtenPeak.data());
             lapPeak[k] = L::load (histories[k].lapPeak.data());
         }
 
@@ -186,7 +175,7 @@ namespace
         };
 
         // The rest of a segment a previous block began.
-        if (const uint64_t filled = position % segmentLength; ! onSegmentBoundaries && filled != 0)
+        if (const uint64_t filled = position % segmentLength; filled != 0)
         {
             const uint64_t run = std::min (n, segmentLength - filled);
             take (run);
@@ -204,7 +193,7 @@ namespace
         }
 
         // The start of the next one.
-        if (! onSegmentBoundaries && n > 0)
+        if (n > 0)
             take (n);
 
         const uint64_t segment = position / segmentLength, filled = position % segmentLength;
@@ -214,11 +203,10 @@ namespace
             auto& h = histories[k];
             h.writePosition = position;
             L::store (h.lapPeak.data(), lapPeak[k]);
-            if (! onSegmentBoundaries)
-                L::store (h.writtenPeak.data(), writtenPeak[k]);    // else it stays 0
+            L::store (h.writtenPeak.data(), writtenPeak[k]);
 
-            peak[k] = onSegmentBoundaries ? lapPeak[k] : L::max (writtenPeak[k], lapPeak[k]);
-            if (onSegmentBoundaries || filled == 0)
+            peak[k] = L::max (writtenPeak[k], lapPeak[k]);
+            if (filled == 0)
                 peak[k] = L::max (L::load (h.segmentPeaks.data() + segment * peakLanes), peak[k]);
             else
                 peak[k] = L::max (L::max (L::load (h.segmentPeaks.data() + (segment + 1) * peakLanes),
@@ -230,6 +218,71 @@ namespace
             maxOfLanesOfPair<N> (peak[0], peak[1], peaks[0], peaks[1]);
         else
             peaks[0] = L::maxOfLanes (peak[0]);
+    }
+
+    /** Takes n samples (whole segments, no more than a window) of K channels in from their
+        histories' shared segment boundary `start`: the walk above without the partial-segment
+        work (writtenPeak stays 0 on a boundary). peaks gets the partial peaks of their windows
+        (this lap's segments and the previous lap's after them), one lane vector a channel. */
+    template <int N, int K>
+    KALVOR_ALWAYS_INLINE void takeWholeSegments (const float* const* channels, PeakMeter::History* histories,
+                                                 uint64_t start, uint64_t n, typename VectorLanes<N>::Floats* peaks) noexcept
+    {
+        using L = VectorLanes<N>;
+        using Floats = typename L::Floats;
+        const auto zero = L::splat (0.0f);
+
+        const float* samples[K];     // held here: the stores below may write anywhere as far as the compiler knows
+        Floats lapPeak[K];
+        for (int k = 0; k < K; ++k)
+        {
+            samples[k] = channels[k];
+            lapPeak[k] = L::load (histories[k].lapPeak.data());
+        }
+
+        // Takes count samples (whole segments) of each channel, from sample `from` on, in at
+        // position, without passing the ring's end.
+        auto take = [&] (uint64_t from, uint64_t position, uint64_t count)
+        {
+            for (uint64_t i = 0; i < count; i += segmentLength)
+            {
+                Floats peak[K];
+                for (int k = 0; k < K; ++k)
+                    peak[k] = magnitudesBody<N> (samples[k] + from + i, histories[k].magnitudes.data() + position + i, segmentLength, zero);
+
+                const uint64_t slot = (position + i) / segmentLength * peakLanes;
+                for (int k = 0; k < K; ++k)
+                {
+                    L::store (histories[k].segmentPeaks.data() + slot, peak[k]);
+                    lapPeak[k] = L::max (peak[k], lapPeak[k]);
+                }
+            }
+        };
+
+        // No more than a window, so the ring's end (where a new lap begins) is passed at most once.
+        const uint64_t run = std::min (n, window - start);
+        take (0, start, run);
+
+        uint64_t position = start + run;
+        if (position == window)
+        {
+            for (int k = 0; k < K; ++k)
+            {
+                lapPeak[k] = zero;
+                beginLap<N> (histories[k].segmentPeaks.data());
+            }
+
+            position = n - run;
+            take (run, 0, position);
+        }
+
+        const uint64_t slot = position / segmentLength * peakLanes;
+        for (int k = 0; k < K; ++k)
+        {
+            histories[k].writePosition = position;
+            L::store (histories[k].lapPeak.data(), lapPeak[k]);
+            peaks[k] = L::max (L::load (histories[k].segmentPeaks.data() + slot), lapPeak[k]);
+        }
     }
 
     /** Moves the history of a channel whose window holds only silence to another write position.
@@ -254,45 +307,16 @@ namespace
     }
 
 
-    /** A constant made opaque to the compiler: it is then broadcast from memory as it stands,
-        where a known integer constant is built in registers on every use. */
-    template <typename Vector>
-    KALVOR_ALWAYS_INLINE Vector fromMemory (Vector v) noexcept
-    {
-       // clang checks the operand's size against this function's own target, which has no AVX for
-       // the eight-lane vectors: there the constants are simply left to the compiler.
-       #if (defined (__x86_64__) || defined (__i386__)) && ! defined (__clang__)
-        __asm__ ("" : "+x" (v));
-       #endif
-        return v;
-    }
-
     /** levelOf lane by lane, for window peaks (never NaN, so the clamps are plain minima and
-        maxima): FastMath::lnPositive's arithmetic in the same order, with its integer constants
-        taken from memory. */
+        maxima): the same arithmetic in the same order. */
     template <int N>
     KALVOR_ALWAYS_INLINE typename VectorLanes<N>::Floats levelsOf (typename VectorLanes<N>::Floats peak, bool offsetMode) noexcept
     {
         using L = VectorLanes<N>;
-        using Floats = typename L::Floats;
-        using Bits = typename L::Bits;
 
         // peak > bottom ? min (peak, top) : bottom, for a peak that is not NaN
-        const Floats clipped = L::max (L::splat (0.000001f), L::min (L::splat (3.40282347e38f), peak));
-
-        const Bits offset = (Bits) fromMemory (L::splat (FastMath::floatOf (0x3f3504f3)));
-        const Bits mantissa = (Bits) fromMemory (L::splat (FastMath::floatOf (0x007fffff)));
-        const Bits bits = (Bits) clipped - offset;
-        const Floats e = __builtin_convertvector ((typename L::Ints) bits >> 23, Floats);
-        const Floats m = (Floats) ((bits & mantissa) + offset);
-        const Floats one = L::splat (1.0f);
-        const Floats s = (m - one) / (m + one);
-        const Floats s2 = s * s;
-        Floats p = L::splat (0.285714286f) + s2 * L::splat (0.222222222f);
-        p = L::splat (0.4f) + s2 * p;
-        p = L::splat (0.666666667f) + s2 * p;
-        p = L::splat (2.0f) + s2 * p;
-        Floats level = (e * L::splat (0.693147181f) + s * p) * L::splat (FastMath::decibelsPerNeper);
+        const auto clipped = L::max (L::splat (0.000001f), L::min (L::splat (3.40282347e38f), peak));
+        auto level = L::lnPositive (clipped) * L::splat (FastMath::decibelsPerNeper);
 
         if (offsetMode)
         {
@@ -327,6 +351,21 @@ namespace
         levels[1] = level[1];
     }
 
+    /** Two channels standing at the same segment boundary, taking in whole segments (no more than
+        a window): the usual case. */
+    template <int N>
+    KALVOR_ALWAYS_INLINE void measurePairBody (const float* first, const float* second, uint64_t n,
+                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
+    {
+        const float* const channels[] = { first, second };
+        typename VectorLanes<N>::Floats partial[2];
+        takeWholeSegments<N, 2> (channels, histories, histories[0].writePosition, n, partial);
+
+        float peaks[2];
+        maxOfLanesOfPair<N> (partial[0], partial[1], peaks[0], peaks[1]);
+        updateLevels (histories, peaks, levels, offsetMode);
+    }
+
     /** Takes a block of each channel in and updates the levels of those whose window peak changed
         (a channel without samples is left alone). */
     template <int N>
@@ -352,12 +391,11 @@ namespace
 
             if (first.writePosition == second.writePosition)
             {
-                float peaks[2];
                 if (((first.writePosition | n) % segmentLength) == 0 && n <= window)
-                    takeInBody<N, 2, true> (channels, n, histories, peaks);
-                else
-                    takeInBody<N, 2, false> (channels, n, histories, peaks);
+                    return measurePairBody<N> (channels[0], channels[1], n, histories, levels, offsetMode);
 
+                float peaks[2];
+                takeInBody<N, 2> (channels, n, histories, peaks);
                 updateLevels (histories, peaks, levels, offsetMode);
                 return;
             }
@@ -368,107 +406,39 @@ namespace
             if (channels[c] != nullptr)
             {
                 float peak;
-                takeInBody<N, 1, false> (channels + c, n, histories + c, &peak);
+                takeInBody<N, 1> (channels + c, n, histories + c, &peak);
                 updateLevel (histories[c], peak, levels[c], offsetMode);
             }
         }
     }
 
-    /** Takes n samples (whole segments, no more than a window) of two channels in from their
-        histories' shared segment boundary `start`; peaks gets the partial peaks of their windows
-        (this lap's segments and the previous lap's after them), one lane vector a channel. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void takePairSegments (const float* first, const float* second, PeakMeter::History* histories,
-                                                uint64_t start, uint64_t n, typename VectorLanes<N>::Floats* peaks) noexcept
+
+    struct MeasureBlock
     {
-        using L = VectorLanes<N>;
-        using Floats = typename L::Floats;
-        const auto zero = L::splat (0.0f);
-        auto& a = histories[0];
-        auto& b = histories[1];
-
-        Floats lapA = L::load (a.lapPeak.data()), lapB = L::load (b.lapPeak.data());
-
-        // Takes count samples (whole segments) of each channel in at position, without passing the
-        // ring's end.
-        auto take = [&] (const float* x, const float* y, uint64_t position, uint64_t count)
+        template <int N>
+        static KALVOR_ALWAYS_INLINE void run (const float* const* channels, uint64_t numChannels, uint64_t n,
+                                              PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
         {
-            for (uint64_t i = 0; i < count; i += segmentLength)
-            {
-                const Floats peakA = magnitudesBody<N> (x + i, a.magnitudes.data() + position + i, segmentLength, zero);
-                const Floats peakB = magnitudesBody<N> (y + i, b.magnitudes.data() + position + i, segmentLength, zero);
-                const uint64_t slot = (position + i) / segmentLength * peakLanes;
-                L::store (a.segmentPeaks.data() + slot, peakA);
-                L::store (b.segmentPeaks.data() + slot, peakB);
-                lapA = L::max (peakA, lapA);
-                lapB = L::max (peakB, lapB);
-            }
-        };
-
-        // No more than a window, so the ring's end (where a new lap begins) is passed at most once.
-        const uint64_t run = std::min (n, window - start);
-        take (first, second, start, run);
-
-        uint64_t position = start + run;
-        if (position == window)
-        {
-            lapA = lapB = zero;
-            beginLap<N> (a.segmentPeaks.data());
-            beginLap<N> (b.segmentPeaks.data());
-
-            position = n - run;
-            take (first + run, second + run, 0, position);
+            measureBody<N> (channels, numChannels, n, histories, levels, offsetMode);
         }
-
-        a.writePosition = b.writePosition = position;
-        L::store (a.lapPeak.data(), lapA);
-        L::store (b.lapPeak.data(), lapB);
-
-        // this lap's segments and the previous lap's after them (writtenPeak stays 0 on a boundary)
-        const uint64_t slot = position / segmentLength * peakLanes;
-        peaks[0] = L::max (L::load (a.segmentPeaks.data() + slot), lapA);
-        peaks[1] = L::max (L::load (b.segmentPeaks.data() + slot), lapB);
-    }
-
-    /** Two channels standing at the same segment boundary, taking in whole segments (no more than
-        a window): the usual case, with nothing else around it. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void measurePairBody (const float* first, const float* second, uint64_t n,
-                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
-    {
-        typename VectorLanes<N>::Floats partial[2];
-        takePairSegments<N> (first, second, histories, histories[0].writePosition, n, partial);
-
-        float peaks[2];
-        maxOfLanesOfPair<N> (partial[0], partial[1], peaks[0], peaks[1]);
-        updateLevels (histories, peaks, levels, offsetMode);
-    }
+    };
 
     // one build for each mode, so that the mode is not carried through the walk
     template <bool offsetMode>
-    void measurePairFour (const float* first, const float* second, uint64_t n, PeakMeter::History* histories, float* levels) noexcept
+    struct MeasurePair
     {
-        measurePairBody<4> (first, second, n, histories, levels, offsetMode);
-    }
+        template <int N>
+        static KALVOR_ALWAYS_INLINE void run (const float* first, const float* second, uint64_t n,
+                                              PeakMeter::History* histories, float* levels) noexcept
+        {
+            measurePairBody<N> (first, second, n, histories, levels, offsetMode);
+        }
+    };
+
+    using MeasureBlockBuilds = LaneBuilds<MeasureBlock, void (const float* const*, uint64_t, uint64_t, PeakMeter::History*, float*, bool)>;
 
     template <bool offsetMode>
-    KALVOR_EIGHT_LANE_BUILD void measurePairEight (const float* first, const float* second, uint64_t n,
-                                                   PeakMeter::History* histories, float* levels) noexcept
-    {
-        measurePairBody<widestLanes> (first, second, n, histories, levels, offsetMode);
-    }
-
-    void measureFour (const float* const* channels, uint64_t numChannels, uint64_t n,
-                      PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
-    {
-        measureBody<4> (channels, numChannels, n, histories, levels, offsetMode);
-    }
-
-    KALVOR_EIGHT_LANE_BUILD void measureEight (const float* const* channels, uint64_t numChannels, uint64_t n,
-                                               PeakMeter::History* histories, float* levels, bool offsetMode) noexcept
-    {
-        measureBody<widestLanes> (channels, numChannels, n, histories, levels, offsetMode);
-    }
+    using MeasurePairBuilds = LaneBuilds<MeasurePair<offsetMode>, void (const float*, const float*, uint64_t, PeakMeter::History*, float*)>;
 }
 
 /*  Meters measured together
@@ -550,27 +520,12 @@ struct PeakMeter::Group
    #if KALVOR_EIGHT_LANES
     using Eight = VectorLanes<8>;
 
-    /** Takes n samples (whole segments, no more than a window) of both channels in from the
-        histories' shared segment boundary `start` (see takePairSegments); returns the
-        partial peaks of their windows. */
-    static KALVOR_ALWAYS_INLINE void takeWholeSegments (const float* const* channels, History* h, uint64_t start, uint64_t n,
-                                                        Eight::Floats* peaks) noexcept
-    {
-        takePairSegments<8> (channels[0], channels[1], h, start, n, peaks);
-    }
-
     /** The largest lane of each of six vectors (lanes never NaN), side by side: lane 0, 1 and 2
         hold p[0], p[2] and p[4]'s, lanes 4, 5 and 6 p[1], p[3] and p[5]'s (3 and 7 repeat 2 and 6). */
     static KALVOR_ALWAYS_INLINE Eight::Floats maxOfLanesOfSix (const Eight::Floats* p) noexcept
     {
         using L = Eight;
-        auto halves = [] (L::Floats a, L::Floats b)
-        {
-            return L::max (__builtin_shufflevector (a, b, 0, 1, 2, 3, 8, 9, 10, 11),
-                           __builtin_shufflevector (a, b, 4, 5, 6, 7, 12, 13, 14, 15));
-        };
-
-        const auto a = halves (p[0], p[1]), b = halves (p[2], p[3]), c = halves (p[4], p[5]);
+        const auto a = L::maxOfHalves (p[0], p[1]), b = L::maxOfHalves (p[2], p[3]), c = L::maxOfHalves (p[4], p[5]);
         const auto ab = L::max (__builtin_shufflevector (a, b, 0, 1, 8, 9, 4, 5, 12, 13),
                                 __builtin_shufflevector (a, b, 2, 3, 10, 11, 6, 7, 14, 15));
         const auto cc = L::max (__builtin_shufflevector (c, c, 0, 1, 0, 1, 4, 5, 4, 5),
@@ -603,9 +558,9 @@ struct PeakMeter::Group
         const uint64_t start = meters[0]->histories[0].writePosition;
         Eight::Floats peaks[histories];
         static_assert (groupSize == 3, "the walk below takes three meters");
-        takeWholeSegments (channels[0], meters[0]->histories.data(), start, n, peaks);
-        takeWholeSegments (channels[1], meters[1]->histories.data(), start, n, peaks + 2);
-        takeWholeSegments (channels[2], meters[2]->histories.data(), start, n, peaks + 4);
+        takeWholeSegments<8, 2> (channels[0], meters[0]->histories.data(), start, n, peaks);
+        takeWholeSegments<8, 2> (channels[1], meters[1]->histories.data(), start, n, peaks + 2);
+        takeWholeSegments<8, 2> (channels[2], meters[2]->histories.data(), start, n, peaks + 4);
 
         // the lane of each history in the reduced vector
         static constexpr int lane[histories] = { 0, 4, 1, 5, 2, 6 };
@@ -632,9 +587,8 @@ struct PeakMeter::Group
 
 PeakMeter::PeakMeter (bool offset) noexcept
     : offsetMode (offset),
-      measureBlock (eightLanesAvailable() ? measureEight : measureFour),    // the processor check runs here, not on the audio thread
-      measureAlignedPair (eightLanesAvailable() ? (offset ? measurePairEight<true> : measurePairEight<false>)
-                                                : (offset ? measurePairFour<true> : measurePairFour<false>)),
+      measureBlock (MeasureBlockBuilds::widest()),    // the processor check runs here, not on the audio thread
+      measureAlignedPair (offset ? MeasurePairBuilds<true>::widest() : MeasurePairBuilds<false>::widest()),
      #if KALVOR_EIGHT_LANES
       measureGroup (eightLanesAvailable() ? Group::measureEight : Group::apart)
      #else

@@ -115,299 +115,212 @@ float DoubleCompressor::belowGain (float x, float e, float f, float k, float fad
     return x >= e + k ? 0.0f : g;
 }
 
-// The leftover samples after the vector loops are at most a few: a plain loop, so that the
-// compiler does not unroll it and set up every leftover's addresses before each block. Most
-// block functions handle them out of line (only called when there are any), so their loops
-// carry no set-up for them in the usual block, whose length is a multiple of the lanes.
-#if defined (__GNUC__)
- #define KALVOR_SCALAR_TAIL _Pragma ("GCC unroll 1")
- #define KALVOR_OUT_OF_LINE __attribute__ ((noinline))
-#else
- #define KALVOR_SCALAR_TAIL
- #define KALVOR_OUT_OF_LINE
-#endif
-
 namespace
 {
-    /*  The block functions below run N lanes at a time (eight where the processor has AVX2,
-        four elsewhere), then four, then one sample at a time: every sample gets exactly the
-        arithmetic it would get with four lanes and a scalar tail, whichever N runs.
+    /*  The steps of the block functions below, each walked by LaneWalk: N lanes at a time (eight
+        where the processor has AVX2, four elsewhere), then four, then one sample at a time.
     */
 
     //==============================================================================
+    /** A smoother's coefficient from a time in ms: c = 1000 / (t * rate), t at least 0.01 ms. A
+        coefficient of 1 or more reaches the target in one step; limiting it to 1 is the
+        no-overshoot rule. */
+    struct CoefficientStep
+    {
+        const float* times;
+        float msToSamples;
+        float* coefficients;
+
+        static float coefficientOf (float time, float msToSamples) noexcept
+        {
+            const float t = time > 0.01f ? time : 0.01f;
+            const float c = 1.0f / (t * msToSamples);
+            return c < 1.0f ? c : 1.0f;
+        }
+
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto one = L::splat (1.0f);
+            const auto t = L::max (L::load (times + i), L::splat (0.01f));
+            L::store (coefficients + i, L::min (one / (t * L::splat (msToSamples)), one));
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept   { coefficients[i] = coefficientOf (times[i], msToSamples); }
+    };
+
+    //==============================================================================
     /** out[i] = sanitised aboveGain (x[i], t[i], r[i], k[i]). */
-    template <int M>
-    KALVOR_ALWAYS_INLINE void aboveGainLanes (const float* x, const float* t, const float* r, const float* k, float* out, size_t i) noexcept
+    struct AboveGainStep
     {
-        using L = VectorLanes<M>;
-        const auto one = L::splat (1.0f), zero = L::splat (0.0f);
-        const auto xv = L::load (x + i), tv = L::load (t + i), kv = L::load (k + i);
-        const auto slope = one / L::load (r + i) - one;
-        const auto over = xv - tv;
-        const auto u = over + kv;
-        const auto inKnee = (slope * (u * u)) / (L::splat (4.0f) * kv);
-        auto g = L::select (xv > tv - kv, inKnee, zero);
-        g = L::select (xv >= tv + kv, over * slope, g);
-        L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
-    }
+        const float *x, *t, *r, *k;
+        float* out;
 
-    /** From sample i on: four lanes at a time, then one sample at a time. */
-    KALVOR_OUT_OF_LINE void aboveGainLeftovers (const float* x, const float* t, const float* r, const float* k, float* out,
-                                                size_t i, size_t n) noexcept
-    {
-        for (; i + 4 <= n; i += 4)
-            aboveGainLanes<4> (x, t, r, k, out, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto one = L::splat (1.0f), zero = L::splat (0.0f);
+            const auto xv = L::load (x + i), tv = L::load (t + i), kv = L::load (k + i);
+            const auto slope = one / L::load (r + i) - one;
+            const auto over = xv - tv;
+            const auto u = over + kv;
+            const auto inKnee = (slope * (u * u)) / (L::splat (4.0f) * kv);
+            auto g = L::select (xv > tv - kv, inKnee, zero);
+            g = L::select (xv >= tv + kv, over * slope, g);
+            L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
+        {
             out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
-    }
-
-    template <int N>
-    KALVOR_ALWAYS_INLINE void aboveGainBody (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
-    {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            aboveGainLanes<N> (x, t, r, k, out, i);
-        if (i < n)
-            aboveGainLeftovers (x, t, r, k, out, i, n);
-    }
+        }
+    };
 
     //==============================================================================
     /** out[i] = sanitised belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd). */
-    template <int M>
-    KALVOR_ALWAYS_INLINE void belowGainLanes (const float* x, const float* e, const float* f, const float* k,
-                                              float fadeStart, float fadeEnd, float* out, size_t i) noexcept
+    struct BelowGainStep
     {
-        using L = VectorLanes<M>;
-        const auto one = L::splat (1.0f), zero = L::splat (0.0f);
-        const auto start = L::splat (fadeStart), end = L::splat (fadeEnd), fadeWidth = L::splat (fadeStart - fadeEnd);
-        const auto xv = L::load (x + i), ev = L::load (e + i), kv = L::load (k + i);
-        const auto inverseRatio = one / L::load (f + i);
-        const auto u = (xv - ev) - kv;
-        const auto inKnee = ((one - inverseRatio) * (u * u)) / (L::splat (4.0f) * kv);
-        const auto underKnee = (xv - ev) * (inverseRatio - one);
-        const auto fadeLevel = ev + (start - ev) * inverseRatio;
-        const auto faded = (end + ((xv - end) * (fadeLevel - end)) / fadeWidth) - xv;
+        const float *x, *e, *f, *k;
+        float fadeStart, fadeEnd;
+        float* out;
 
-        auto g = L::select (xv > end, faded, zero);
-        g = L::select (xv > start, underKnee, g);
-        g = L::select (xv > ev - kv, inKnee, g);
-        g = L::select (xv >= ev + kv, zero, g);
-        L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
-    }
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto one = L::splat (1.0f), zero = L::splat (0.0f);
+            const auto start = L::splat (fadeStart), end = L::splat (fadeEnd), fadeWidth = L::splat (fadeStart - fadeEnd);
+            const auto xv = L::load (x + i), ev = L::load (e + i), kv = L::load (k + i);
+            const auto inverseRatio = one / L::load (f + i);
+            const auto u = (xv - ev) - kv;
+            const auto inKnee = ((one - inverseRatio) * (u * u)) / (L::splat (4.0f) * kv);
+            const auto underKnee = (xv - ev) * (inverseRatio - one);
+            const auto fadeLevel = ev + (start - ev) * inverseRatio;
+            const auto faded = (end + ((xv - end) * (fadeLevel - end)) / fadeWidth) - xv;
 
-    KALVOR_OUT_OF_LINE void belowGainLeftovers (const float* x, const float* e, const float* f, const float* k,
-                                                float fadeStart, float fadeEnd, float* out, size_t i, size_t n) noexcept
-    {
-        for (; i + 4 <= n; i += 4)
-            belowGainLanes<4> (x, e, f, k, fadeStart, fadeEnd, out, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
+            auto g = L::select (xv > end, faded, zero);
+            g = L::select (xv > start, underKnee, g);
+            g = L::select (xv > ev - kv, inKnee, g);
+            g = L::select (xv >= ev + kv, zero, g);
+            L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
+        {
             out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
-    }
-
-    template <int N>
-    KALVOR_ALWAYS_INLINE void belowGainBody (const float* x, const float* e, const float* f, const float* k,
-                                             float fadeStart, float fadeEnd, float* out, size_t n) noexcept
-    {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            belowGainLanes<N> (x, e, f, k, fadeStart, fadeEnd, out, i);
-        if (i < n)
-            belowGainLeftovers (x, e, f, k, fadeStart, fadeEnd, out, i, n);
-    }
+        }
+    };
 
     //==============================================================================
     /** The upward limit on the below gain; writes the limited gain and the level the above stage sees. */
-    template <int M>
-    KALVOR_ALWAYS_INLINE void limitUpwardLanes (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                                                float* limitedGain, size_t i) noexcept
+    struct LimitUpwardStep
     {
-        using L = VectorLanes<M>;
-        const auto xv = L::load (x + i), g = L::load (gain + i);
-        const auto ceiling = L::max (L::load (e + i) + L::load (k + i), xv);
-        const auto lifted = xv + g;
-        const auto limited = (ceiling - xv) + (lifted - ceiling) * L::splat (0.125f);
-        const auto applied = L::select (lifted > ceiling, limited, g);
-        L::store (limitedGain + i, applied);
-        const auto shifted = L::load (raw + i) + applied;
-        L::store (x + i, L::min (L::max (shifted, L::splat (levelFloorDb)), L::splat (levelCeilingDb)));
-    }
+        float* x;
+        const float *raw, *e, *k, *gain;
+        float* limitedGain;
 
-    KALVOR_ALWAYS_INLINE void limitUpwardSample (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                                                 float* limitedGain, size_t i) noexcept
-    {
-        const float xi = x[i];
-        const float top = e[i] + k[i];
-        const float ceiling = xi > top ? xi : top;
-        const float g = gain[i];
-        const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
-        limitedGain[i] = applied;
-        float shifted = raw[i] + applied;
-        shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
-        x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
-    }
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto xv = L::load (x + i), g = L::load (gain + i);
+            const auto ceiling = L::max (L::load (e + i) + L::load (k + i), xv);
+            const auto lifted = xv + g;
+            const auto limited = (ceiling - xv) + (lifted - ceiling) * L::splat (0.125f);
+            const auto applied = L::select (lifted > ceiling, limited, g);
+            L::store (limitedGain + i, applied);
+            const auto shifted = L::load (raw + i) + applied;
+            L::store (x + i, L::min (L::max (shifted, L::splat (levelFloorDb)), L::splat (levelCeilingDb)));
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
+        {
+            const float xi = x[i];
+            const float top = e[i] + k[i];
+            const float ceiling = xi > top ? xi : top;
+            const float g = gain[i];
+            const float applied = xi + g > ceiling ? (ceiling - xi) + (xi + g - ceiling) * 0.125f : g;
+            limitedGain[i] = applied;
+            float shifted = raw[i] + applied;
+            shifted = shifted > levelFloorDb ? shifted : levelFloorDb;
+            x[i] = shifted < levelCeilingDb ? shifted : levelCeilingDb;
+        }
+    };
 
     //==============================================================================
     /** The stereo-linked detector level: the largest magnitude over the channels in dB, without
         (raw, floor 1e-30) and with the -120 dB floor (level). NaN counts as silence. */
-    template <int M>
-    KALVOR_ALWAYS_INLINE void detectorLanes (const float* const* detector, int32_t channels, float* level, float* raw, size_t i) noexcept
+    struct DetectorStep
     {
-        using L = VectorLanes<M>;
-        auto peak = L::abs (L::load (detector[0] + i));
-        for (int32_t c = 1; c < channels; ++c)
+        const float* const* detector;
+        int32_t channels;
+        float *level, *raw;
+
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
         {
-            const auto a = L::abs (L::load (detector[c] + i));
-            peak = L::select (a > peak, a, peak);
+            auto peak = L::abs (L::load (detector[0] + i));
+            for (int32_t c = 1; c < channels; ++c)
+            {
+                const auto a = L::abs (L::load (detector[c] + i));
+                peak = L::select (a > peak, a, peak);
+            }
+
+            // min/max give their second operand for NaN: NaN becomes the floor
+            auto v = L::min (peak, L::splat (3.40282347e38f));
+            v = L::max (v, L::splat (rawMagnitudeFloor));
+            const auto decibels = L::lnPositive (v) * L::splat (FastMath::decibelsPerNeper);
+            L::store (raw + i, decibels);
+            L::store (level + i, L::select (decibels > L::splat (levelFloorDb), decibels, L::splat (levelFloorDb)));
         }
 
-        // min/max give their second operand for NaN: NaN becomes the floor
-        auto v = L::min (peak, L::splat (3.40282347e38f));
-        v = L::max (v, L::splat (rawMagnitudeFloor));
-        const auto decibels = L::lnPositive (v) * L::splat (FastMath::decibelsPerNeper);
-        L::store (raw + i, decibels);
-        L::store (level + i, L::select (decibels > L::splat (levelFloorDb), decibels, L::splat (levelFloorDb)));
-    }
-
-    KALVOR_ALWAYS_INLINE void detectorSample (const float* const* detector, int32_t channels, float* level, float* raw, size_t i) noexcept
-    {
-        float peak = std::fabs (detector[0][i]);
-        for (int32_t c = 1; c < channels; ++c)
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
         {
-            const float a = std::fabs (detector[c][i]);
-            peak = a > peak ? a : peak;
-        }
+            float peak = std::fabs (detector[0][i]);
+            for (int32_t c = 1; c < channels; ++c)
+            {
+                const float a = std::fabs (detector[c][i]);
+                peak = a > peak ? a : peak;
+            }
 
-        float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
-        v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
-        raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
-        level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
-    }
-
-    KALVOR_OUT_OF_LINE void detectorLeftovers (const float* const* detector, int32_t channels, float* level, float* raw,
-                                               size_t i, size_t n) noexcept
-    {
-        for (; i + 4 <= n; i += 4)
-            detectorLanes<4> (detector, channels, level, raw, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-            detectorSample (detector, channels, level, raw, i);
-    }
-
-    template <int N>
-    KALVOR_ALWAYS_INLINE void detectorBody (const float* const* detector, int32_t channels, float* level, float* raw, size_t n) noexcept
-    {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            detectorLanes<N> (detector, channels, level, raw, i);
-        if (i < n)
-            detectorLeftovers (detector, channels, level, raw, i, n);
-    }
-
-    //==============================================================================
-    KALVOR_OUT_OF_LINE void detectorAndBelowLeftovers (const float* const* detector, int32_t channels, float* level, float* raw,
-                                                       const float* e, const float* f, const float* k, float fadeStart,
-                                                       float fadeEnd, float* out, size_t i, size_t n) noexcept
-    {
-        for (; i + 4 <= n; i += 4)
-        {
-            detectorLanes<4> (detector, channels, level, raw, i);
-            belowGainLanes<4> (level, e, f, k, fadeStart, fadeEnd, out, i);
+            float v = peak < 3.40282347e38f ? peak : 3.40282347e38f;
+            v = v > rawMagnitudeFloor ? v : rawMagnitudeFloor;
+            raw[i] = FastMath::lnPositive (v) * FastMath::decibelsPerNeper;
+            level[i] = raw[i] > levelFloorDb ? raw[i] : levelFloorDb;
         }
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-        {
-            detectorSample (detector, channels, level, raw, i);
-            out[i] = sanitiseGain (DoubleCompressor::belowGain (level[i], e[i], f[i], k[i], fadeStart, fadeEnd));
-        }
-    }
-
-    /** The detector level, then the below stage's static gain from it, sample by sample
-        (the arithmetic of detectorBody and belowGainBody, in one pass). */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void detectorAndBelowBody (const float* const* detector, int32_t channels, float* level, float* raw,
-                                                    const float* e, const float* f, const float* k, float fadeStart,
-                                                    float fadeEnd, float* out, size_t n) noexcept
-    {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-        {
-            detectorLanes<N> (detector, channels, level, raw, i);
-            belowGainLanes<N> (level, e, f, k, fadeStart, fadeEnd, out, i);
-        }
-        if (i < n)
-            detectorAndBelowLeftovers (detector, channels, level, raw, e, f, k, fadeStart, fadeEnd, out, i, n);
-    }
-
-    KALVOR_OUT_OF_LINE void limitAndAboveLeftovers (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                                                    float* limitedGain, const float* t, const float* r, float* out,
-                                                    size_t i, size_t n) noexcept
-    {
-        for (; i + 4 <= n; i += 4)
-        {
-            limitUpwardLanes<4> (x, raw, e, k, gain, limitedGain, i);
-            aboveGainLanes<4> (x, t, r, k, out, i);
-        }
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-        {
-            limitUpwardSample (x, raw, e, k, gain, limitedGain, i);
-            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
-        }
-    }
-
-    /** The upward limit, then the above stage's static gain from the level it leaves
-        (the arithmetic of limitUpwardLanes and aboveGainLanes, in one pass). */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void limitAndAboveBody (float* x, const float* raw, const float* e, const float* k, const float* gain,
-                                                 float* limitedGain, const float* t, const float* r, float* out, size_t n) noexcept
-    {
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-        {
-            limitUpwardLanes<N> (x, raw, e, k, gain, limitedGain, i);
-            aboveGainLanes<N> (x, t, r, k, out, i);
-        }
-        if (i < n)
-            limitAndAboveLeftovers (x, raw, e, k, gain, limitedGain, t, r, out, i, n);
-    }
+    };
 
     //==============================================================================
     /** C channels times the gain, in linear terms, of total[i] + stage[i] dB. */
-    template <int M, int C>
-    KALVOR_ALWAYS_INLINE void applyGainLanes (float* const (&samples)[C], const float* total, const float* stage, size_t i) noexcept
+    template <int C>
+    struct GainStep
     {
-        using L = VectorLanes<M>;
-        const auto g = L::load (total + i) + L::load (stage + i);
-        const auto sane = (g > L::splat (-3000.0f)) & (g < L::splat (3000.0f));
-        const auto factor = L::expClamped (L::select (sane, g, L::splat (0.0f)) * L::splat (FastMath::nepersPerDecibel));
-        for (int c = 0; c < C; ++c)
-            L::store (samples[c] + i, L::load (samples[c] + i) * factor);
-    }
+        float* samples[C];
+        const float *total, *stage;
+
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto factor = FastMath::gainOf<L> (L::load (total + i) + L::load (stage + i));
+            for (int c = 0; c < C; ++c)
+                L::store (samples[c] + i, L::load (samples[c] + i) * factor);
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
+        {
+            const float factor = FastMath::gainOf (total[i] + stage[i]);
+            for (int c = 0; c < C; ++c)
+                samples[c][i] *= factor;
+        }
+    };
 
     template <int N, int C>
     KALVOR_ALWAYS_INLINE void gainChannels (float* const* channels, const float* total, const float* stage, size_t n) noexcept
     {
-        float* samples[C];
+        GainStep<C> step;
         for (int c = 0; c < C; ++c)
-            samples[c] = channels[c];
-
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            applyGainLanes<N, C> (samples, total, stage, i);
-        if constexpr (N == 8)
-            for (; i + 4 <= n; i += 4)
-                applyGainLanes<4, C> (samples, total, stage, i);
-        KALVOR_SCALAR_TAIL
-        for (; i < n; ++i)
-        {
-            float g = total[i] + stage[i];
-            g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
-            const float factor = FastMath::expClamped (g * FastMath::nepersPerDecibel);
-            for (int c = 0; c < C; ++c)
-                samples[c][i] *= factor;
-        }
+            step.samples[c] = channels[c];
+        step.total = total;
+        step.stage = stage;
+        LaneWalk::run<N, LaneWalk::Leftovers::inLine> (step, n);
     }
 
     /** Every channel times the gain of each sample; channels go in pairs (the gain is worked out per pair). */
@@ -422,28 +335,34 @@ namespace
     }
 
     //==============================================================================
-    // Each block function in two builds, and the choice between them.
-   #define KALVOR_BLOCK_FUNCTION(name, body, parameters, arguments) \
-    void name##Four parameters noexcept                          { body<4> arguments; } \
-    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { body<widestLanes> arguments; } \
-    void name parameters noexcept                                { if (eightLanesAvailable()) name##Eight arguments; else name##Four arguments; }
+    struct AboveGainBlock
+    {
+        template <int N>
+        static KALVOR_ALWAYS_INLINE void run (const float* x, const float* t, const float* r, const float* k, float* out, size_t n) noexcept
+        {
+            LaneWalk::run<N> (AboveGainStep { x, t, r, k, out }, n);
+        }
+    };
 
-    KALVOR_BLOCK_FUNCTION (aboveGainBlock, aboveGainBody,
-                           (const float* x, const float* t, const float* r, const float* k, float* out, size_t n),
-                           (x, t, r, k, out, n))
-    KALVOR_BLOCK_FUNCTION (belowGainBlock, belowGainBody,
-                           (const float* x, const float* e, const float* f, const float* k, float fadeStart, float fadeEnd, float* out, size_t n),
-                           (x, e, f, k, fadeStart, fadeEnd, out, n))
+    struct BelowGainBlock
+    {
+        template <int N>
+        static KALVOR_ALWAYS_INLINE void run (const float* x, const float* e, const float* f, const float* k,
+                                              float fadeStart, float fadeEnd, float* out, size_t n) noexcept
+        {
+            LaneWalk::run<N> (BelowGainStep { x, e, f, k, fadeStart, fadeEnd, out }, n);
+        }
+    };
 
-   #undef KALVOR_BLOCK_FUNCTION
+    using AboveGainBuilds = LaneBuilds<AboveGainBlock, void (const float*, const float*, const float*, const float*, float*, size_t)>;
+    using BelowGainBuilds = LaneBuilds<BelowGainBlock, void (const float*, const float*, const float*, const float*,
+                                                             float, float, float*, size_t)>;
 }
 
 //==============================================================================
 void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& attack, const ParameterSignal& release,
                                             size_t n) noexcept
 {
-    // c = 1000 / (t * rate), t at least 0.01 ms. A coefficient of 1 or more
-    // reaches the target in one step; limiting it to 1 is the no-overshoot rule.
     const float msToSamples = (float) sampleRate * 0.001f;
 
     auto fill = [n, msToSamples] (const ParameterSignal& time, SpelledValue& spelling)
@@ -451,28 +370,11 @@ void DoubleCompressor::computeCoefficients (Stage stage, const ParameterSignal& 
         if (! time.isPerSample() || FastMath::isConstant (time.perSample, n))
         {
             const float value = time.isPerSample() ? time.perSample[0] : time.value;
-            const float t = value > 0.01f ? value : 0.01f;
-            const float c = 1.0f / (t * msToSamples);
-            return spelling.spell (c < 1.0f ? c : 1.0f, n);
+            return spelling.spell (CoefficientStep::coefficientOf (value, msToSamples), n);
         }
 
-        const float* const times = time.perSample;
         float* const coefficients = spelling.overwrite();
-        size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 shortest = _mm_set1_ps (0.01f), scale = _mm_set1_ps (msToSamples), one = _mm_set1_ps (1.0f);
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 t = _mm_max_ps (_mm_loadu_ps (times + i), shortest);
-            _mm_storeu_ps (coefficients + i, _mm_min_ps (_mm_div_ps (one, _mm_mul_ps (t, scale)), one));
-        }
-       #endif
-        for (; i < n; ++i)
-        {
-            const float t = times[i] > 0.01f ? times[i] : 0.01f;
-            const float c = 1.0f / (t * msToSamples);
-            coefficients[i] = c < 1.0f ? c : 1.0f;
-        }
+        LaneWalk::run<4, LaneWalk::Leftovers::inLine> (CoefficientStep { time.perSample, msToSamples, coefficients }, n);
         return (const float*) coefficients;
     };
 
@@ -589,64 +491,81 @@ void DoubleCompressor::process (const float* const* detector, float* const* samp
 struct DoubleCompressorSteps
 {
     /** The key's level, and the below stage's static gain from it. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE static void levels (DoubleCompressor* const* compressors, const float* const* const* detectors,
-                                             int count, size_t n) noexcept
+    struct Levels
     {
-        for (int j = 0; j < count; ++j)
+        template <int N>
+        KALVOR_ALWAYS_INLINE static void run (DoubleCompressor* const* compressors, const float* const* const* detectors,
+                                              int count, size_t n) noexcept
         {
-            DoubleCompressor& dc = *compressors[j];
-            const auto& s = dc.settings;
-            // The usual stereo pair with the channel count known when built: no loop over the channels.
-            if (dc.belowStageEnabled && dc.numChannels == 2)
-                detectorAndBelowBody<N> (detectors[j], 2, dc.work[level], dc.work[rawLevel], s.belowThreshold,
-                                         s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
-            else if (dc.belowStageEnabled)
-                detectorAndBelowBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], s.belowThreshold,
-                                         s.belowRatio, s.knee, dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target], n);
-            else if (dc.numChannels == 2)
-                detectorBody<N> (detectors[j], 2, dc.work[level], dc.work[rawLevel], n);
-            else
-                detectorBody<N> (detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel], n);
+            for (int j = 0; j < count; ++j)
+            {
+                DoubleCompressor& dc = *compressors[j];
+                // The usual stereo pair with the channel count known when built: no loop over the channels.
+                if (dc.numChannels == 2)
+                    walk<N> (dc, DetectorStep { detectors[j], 2, dc.work[level], dc.work[rawLevel] }, n);
+                else
+                    walk<N> (dc, DetectorStep { detectors[j], dc.numChannels, dc.work[level], dc.work[rawLevel] }, n);
+            }
         }
-    }
+
+        template <int N>
+        KALVOR_ALWAYS_INLINE static void walk (const DoubleCompressor& dc, const DetectorStep& detector, size_t n) noexcept
+        {
+            const auto& s = dc.settings;
+            if (dc.belowStageEnabled)
+                LaneWalk::run<N> (LaneWalk::both (detector, BelowGainStep { dc.work[level], s.belowThreshold, s.belowRatio, s.knee,
+                                                                             dc.fadeStartLevel, dc.fadeEndLevel, dc.work[target] }),
+                                  n);
+            else
+                LaneWalk::run<N> (detector, n);
+        }
+    };
 
     /** With the below stage on: the upward limit, then the level the above stage sees (the key after
         the below gain) and its gain. Without it the above stage reads the key's level as it is. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE static void above (DoubleCompressor* const* compressors, int count, size_t n) noexcept
+    struct Above
     {
-        for (int j = 0; j < count; ++j)
+        template <int N>
+        KALVOR_ALWAYS_INLINE static void run (DoubleCompressor* const* compressors, int count, size_t n) noexcept
         {
-            DoubleCompressor& dc = *compressors[j];
-            const auto& s = dc.settings;
-            if (dc.belowStageEnabled)
+            for (int j = 0; j < count; ++j)
             {
-                limitAndAboveBody<N> (dc.work[level], dc.work[rawLevel], s.belowThreshold, s.knee, dc.work[stageGain],
-                                      dc.work[totalGain], s.aboveThreshold, s.aboveRatio, dc.work[target], n);
-            }
-            else
-            {
-                std::fill (dc.work[totalGain], dc.work[totalGain] + n, 0.0f);
-                aboveGainBody<N> (dc.work[level], s.aboveThreshold, s.aboveRatio, s.knee, dc.work[target], n);
+                DoubleCompressor& dc = *compressors[j];
+                const auto& s = dc.settings;
+                const AboveGainStep aboveGain { dc.work[level], s.aboveThreshold, s.aboveRatio, s.knee, dc.work[target] };
+                if (dc.belowStageEnabled)
+                {
+                    LaneWalk::run<N> (LaneWalk::both (LimitUpwardStep { dc.work[level], dc.work[rawLevel], s.belowThreshold, s.knee,
+                                                                        dc.work[stageGain], dc.work[totalGain] },
+                                                      aboveGain),
+                                      n);
+                }
+                else
+                {
+                    std::fill (dc.work[totalGain], dc.work[totalGain] + n, 0.0f);
+                    LaneWalk::run<N> (aboveGain, n);
+                }
             }
         }
-    }
+    };
 
     /** The audio times the sum of both stages' gains. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE static void gains (DoubleCompressor* const* compressors, float* const* const* samples,
-                                            int count, size_t n) noexcept
+    struct Gains
     {
-        for (int j = 0; j < count; ++j)
+        template <int N>
+        KALVOR_ALWAYS_INLINE static void run (DoubleCompressor* const* compressors, float* const* const* samples,
+                                              int count, size_t n) noexcept
         {
-            DoubleCompressor& dc = *compressors[j];
-            if (dc.numChannels == 2)     // the usual stereo pair, without the loop over pairs
-                gainChannels<N, 2> (samples[j], dc.work[totalGain], dc.work[stageGain], n);
-            else
-                gainBody<N> (samples[j], dc.numChannels, dc.work[totalGain], dc.work[stageGain], n);
+            for (int j = 0; j < count; ++j)
+            {
+                DoubleCompressor& dc = *compressors[j];
+                if (dc.numChannels == 2)     // the usual stereo pair, without the loop over pairs
+                    gainChannels<N, 2> (samples[j], dc.work[totalGain], dc.work[stageGain], n);
+                else
+                    gainBody<N> (samples[j], dc.numChannels, dc.work[totalGain], dc.work[stageGain], n);
+            }
         }
-    }
+    };
 
     /** C smoothers of one stage in one loop: their chains are independent, so they overlap in the processor. */
     template <int C, DoubleCompressor::Stage stage>
@@ -706,20 +625,10 @@ struct DoubleCompressorSteps
 
 namespace
 {
-    // Each step in two builds, and the choice between them.
-   #define KALVOR_STEP_FUNCTION(name, step, parameters, arguments) \
-    void name##Four parameters noexcept                          { DoubleCompressorSteps::step<4> arguments; } \
-    KALVOR_EIGHT_LANE_BUILD void name##Eight parameters noexcept { DoubleCompressorSteps::step<widestLanes> arguments; } \
-    void name parameters noexcept                                { if (eightLanesAvailable()) name##Eight arguments; else name##Four arguments; }
-
-    KALVOR_STEP_FUNCTION (levelStep, levels,
-                          (DoubleCompressor* const* compressors, const float* const* const* detectors, int count, size_t n),
-                          (compressors, detectors, count, n))
-    KALVOR_STEP_FUNCTION (aboveStep, above, (DoubleCompressor* const* compressors, int count, size_t n), (compressors, count, n))
-    KALVOR_STEP_FUNCTION (gainStep, gains, (DoubleCompressor* const* compressors, float* const* const* samples, int count, size_t n),
-                          (compressors, samples, count, n))
-
-   #undef KALVOR_STEP_FUNCTION
+    using LevelStep = LaneBuilds<DoubleCompressorSteps::Levels,
+                                 void (DoubleCompressor* const*, const float* const* const*, int, size_t)>;
+    using AboveStep = LaneBuilds<DoubleCompressorSteps::Above, void (DoubleCompressor* const*, int, size_t)>;
+    using GainStepBuilds = LaneBuilds<DoubleCompressorSteps::Gains, void (DoubleCompressor* const*, float* const* const*, int, size_t)>;
 }
 
 void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const float* const* const* detectors,
@@ -745,9 +654,9 @@ void DoubleCompressor::runStages (DoubleCompressor* const* compressors, const fl
             belowOn[belowCount++] = &dc;
     }
 
-    levelStep (compressors, detectors, count, n);
+    LevelStep::run (compressors, detectors, count, n);
     DoubleCompressorSteps::smoothAll<Stage::below> (belowOn, belowCount, n);
-    aboveStep (compressors, count, n);
+    AboveStep::run (compressors, count, n);
     DoubleCompressorSteps::smoothAll<Stage::above> (compressors, count, n);
 }
 
@@ -765,7 +674,7 @@ void DoubleCompressor::applyGains (DoubleCompressor* const* compressors, float* 
         if (params[c]->lookAheadSamples > 0)
             compressors[c]->delayOnly (samples[c], n, params[c]->lookAheadSamples);
 
-    gainStep (compressors, samples, count, n);
+    GainStepBuilds::run (compressors, samples, count, n);
 }
 
 namespace
@@ -806,7 +715,7 @@ bool DoubleCompressor::restsOnSilence (const DoubleCompressorParameters& params,
     const float ts[count] = { t, t, t, t, t }, rs[count] = { r, r, r, r, r }, ks[count] = { k, k, k, k, k };
     float gains[count];
 
-    aboveGainBlock (x, ts, rs, ks, gains, count);
+    AboveGainBuilds::run (x, ts, rs, ks, gains, count);
     if (! VectorOps::isSilent (gains, count))
         return false;
 
@@ -817,7 +726,7 @@ bool DoubleCompressor::restsOnSilence (const DoubleCompressorParameters& params,
             return false;
 
         const float es[count] = { e, e, e, e, e }, fs[count] = { f, f, f, f, f };
-        belowGainBlock (x, es, fs, ks, fadeStartLevel, fadeEndLevel, gains, count);
+        BelowGainBuilds::run (x, es, fs, ks, fadeStartLevel, fadeEndLevel, gains, count);
         if (! VectorOps::isSilent (gains, count))
             return false;
     }

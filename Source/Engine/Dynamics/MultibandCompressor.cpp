@@ -13,160 +13,76 @@
  #pragma GCC diagnostic ignored "-Wpsabi"     // eight-lane vectors only live inside the AVX2 build below
 #endif
 
-// The leftover samples after the vector loops are taken out of line: left inside, the compiler
-// prepares them (as a loop of their own, for every channel) even when there are none.
-#if defined (__GNUC__)
- #define KALVOR_OUT_OF_LINE __attribute__ ((noinline))
-#else
- #define KALVOR_OUT_OF_LINE
-#endif
-
 namespace
 {
-    KALVOR_OUT_OF_LINE void sumBandsTail (const float* low, const float* mid, const float* high, float* sum,
-                                          size_t i, size_t n) noexcept
+    /** sum = (low + mid) + high. */
+    struct SumBandsStep
     {
-        for (; i < n; ++i)
-            sum[i] = (low[i] + mid[i]) + high[i];
-    }
+        const float *low, *mid, *high;
+        float* sum;
 
-    KALVOR_OUT_OF_LINE void sumAndMixTail (const float* low, const float* mid, const float* high, const float* dry,
-                                           KalvorDSP::DryWet::Gains gains, float* out, size_t i, size_t n) noexcept
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept    { sum[i] = (low[i] + mid[i]) + high[i]; }
+    };
+
+    /** out = dry x dryGain + ((low + mid) + high) x wetGain: the bands' sum and the dry/wet mix
+        with held gains in one pass. */
+    struct SumAndMixStep
     {
-        for (; i < n; ++i)
+        const float *low, *mid, *high, *dry;
+        KalvorDSP::DryWet::Gains gains;
+        float* out;
+
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept
+        {
+            const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * L::splat (gains.wet);
+            L::store (out + i, L::load (dry + i) * L::splat (gains.dry) + wetPart);
+        }
+
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
         {
             const float wetPart = ((low[i] + mid[i]) + high[i]) * gains.wet;
             out[i] = dry[i] * gains.dry + wetPart;
         }
-    }
-
-    /** sum = (low + mid) + high, N lanes at a time. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void sumBandsBody (const float* low, const float* mid, const float* high, float* sum, size_t n) noexcept
-    {
-        using L = VectorLanes<N>;
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            L::store (sum + i, (L::load (low + i) + L::load (mid + i)) + L::load (high + i));
-        if (i < n)
-            sumBandsTail (low, mid, high, sum, i, n);
-    }
+    };
 
     /** The bands of each channel (bands[band][channel]) summed into sums[channel]. */
     using BandTable = float* const (&)[3][2];
 
-    template <int N>
-    KALVOR_ALWAYS_INLINE void sumChannelsBody (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
+    struct SumChannels
     {
-        if (channels != 2)
+        template <int N>
+        static KALVOR_ALWAYS_INLINE void run (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
         {
-            for (int32_t c = 0; c < channels; ++c)
-                sumBandsBody<N> (bands[0][c], bands[1][c], bands[2][c], sums[c], n);
-            return;
+            LaneWalk::runChannels<N> ([&] (int32_t c) { return SumBandsStep { bands[0][c], bands[1][c], bands[2][c], sums[c] }; },
+                                      channels, n);
         }
+    };
 
-        // The usual stereo pair in one loop (one set-up), each sample as sumBandsBody takes it.
-        using L = VectorLanes<N>;
-        const float* const lowLeft = bands[0][0];
-        const float* const midLeft = bands[1][0];
-        const float* const highLeft = bands[2][0];
-        const float* const lowRight = bands[0][1];
-        const float* const midRight = bands[1][1];
-        const float* const highRight = bands[2][1];
-        float* const left = sums[0];
-        float* const right = sums[1];
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-        {
-            L::store (left + i, (L::load (lowLeft + i) + L::load (midLeft + i)) + L::load (highLeft + i));
-            L::store (right + i, (L::load (lowRight + i) + L::load (midRight + i)) + L::load (highRight + i));
-        }
-        if (i < n)
-        {
-            sumBandsTail (lowLeft, midLeft, highLeft, left, i, n);
-            sumBandsTail (lowRight, midRight, highRight, right, i, n);
-        }
-    }
-
-    void sumChannelsFour (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
+    /** The sum and mix for each channel: the bands of channel c and dry[c] into out[c] + offset. */
+    struct SumAndMixChannels
     {
-        sumChannelsBody<4> (bands, sums, channels, n);
-    }
-
-    KALVOR_EIGHT_LANE_BUILD void sumChannelsEight (BandTable bands, float* const* sums, int32_t channels, size_t n) noexcept
-    {
-        sumChannelsBody<widestLanes> (bands, sums, channels, n);
-    }
-
-    /** out = dry x dryGain + ((low + mid) + high) x wetGain: the bands' sum and the dry/wet mix
-        with held gains in one pass, N lanes at a time. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void sumAndMixBody (const float* low, const float* mid, const float* high, const float* dry,
-                                             KalvorDSP::DryWet::Gains gains, float* out, size_t n) noexcept
-    {
-        using L = VectorLanes<N>;
-        const auto dryGain = L::splat (gains.dry), wetGain = L::splat (gains.wet);
-        size_t i = 0;
-        for (; i + N <= n; i += N)
+        template <int N>
+        static KALVOR_ALWAYS_INLINE void run (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
+                                              float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
         {
-            const auto wetPart = ((L::load (low + i) + L::load (mid + i)) + L::load (high + i)) * wetGain;
-            L::store (out + i, L::load (dry + i) * dryGain + wetPart);
+            LaneWalk::runChannels<N> ([&] (int32_t c)
+                                      {
+                                          return SumAndMixStep { bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset };
+                                      },
+                                      channels, n);
         }
-        if (i < n)
-            sumAndMixTail (low, mid, high, dry, gains, out, i, n);
-    }
+    };
 
-    /** sumAndMixBody for each channel: the bands of channel c and dry[c] into out[c] + offset. */
-    template <int N>
-    KALVOR_ALWAYS_INLINE void sumAndMixChannelsBody (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
-                                                     float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
-    {
-        if (channels != 2)
-        {
-            for (int32_t c = 0; c < channels; ++c)
-                sumAndMixBody<N> (bands[0][c], bands[1][c], bands[2][c], dry[c], gains, out[c] + offset, n);
-            return;
-        }
-
-        // The usual stereo pair in one loop (one set-up), each sample as sumAndMixBody takes it.
-        using L = VectorLanes<N>;
-        const auto dryGain = L::splat (gains.dry), wetGain = L::splat (gains.wet);
-        float* const left = out[0] + offset;
-        float* const right = out[1] + offset;
-        const float* const lowLeft = bands[0][0];
-        const float* const midLeft = bands[1][0];
-        const float* const highLeft = bands[2][0];
-        const float* const lowRight = bands[0][1];
-        const float* const midRight = bands[1][1];
-        const float* const highRight = bands[2][1];
-        const float* const dryLeft = dry[0];
-        const float* const dryRight = dry[1];
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-        {
-            const auto wetLeft = ((L::load (lowLeft + i) + L::load (midLeft + i)) + L::load (highLeft + i)) * wetGain;
-            const auto wetRight = ((L::load (lowRight + i) + L::load (midRight + i)) + L::load (highRight + i)) * wetGain;
-            L::store (left + i, L::load (dryLeft + i) * dryGain + wetLeft);
-            L::store (right + i, L::load (dryRight + i) * dryGain + wetRight);
-        }
-        if (i < n)
-        {
-            sumAndMixTail (lowLeft, midLeft, highLeft, dryLeft, gains, left, i, n);
-            sumAndMixTail (lowRight, midRight, highRight, dryRight, gains, right, i, n);
-        }
-    }
-
-    void sumAndMixChannelsFour (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
-                                float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
-    {
-        sumAndMixChannelsBody<4> (bands, dry, gains, out, offset, channels, n);
-    }
-
-    KALVOR_EIGHT_LANE_BUILD void sumAndMixChannelsEight (BandTable bands, const float* const* dry, KalvorDSP::DryWet::Gains gains,
-                                                         float* const* out, uint64_t offset, int32_t channels, size_t n) noexcept
-    {
-        sumAndMixChannelsBody<widestLanes> (bands, dry, gains, out, offset, channels, n);
-    }
+    using SumChannelsBuilds = LaneBuilds<SumChannels, void (BandTable, float* const*, int32_t, size_t)>;
+    using SumAndMixBuilds = LaneBuilds<SumAndMixChannels, void (BandTable, const float* const*, KalvorDSP::DryWet::Gains,
+                                                                 float* const*, uint64_t, int32_t, size_t)>;
 }
 
 void MultibandCompressor::Deleter::operator() (float* p) const noexcept   { VectorOps::release (p); }
@@ -463,10 +379,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
     {
         const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
 
-        if (eightLanesAvailable())
-            sumChannelsEight (bandChannels, dry, channelCount, n);
-        else
-            sumChannelsFour (bandChannels, dry, channelCount, n);
+        SumChannelsBuilds::run (bandChannels, dry, channelCount, n);
     }
 
     // Bands: each band's input stage, then the compressors of all running bands side by side.
@@ -505,10 +418,7 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
             lookAheadLines->processLinesFrom ((uint64_t) channelCount, lineChannels + channelCount, n, delay);
 
             const ScopedFlushDenormals noDenormals;     // the sum as inside the crossover
-            if (eightLanesAvailable())
-                sumChannelsEight (bandChannels, dry, channelCount, n);
-            else
-                sumChannelsFour (bandChannels, dry, channelCount, n);
+            SumChannelsBuilds::run (bandChannels, dry, channelCount, n);
         }
         else
         {
@@ -529,23 +439,15 @@ void MultibandCompressor::process (float* const* channels, const float* const* s
         bands[(size_t) b]->endProcess (bandChannels[b], n, params.bands[(size_t) b]);
 
     // Sum, output gain, dry/wet: in one pass when the output gain is +0 dB and the mix holds one amount.
-    const bool eightLanes = eightLanesAvailable();
     if (Gain::isUnity (params.outputGain) && ! params.dryWet.isPerSample())
     {
-        const auto gains = dryWet->gainsFor (params.dryWet.value);
-        if (eightLanes)
-            sumAndMixChannelsEight (bandChannels, dry, gains, channels, offset, channelCount, n);
-        else
-            sumAndMixChannelsFour (bandChannels, dry, gains, channels, offset, channelCount, n);
+        SumAndMixBuilds::run (bandChannels, dry, dryWet->gainsFor (params.dryWet.value), channels, offset, channelCount, n);
 
         publishMeters();
         return;
     }
 
-    if (eightLanes)
-        sumChannelsEight (bandChannels, work, channelCount, n);
-    else
-        sumChannelsFour (bandChannels, work, channelCount, n);
+    SumChannelsBuilds::run (bandChannels, work, channelCount, n);
 
     applyGain (work, n, params.outputGain);
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "VectorLanes.h"
 #include "VectorOps.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+// SSE2 intrinsics, for the blocks that use them directly.
 #if defined (__SSE2__) || defined (__x86_64__) || defined (_M_X64)
  #include <emmintrin.h>
  #define KALVOR_FASTMATH_SSE2 1
@@ -16,8 +18,9 @@
 /**
     Level conversions and small vector helpers for the dynamics code.
 
-    The block functions run four samples at a time with SSE2 (the x86-64
-    baseline) and fall back to the same arithmetic in scalar code elsewhere.
+    The block functions walk four lanes at a time (VectorLanes, SSE2 on
+    x86-64) and take the leftover samples with the same arithmetic in scalar
+    code, so every sample gets the same bits whichever path takes it.
     The approximations are accurate to about 1e-6 dB and 2e-7 relative, far
     below anything audible or measurable on a meter. Exact values a caller
     may rely on: gainFromDecibels (0) is exactly 1, and every result is
@@ -60,54 +63,38 @@ struct FastMath
         return p * floatOf ((k + 127) << 23);
     }
 
-   #if KALVOR_FASTMATH_SSE2
-    static inline __m128 expClamped (__m128 x) noexcept
+    /** e^(db ln(10)/20): dB to linear gain. Non-finite or absurd dB give 1 (no change). */
+    static inline float gainOf (float db) noexcept
     {
-        __m128 t = _mm_mul_ps (x, _mm_set1_ps (1.44269504f));
-        t = _mm_max_ps (t, _mm_set1_ps (-126.0f));
-        t = _mm_min_ps (t, _mm_set1_ps (127.0f));
-        const __m128i k = _mm_sub_epi32 (_mm_cvttps_epi32 (_mm_add_ps (t, _mm_set1_ps (128.5f))), _mm_set1_epi32 (128));
-        const __m128 f = _mm_sub_ps (t, _mm_cvtepi32_ps (k));
-        __m128 p = _mm_add_ps (_mm_set1_ps (0.00133335581f), _mm_mul_ps (f, _mm_set1_ps (0.000154035304f)));
-        p = _mm_add_ps (_mm_set1_ps (0.00961812911f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (0.0555041087f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (0.240226507f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (0.693147182f), _mm_mul_ps (f, p));
-        p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (f, p));
-        const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
-        return _mm_mul_ps (p, scale);
+        db = (db > -3000.0f && db < 3000.0f) ? db : 0.0f;
+        return expClamped (db * nepersPerDecibel);
     }
-   #endif
+
+    KALVOR_EIGHT_LANE_VALUES_BEGIN
+    /** gainOf lane by lane (L a VectorLanes), with the same bits. */
+    template <typename L>
+    static KALVOR_ALWAYS_INLINE typename L::Floats gainOf (typename L::Floats db) noexcept
+    {
+        const auto sane = (db > L::splat (-3000.0f)) & (db < L::splat (3000.0f));
+        return L::expClamped (L::select (sane, db, L::splat (0.0f)) * L::splat (nepersPerDecibel));
+    }
+    KALVOR_EIGHT_LANE_VALUES_END
 
     //==============================================================================
-    /** dst[i] = e^(src[i] ln(10)/20): dB to linear gain. Non-finite or absurd dB give 1 (no change). */
+    /** dst[i] = gainOf (src[i]), four lanes at a time. */
     static void gainFromDecibels (const float* src, float* dst, size_t n) noexcept
     {
-        size_t i = 0;
-       #if KALVOR_FASTMATH_SSE2
-        const __m128 low = _mm_set1_ps (-3000.0f), high = _mm_set1_ps (3000.0f), scale = _mm_set1_ps (nepersPerDecibel);
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 g = _mm_loadu_ps (src + i);
-            const __m128 sane = _mm_and_ps (_mm_cmpgt_ps (g, low), _mm_cmplt_ps (g, high));
-            _mm_storeu_ps (dst + i, expClamped (_mm_mul_ps (_mm_and_ps (g, sane), scale)));
-        }
-       #endif
-        for (; i < n; ++i)
-        {
-            float g = src[i];
-            g = (g > -3000.0f && g < 3000.0f) ? g : 0.0f;
-            dst[i] = expClamped (g * nepersPerDecibel);
-        }
+        LaneWalk::run<4, LaneWalk::Leftovers::inLine> (GainStep { src, dst }, n);
     }
 
     /**
         Multiplies channels by a gain in dB: per sample when perSampleDb is set
         and moving, otherwise by one factor (0 dB costs nothing). scratch holds
-        n floats. The result does not depend on which path runs.
+        n floats. The result does not depend on which path runs. Out of line: its
+        callers check for +0 dB first, and their own code keeps its registers.
     */
-    static void applyDecibelGain (float* const* channels, int numChannels, size_t n,
-                                  const float* perSampleDb, float constantDb, float* scratch) noexcept
+    static KALVOR_NEVER_INLINE void applyDecibelGain (float* const* channels, int numChannels, size_t n,
+                                                      const float* perSampleDb, float constantDb, float* scratch) noexcept
     {
         if (n == 0)
             return;
@@ -118,8 +105,7 @@ struct FastMath
             if (bitsOf (db) == 0)
                 return;     // +0 dB, the usual case: a factor of exactly 1
 
-            gainFromDecibels (&db, scratch, 1);
-            const float factor = scratch[0];
+            const float factor = gainOf (db);
             if (factor != 1.0f)
                 for (int c = 0; c < numChannels; ++c)
                     for (size_t i = 0; i < n; ++i)
@@ -144,4 +130,15 @@ struct FastMath
     {
         return VectorOps::allEqual (values, n);
     }
+
+private:
+    struct GainStep
+    {
+        const float* src;
+        float* dst;
+
+        template <typename L>
+        KALVOR_ALWAYS_INLINE void lanes (size_t i) const noexcept   { L::store (dst + i, gainOf<L> (L::load (src + i))); }
+        KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept  { dst[i] = gainOf (src[i]); }
+    };
 };

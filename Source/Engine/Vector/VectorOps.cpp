@@ -15,14 +15,7 @@
 
 // The element-wise loops are built twice, for AVX2 (eight lanes) and for the x86-64 baseline,
 // and the loader picks one. Without fused multiply-add either way, both give the same bits.
-// ThreadSanitizer instruments the clones' resolver, which the loader runs before the sanitizer
-// has started: such builds take the baseline loops only (the same bits).
-#if (defined (__x86_64__) || defined (__i386__)) && defined (__GNUC__) && ! defined (__clang__) \
-     && ! defined (__SANITIZE_THREAD__)
- #define KALVOR_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define KALVOR_VECTOR_CLONES
-#endif
+#define KALVOR_VECTOR_CLONES KALVOR_CLONED_FOR ("avx2")
 
 KALVOR_VECTOR_CLONES void VectorOps::set (float value, float* dst, size_t n) noexcept { for (size_t i = 0; i < n; ++i) dst[i] = value; }
 
@@ -133,33 +126,33 @@ float VectorOps::maxAbs (const float* src, size_t n) noexcept
 
 namespace
 {
-    template <int N>
-    KALVOR_ALWAYS_INLINE bool allEqualBody (const float* src, size_t n) noexcept
+    struct AllEqual
     {
-        using L = VectorLanes<N>;
-        const float first = src[0];
-        const auto reference = L::splat (first);
-        typename L::Ints same = reference == reference;     // all set unless NaN
-        size_t i = 0;
-        for (; i + N <= n; i += N)
-            same &= L::load (src + i) == reference;
+        template <int N>
+        static KALVOR_ALWAYS_INLINE bool run (const float* src, size_t n) noexcept
+        {
+            using L = VectorLanes<N>;
+            const float first = src[0];
+            const auto reference = L::splat (first);
+            typename L::Ints same = reference == reference;     // all set unless NaN
+            size_t i = 0;
+            for (; i + N <= n; i += N)
+                same &= L::load (src + i) == reference;
 
-        if (! L::allSet (same))
-            return false;
-
-        for (; i < n; ++i)
-            if (! (src[i] == first))
+            if (! L::allSet (same))
                 return false;
-        return true;
-    }
 
-    bool allEqualFour (const float* src, size_t n) noexcept                             { return allEqualBody<4> (src, n); }
-    KALVOR_EIGHT_LANE_BUILD bool allEqualEight (const float* src, size_t n) noexcept    { return allEqualBody<widestLanes> (src, n); }
+            for (; i < n; ++i)
+                if (! (src[i] == first))
+                    return false;
+            return true;
+        }
+    };
 }
 
 bool VectorOps::allEqual (const float* src, size_t n) noexcept
 {
-    return eightLanesAvailable() ? allEqualEight (src, n) : allEqualFour (src, n);
+    return LaneBuilds<AllEqual, bool (const float*, size_t)>::run (src, n);
 }
 
 bool VectorOps::isSilent (const float* src, size_t n) noexcept

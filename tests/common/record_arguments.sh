@@ -1,5 +1,5 @@
 #!/bin/sh
-# Stands in for the browser opener in the launcher test: writes each argument
+# Stands in for the browser opener for LaunchRecorder: writes each argument
 # on a line of its own into the file named by the first argument.
 out="$1"
 shift
