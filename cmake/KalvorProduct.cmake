@@ -38,6 +38,8 @@ set (KALVOR_UPDATE_ADDRESS "https://www.kalvor.invalid/update?product=" CACHE ST
 find_package (CURL REQUIRED)
 # expat reads every XML text that comes from outside (presets, packs, state, settings).
 find_package (EXPAT REQUIRED)
+# zlib's CRC-32 checks every entry a pack archive unpacks.
+find_package (ZLIB REQUIRED)
 
 add_library (kalvor_product STATIC ${KALVOR_PRODUCT_SOURCES})
 # The JUCE modules compiled here (and in the plug-in targets of this folder) warn about JUCE's code only.
@@ -58,7 +60,8 @@ target_link_libraries (kalvor_product
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         FLAC vorbis vorbisenc vorbisfile ogg
         CURL::libcurl
-        EXPAT::EXPAT)
+        EXPAT::EXPAT
+        ZLIB::ZLIB)
 
 if (TARGET kalvor_resources)
     target_link_libraries (kalvor_product PUBLIC kalvor_resources)

@@ -329,19 +329,20 @@ bool SafeXmlReader::readLimited (juce::InputStream& stream, juce::int64 maxBytes
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& file, const Limits& limits)
+bool SafeXmlReader::readFileLimited (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
 {
-    if (! file.existsAsFile() || file.getSize() > limits.maxBytes)
-        return {};
+    if (! file.existsAsFile() || file.getSize() > maxBytes)
+        return false;
 
     juce::FileInputStream stream (file);
+    return ! stream.failedToOpen() && readLimited (stream, maxBytes, bytes);
+}
 
-    if (stream.failedToOpen())
-        return {};
-
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseFile (const juce::File& file, const Limits& limits)
+{
     juce::MemoryBlock bytes;
 
-    if (! readLimited (stream, limits.maxBytes, bytes))
+    if (! readFileLimited (file, limits.maxBytes, bytes))
         return {};
 
     return parse (bytes.getData(), bytes.getSize(), limits);

@@ -48,6 +48,10 @@ public:
     /** Reads a whole stream of at most maxBytes bytes; false when larger or unreadable. */
     static bool readLimited (juce::InputStream& stream, juce::int64 maxBytes, juce::MemoryBlock& bytes);
 
+    /** Reads a whole file of at most maxBytes bytes; false when it is missing, not a
+        regular file, larger or unreadable. */
+    static bool readFileLimited (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
     /** The XML element of a host state chunk in the form AudioProcessor::copyXmlToBinary
         writes ("VC2!", little-endian length, UTF-8 text). Null when the chunk is not in
         that form, its text is longer than limits.maxBytes or the text is refused. */

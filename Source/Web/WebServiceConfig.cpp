@@ -14,6 +14,12 @@
 #ifndef KALVOR_PACK_DOWNLOAD_PREFIX
  #define KALVOR_PACK_DOWNLOAD_PREFIX "https://packs.kalvor.invalid/"
 #endif
+#ifndef KALVOR_WEBSITE_ADDRESS
+ #define KALVOR_WEBSITE_ADDRESS "https://www.kalvor.invalid/multiband-compressor"
+#endif
+#ifndef KALVOR_UPDATE_ADDRESS
+ #define KALVOR_UPDATE_ADDRESS "https://www.kalvor.invalid/update?product="
+#endif
 
 namespace
 {
@@ -35,7 +41,9 @@ WebServiceAddresses WebServiceConfig::getBuildAddresses()
     return { juce::String::fromUTF8 (KALVOR_VERSION_ADDRESS),
              juce::String::fromUTF8 (KALVOR_MESSAGE_ADDRESS),
              juce::String::fromUTF8 (KALVOR_QUERY_PARAMETER),
-             juce::String::fromUTF8 (KALVOR_PACK_DOWNLOAD_PREFIX) };
+             juce::String::fromUTF8 (KALVOR_PACK_DOWNLOAD_PREFIX),
+             juce::String::fromUTF8 (KALVOR_WEBSITE_ADDRESS),
+             juce::String::fromUTF8 (KALVOR_UPDATE_ADDRESS) };
 }
 
 WebServiceAddresses WebServiceConfig::getAddresses()

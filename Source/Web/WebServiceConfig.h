@@ -3,11 +3,11 @@
 #include <juce_core/juce_core.h>
 
 //==============================================================================
-/** The addresses of the maker's web service.
+/** The addresses of the maker's web service and of the pages the editor links to.
 
     They are build settings (see cmake/KalvorProduct.cmake). Tests point the
-    code at a local server through setAddressesForTesting(); nothing read from
-    outside the program can change them.
+    code at a local server, or the links at pages of their own, through
+    setAddressesForTesting(); nothing read from outside the program can change them.
 */
 struct WebServiceAddresses
 {
@@ -15,6 +15,8 @@ struct WebServiceAddresses
     juce::String messageAddress;      ///< answers with the message text
     juce::String queryParameterName;  ///< carries the product code in both requests
     juce::String packDownloadPrefix;  ///< put before a pack's package address
+    juce::String websiteAddress;      ///< the product's web page
+    juce::String updateAddressPrefix; ///< the update page; the product code is appended
 };
 
 //==============================================================================

@@ -22,7 +22,7 @@ namespace
             addSharedPack ("Drum Pack", "https://packs.example.com/drums/second.zip?edition=2#notes", { "OTHER" });
             addSharedPack ("Broken Pack", "https://packs.example.com/gone/missing.zip", { "LOST" });
 
-            WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", server().address ("/file/") });
+            WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", server().address ("/file/"), {}, {} });
             startManager();
             queue = std::make_unique<PresetDownloadQueue>();
         }

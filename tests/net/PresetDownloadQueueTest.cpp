@@ -216,7 +216,7 @@ TEST (DownloadItem, ProgressFractionStaysWithinZeroAndOne)
 
 TEST (PresetDownloadQueue, DownloadAddressIsThePrefixAndThePackageAddress)
 {
-    WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", "https://dl.example.com/packs/" });
+    WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", "https://dl.example.com/packs/", {}, {} });
     EXPECT_EQ (PresetDownloadQueue::makeDownloadAddress (juce::URL ("https://cdn.example.org/p/Bass.zip?token=1#x")),
                "https://dl.example.com/packs/cdn.example.org/p/Bass.zip");
     EXPECT_EQ (PresetDownloadQueue::makeDownloadAddress (juce::URL ("https://cdn.example.org/../../admin")), "");

@@ -22,7 +22,7 @@ namespace
 
 TEST_F (ProcessorWebQueryTest, EachInstanceAsksForVersionThenMessageOnce)
 {
-    WebServiceConfig::setAddressesForTesting ({ text ("1.3.0"), text ("https://www.example.com/news"), "product", {} });
+    WebServiceConfig::setAddressesForTesting ({ text ("1.3.0"), text ("https://www.example.com/news"), "product", {}, {}, {} });
     const auto before = server().requests().size();
 
     {
@@ -40,7 +40,7 @@ TEST_F (ProcessorWebQueryTest, EachInstanceAsksForVersionThenMessageOnce)
 
 TEST_F (ProcessorWebQueryTest, DestructionReturnsWhileTheServerNeverAnswers)
 {
-    WebServiceConfig::setAddressesForTesting ({ server().address ("/hang"), server().address ("/hang"), "product", {} });
+    WebServiceConfig::setAddressesForTesting ({ server().address ("/hang"), server().address ("/hang"), "product", {}, {}, {} });
     const auto before = server().requests().size();
 
     {
@@ -54,7 +54,7 @@ TEST_F (ProcessorWebQueryTest, DestructionReturnsWhileTheServerNeverAnswers)
 TEST_F (ProcessorWebQueryTest, HostileRepliesLeaveTheTextsEmpty)
 {
     WebServiceConfig::setAddressesForTesting ({ server().address ("/status/500"),
-                                                text ("https://example.com/$(touch /tmp/kalvor-pwned)"), "product", {} });
+                                                text ("https://example.com/$(touch /tmp/kalvor-pwned)"), "product", {}, {}, {} });
     const auto before = server().requests().size();
 
     MultibandCompressorProcessor processor;
@@ -76,7 +76,7 @@ TEST_F (ProcessorWebQueryTest, RemovingAnInstanceWithEightStalledPackDownloadsRe
         std::atomic<int> finished { 0 };
     };
 
-    WebServiceConfig::setAddressesForTesting ({ server().address ("/status/404"), server().address ("/status/404"), "product", {} });
+    WebServiceConfig::setAddressesForTesting ({ server().address ("/status/404"), server().address ("/status/404"), "product", {}, {}, {} });
     const auto folder = NetTestEnvironment::makeTemporaryFolder();
     std::vector<std::unique_ptr<Silent>> delegates;
 

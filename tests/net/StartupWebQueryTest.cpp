@@ -15,7 +15,7 @@ namespace
 
         static void pointAt (const juce::String& versionAddress, const juce::String& messageAddress)
         {
-            WebServiceConfig::setAddressesForTesting ({ versionAddress, messageAddress, "product", server->address ("/file/") });
+            WebServiceConfig::setAddressesForTesting ({ versionAddress, messageAddress, "product", server->address ("/file/"), {}, {} });
         }
 
         static juce::String text (const juce::String& reply)

@@ -57,7 +57,7 @@ TEST (WebAddress, RequestsGoToHttpsOrLoopbackAndOnlyPlainAddressesOpen)
 
 TEST (WebAddress, LoopbackLinksOpenOnlyUnderATestOverride)
 {
-    WebServiceConfig::setAddressesForTesting ({ "http://127.0.0.1:1/v", "http://127.0.0.1:1/m", "p", "http://127.0.0.1:1/" });
+    WebServiceConfig::setAddressesForTesting ({ "http://127.0.0.1:1/v", "http://127.0.0.1:1/m", "p", "http://127.0.0.1:1/", {}, {} });
     EXPECT_TRUE (WebAddress::isSafeToOpen ("http://127.0.0.1:8080/help"));
     EXPECT_FALSE (WebAddress::isSafeToOpen ("http://example.com/help"));
     WebServiceConfig::clearTestOverride();

@@ -83,3 +83,22 @@ TEST_F (FavouritesTest, SettingsFileLocationAndProductName)
     EXPECT_TRUE (location.existsAsFile());
     EXPECT_TRUE (fresh.readFavourites().isEmpty());
 }
+
+TEST_F (FavouritesTest, AStoreKeepsWhatAnotherInstanceWroteSinceTheLastRead)
+{
+    SettingsFile a;
+    EXPECT_TRUE (a.readFavourites().isEmpty());
+
+    // Written after A's read: A's next store must take it in, not write over it from memory.
+    {
+        SettingsFile b;
+        b.getPropertiesFile().setValue ("FromB", "kept");
+        ASSERT_TRUE (b.storeFavourites ("USER/B\n"));
+    }
+
+    ASSERT_TRUE (a.storeFavourites ("USER/A\n"));
+
+    SettingsFile after;
+    EXPECT_EQ (after.readFavourites(), "USER/A\n");
+    EXPECT_EQ (after.getPropertiesFile().getValue ("FromB"), "kept");
+}

@@ -63,7 +63,7 @@ namespace
             addSharedPack ("Odd Names", "https://packs.example.com/odd/none.zip", { "A/B", "SAY \"HI\"", "PLAIN" });
 
             // The slow route holds every download for half a second, so its progress shows.
-            WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", NetTestEnvironment::server().address ("/slowfile/") });
+            WebServiceConfig::setAddressesForTesting ({ {}, {}, "product", NetTestEnvironment::server().address ("/slowfile/"), {}, {} });
 
             manager = startSharedFolderManager (processor);
 

@@ -5,7 +5,7 @@
 #include "BinaryData.h"
 #include "DesignFonts.h"
 #include "OverlaysManager.h"
-#include "ProductWebLinks.h"
+#include "WebServiceConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -136,11 +136,11 @@ TEST (AboutOverlayTest, StaysOpenOnClicksAndOpensTheWebSiteThroughTheLauncher)
     EXPECT_TRUE (about.isVisible());
 
     LaunchRecorder recorder;
-    ProductWebLinks::setForTesting ({ "https://www.example.com/compressor", "https://www.example.com/update?product=" });
+    WebServiceConfig::setAddressesForTesting ({ {}, {}, {}, {}, "https://www.example.com/compressor", "https://www.example.com/update?product=" });
     driver.click (driver.centreOf (*about.webLink));
     EXPECT_EQ (recorder.waitForAddresses(), juce::StringArray ("https://www.example.com/compressor"));
     EXPECT_TRUE (about.isVisible());
-    ProductWebLinks::clearTestOverride();
+    WebServiceConfig::clearTestOverride();
 }
 
 TEST (AboutOverlayTest, SnapshotShowsTheLogoAndTheName)

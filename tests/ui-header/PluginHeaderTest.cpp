@@ -1,7 +1,7 @@
 #include "HeaderTestSupport.h"
 
 #include "PresetManager.h"
-#include "ProductWebLinks.h"
+#include "WebServiceConfig.h"
 
 #include "Parameter.h"
 #include "ParameterList.h"
@@ -234,7 +234,7 @@ TEST_F (PluginHeaderTest, UpdateIndicatorOnlyForANewerVersion)
 TEST_F (PluginHeaderTest, HelpAndUpdateOpenTheirAddressesThroughTheLauncher)
 {
     LaunchRecorder recorder;
-    ProductWebLinks::setForTesting ({ "https://www.example.com/compressor", "https://www.example.com/update?product=" });
+    WebServiceConfig::setAddressesForTesting ({ {}, {}, {}, {}, "https://www.example.com/compressor", "https://www.example.com/update?product=" });
     UITest::EventDriver driver (*header);
 
     header->update();
@@ -259,7 +259,7 @@ TEST_F (PluginHeaderTest, HelpAndUpdateOpenTheirAddressesThroughTheLauncher)
     driver.click (driver.centreOf (*header->websiteButton));
     EXPECT_EQ (siteRecorder.waitForAddresses(), juce::StringArray ("https://www.example.com/compressor"));
 
-    ProductWebLinks::clearTestOverride();
+    WebServiceConfig::clearTestOverride();
 }
 
 TEST_F (PluginHeaderTest, UnsafeAddressesAreNotOpened)

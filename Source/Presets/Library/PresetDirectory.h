@@ -42,7 +42,11 @@ public:
     /** Why the last download request did not install the pack; empty after a success. Thread-safe. */
     juce::String getDownloadMessage() const;
 
-    /** Empty when every listed preset has its file in the pack folder, else the reason. */
+    /** Empty when the pack lists presets and every listed name can be a file name, else the reason. */
+    juce::String checkListedNames() const;
+
+    /** Empty when the listed names pass checkListedNames() and every listed preset has its
+        file in the pack folder, else the reason. */
     juce::String checkInstalledPresets (const juce::String& packFolder) const;
 
     void downloadProgress (float fraction) override;

@@ -24,6 +24,30 @@ namespace
         return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
        #endif
     }
+
+    /** base/<maker>/<product>/<subFolder> (without the last level when subFolder is empty),
+        each level created when missing; none when the base is unknown or a level cannot be made. */
+    juce::File createProductFolder (const juce::File& base, const juce::String& subFolder)
+    {
+        if (base == juce::File())
+            return {};
+
+        auto folder = base;
+
+        for (const auto& level : { juce::String (PresetFolders::makerFolderName),
+                                   juce::String (PresetFolders::productFolderName), subFolder })
+        {
+            if (level.isEmpty())
+                continue;
+
+            folder = folder.getChildFile (level);
+
+            if (! PresetFolders::createFolderIfMissing (folder))
+                return {};
+        }
+
+        return folder;
+    }
 }
 
 juce::File PresetFolders::getSpecialFolder (juce::File::SpecialLocationType type)
@@ -77,41 +101,12 @@ bool PresetFolders::createFolderIfMissing (const juce::File& folder)
 
 juce::File PresetFolders::getSharedPresetFolder (const juce::String& subFolder)
 {
-    auto folder = getSharedDataBase();
-
-    for (auto level : { juce::String (makerFolderName), juce::String (productFolderName), subFolder })
-    {
-        if (level.isNotEmpty())
-            folder = folder.getChildFile (level);
-
-        if (! createFolderIfMissing (folder))
-            return {};
-    }
-
-    return folder;
+    return createProductFolder (getSharedDataBase(), subFolder);
 }
 
 juce::File PresetFolders::getUserPresetFolder (const juce::String& subFolder)
 {
-    auto folder = getSpecialFolder (juce::File::userDocumentsDirectory);
-
-    if (folder == juce::File())
-        return {};
-
-    juce::StringArray levels { makerFolderName, productFolderName };
-
-    if (subFolder.isNotEmpty())
-        levels.add (subFolder);
-
-    for (auto& level : levels)
-    {
-        folder = folder.getChildFile (level);
-
-        if (! createFolderIfMissing (folder))
-            return {};
-    }
-
-    return folder;
+    return createProductFolder (getSpecialFolder (juce::File::userDocumentsDirectory), subFolder);
 }
 
 bool PresetFolders::isTrustedSharedFolder (const juce::File& folder)

@@ -23,6 +23,19 @@ namespace
         lines.removeEmptyStrings (false);
         return lines;
     }
+
+    /** The items of an owning list, in its order, not owned. */
+    template <typename Item>
+    std::vector<Item*> getPointers (const std::vector<std::unique_ptr<Item>>& owned)
+    {
+        std::vector<Item*> result;
+        result.reserve (owned.size());
+
+        for (const auto& item : owned)
+            result.push_back (item.get());
+
+        return result;
+    }
 }
 
 //==============================================================================
@@ -165,24 +178,12 @@ juce::String PresetManager::getCurrentPresetName() const
 
 std::vector<Preset*> PresetManager::getPresets() const
 {
-    std::vector<Preset*> result;
-    result.reserve (presets.size());
-
-    for (const auto& p : presets)
-        result.push_back (p.get());
-
-    return result;
+    return getPointers (presets);
 }
 
 std::vector<PresetDirectory*> PresetManager::getDirectories() const
 {
-    std::vector<PresetDirectory*> result;
-    result.reserve (directories.size());
-
-    for (const auto& d : directories)
-        result.push_back (d.get());
-
-    return result;
+    return getPointers (directories);
 }
 
 //==============================================================================
@@ -312,6 +313,16 @@ bool PresetManager::loadPreset (Preset* preset)
     auto* parameters = delegate != nullptr ? delegate->getParameterList() : nullptr;
     PresetData data;
 
+    // A preset document's values over the defaults; false when it is unreadable or holds nothing.
+    const auto readDocument = [&] (const std::unique_ptr<juce::XmlElement>& document)
+    {
+        if (document == nullptr || document->getFirstChildElement() == nullptr)
+            return false;
+
+        data = parser->readPreset (defaultState, document.get(), parameters);
+        return true;
+    };
+
     switch (preset->source)
     {
         case Preset::userFile:
@@ -326,25 +337,17 @@ bool PresetManager::loadPreset (Preset* preset)
                 break;
             }
 
-            const auto document = PresetParser::parseFile (file);
-
-            if (document == nullptr || document->getFirstChildElement() == nullptr)
+            if (! readDocument (PresetParser::parseFile (file)))
                 return false;
 
-            data = parser->readPreset (defaultState, document.get(), parameters);
             break;
         }
 
         case Preset::factoryArchive:
-        {
-            const auto document = parseArchiveEntry (preset->archiveIndex);
-
-            if (document == nullptr || document->getFirstChildElement() == nullptr)
+            if (! readDocument (parseArchiveEntry (preset->archiveIndex)))
                 return false;
 
-            data = parser->readPreset (defaultState, document.get(), parameters);
             break;
-        }
 
         case Preset::defaultState:
             data.state = defaultState.createCopy();

@@ -179,21 +179,29 @@ void PresetDirectory::setDownloadMessage (const juce::String& message)
     downloadMessage = message;
 }
 
-juce::String PresetDirectory::checkInstalledPresets (const juce::String& packFolder) const
+juce::String PresetDirectory::checkListedNames() const
 {
     if (packInfo.downloadablePresets.empty())
         return "The pack lists no presets.";
 
-    const auto extension = presetExtensionFor (delegate);
-
+    // A listed name that cannot be a file could never be installed.
     for (const auto& listedName : packInfo.downloadablePresets)
-    {
         if (PresetFolders::sanitiseName (listedName).isEmpty())
             return "The pack lists a preset name that cannot be a file name: " + listedName;
 
+    return {};
+}
+
+juce::String PresetDirectory::checkInstalledPresets (const juce::String& packFolder) const
+{
+    if (const auto listFault = checkListedNames(); listFault.isNotEmpty())
+        return listFault;
+
+    const auto extension = presetExtensionFor (delegate);
+
+    for (const auto& listedName : packInfo.downloadablePresets)
         if (packFolder.isEmpty() || findInstalledPreset (juce::File (packFolder), listedName, extension) == juce::File())
             return "The preset " + listedName + " is missing.";
-    }
 
     return {};
 }
@@ -224,13 +232,8 @@ void PresetDirectory::downloadPack (PresetDownloadQueue* queue)
     if (packInfo.packageUrl.toString (false).isEmpty())
         return refuse ("The pack has no download address.");
 
-    if (packInfo.downloadablePresets.empty())
-        return refuse ("The pack lists no presets.");
-
-    // A listed name that cannot be a file could never be installed.
-    for (const auto& listedName : packInfo.downloadablePresets)
-        if (PresetFolders::sanitiseName (listedName).isEmpty())
-            return refuse ("The pack lists a preset name that cannot be a file name: " + listedName);
+    if (const auto listFault = checkListedNames(); listFault.isNotEmpty())
+        return refuse (listFault);
 
     const auto packFolder = getPackFolder();
 

@@ -31,9 +31,46 @@ namespace
         return true;
     }
 
-    const juce::XmlElement* getDict (const juce::XmlElement* document)
+    /** An element of the document's dictionary with the key it belongs to: the text of the
+        last "key" element up to it (a "key" element's own text for itself). */
+    struct DictEntry
     {
-        return document != nullptr ? document->getFirstChildElement() : nullptr;
+        juce::String key;
+        const juce::XmlElement* element;
+    };
+
+    /** Every element of the document's dictionary (its first child), in order. */
+    std::vector<DictEntry> getDictEntries (const juce::XmlElement* document)
+    {
+        std::vector<DictEntry> entries;
+        const auto* dict = document != nullptr ? document->getFirstChildElement() : nullptr;
+
+        if (dict == nullptr)
+            return entries;
+
+        juce::String key;
+
+        for (auto* element : dict->getChildIterator())
+        {
+            if (element->hasTagName ("key"))
+                key = element->getAllSubText();
+
+            entries.push_back ({ key, element });
+        }
+
+        return entries;
+    }
+
+    /** The non-empty texts of an array's items. */
+    std::vector<juce::String> getArrayTexts (const juce::XmlElement& array)
+    {
+        std::vector<juce::String> texts;
+
+        for (auto* item : array.getChildIterator())
+            if (auto text = item->getAllSubText(); text.isNotEmpty())
+                texts.push_back (std::move (text));
+
+        return texts;
     }
 }
 
@@ -81,20 +118,9 @@ PresetData PresetParser::readPreset (juce::ValueTree baseState, const juce::XmlE
     PresetData result;
     result.state = baseState.createCopy();
 
-    const auto* dict = getDict (document);
-
-    if (dict == nullptr)
-        return result;
-
-    juce::String key;
-
-    for (auto* element : dict->getChildIterator())
+    for (const auto& [key, element] : getDictEntries (document))
     {
-        if (element->hasTagName ("key"))
-        {
-            key = element->getAllSubText();
-        }
-        else if (element->hasTagName ("real") || element->hasTagName ("integer"))
+        if (element->hasTagName ("real") || element->hasTagName ("integer"))
         {
             auto child = result.state.getChildWithProperty ("id", key);
 
@@ -154,20 +180,12 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* document) const
     PackInfo info;
     info.type = PackInfo::packType;
 
-    const auto* dict = getDict (document);
-
-    if (dict == nullptr)
-        return info;
-
-    juce::String key;
     bool desktopDescriptionSeen = false;
 
-    for (auto* element : dict->getChildIterator())
+    for (const auto& [key, element] : getDictEntries (document))
     {
         if (element->hasTagName ("key"))
         {
-            key = element->getAllSubText();
-
             if (key == "KalvorPack")
                 info.makerPack = true;
         }
@@ -176,13 +194,8 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* document) const
             if (key != "IAPPresets")
                 continue;
 
-            for (auto* item : element->getChildIterator())
-            {
-                const auto text = item->getAllSubText();
-
-                if (text.isNotEmpty())
-                    info.downloadablePresets.push_back (text.toUpperCase());
-            }
+            for (const auto& text : getArrayTexts (*element))
+                info.downloadablePresets.push_back (text.toUpperCase());
         }
         else if (element->hasTagName ("string"))
         {
@@ -211,28 +224,13 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* document) const
 std::vector<juce::String> PresetParser::readCategories (const juce::XmlElement* document) const
 {
     std::vector<juce::String> categories;
-    const auto* dict = getDict (document);
 
-    if (dict == nullptr)
-        return categories;
-
-    juce::String key;
-
-    for (auto* element : dict->getChildIterator())
+    for (const auto& [key, element] : getDictEntries (document))
     {
-        if (element->hasTagName ("key"))
+        if (element->hasTagName ("array") && key == "Categories")
         {
-            key = element->getAllSubText();
-        }
-        else if (element->hasTagName ("array") && key == "Categories")
-        {
-            for (auto* item : element->getChildIterator())
-            {
-                const auto text = item->getAllSubText();
-
-                if (text.isNotEmpty())
-                    categories.push_back (text.toLowerCase());
-            }
+            for (const auto& text : getArrayTexts (*element))
+                categories.push_back (text.toLowerCase());
 
             break;
         }

@@ -3,7 +3,7 @@
 #include "SafeText.h"
 #include "SafeZip.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace
 {
@@ -35,38 +35,6 @@ namespace
     {
         juce::File staged, target;
     };
-
-    //==============================================================================
-    juce::uint32 crcTableEntry (juce::uint32 index) noexcept
-    {
-        auto c = index;
-
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-
-        return c;
-    }
-
-    /** The CRC-32 of ZIP archives, continued over more bytes. */
-    juce::uint32 updateCrc32 (juce::uint32 crc, const char* data, size_t numBytes) noexcept
-    {
-        static const auto table = []
-        {
-            std::array<juce::uint32, 256> t {};
-
-            for (juce::uint32 i = 0; i < 256; ++i)
-                t[i] = crcTableEntry (i);
-
-            return t;
-        }();
-
-        crc = ~crc;
-
-        for (size_t i = 0; i < numBytes; ++i)
-            crc = table[(crc ^ (juce::uint8) data[i]) & 0xffu] ^ (crc >> 8);
-
-        return ~crc;
-    }
 
     struct CentralRecord
     {
@@ -312,7 +280,8 @@ PackUnpacker::Outcome PackUnpacker::unpack (const juce::File& archive,
                 if (! output.write (buffer.get(), (size_t) numRead))
                     return fail ("write error");
 
-                crc = updateCrc32 (crc, buffer.get(), (size_t) numRead);
+                // The CRC-32 of ZIP archives, continued over the entry's bytes.
+                crc = (juce::uint32) crc32_z (crc, reinterpret_cast<const Bytef*> (buffer.get()), (size_t) numRead);
             }
 
             output.flush();

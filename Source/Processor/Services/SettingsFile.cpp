@@ -41,31 +41,93 @@ namespace
         return true;
     }
 
-    bool isAcceptableContent (const juce::MemoryBlock& bytes)
+    /** The keys and values of the binary form, read as juce::PropertiesFile reads them: the
+        count, then key and value pairs; a pair with an empty key is passed over. */
+    juce::StringPairArray readBinaryValues (const void* data, size_t numBytes)
+    {
+        juce::StringPairArray values (false);
+        juce::MemoryInputStream in (data, numBytes, false);
+
+        for (auto numValues = in.readInt(); --numValues >= 0 && ! in.isExhausted();)
+        {
+            const auto key = in.readString();
+            const auto value = in.readString();
+
+            if (key.isNotEmpty())
+                values.set (key, value);
+        }
+
+        return values;
+    }
+
+    /** The keys and values of the XML form, read as juce::PropertiesFile reads them: the
+        "VALUE" elements of a "PROPERTIES" document, a value that is XML as its one-line text. */
+    juce::StringPairArray readXmlValues (const juce::XmlElement& document)
+    {
+        juce::StringPairArray values (false);
+
+        if (! document.hasTagName ("PROPERTIES"))
+            return values;
+
+        for (auto* element : document.getChildWithTagNameIterator ("VALUE"))
+        {
+            const auto name = element->getStringAttribute ("name");
+
+            if (name.isEmpty())
+                continue;
+
+            if (auto* xmlValue = element->getFirstChildElement())
+                values.set (name, xmlValue->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            else
+                values.set (name, element->getStringAttribute ("val"));
+        }
+
+        return values;
+    }
+
+    /** Screens a settings file's bytes and reads them: their keys and values, or nothing when
+        they may not be read (see the class description). */
+    std::optional<juce::StringPairArray> readAcceptedValues (const juce::MemoryBlock& bytes)
     {
         if (bytes.getSize() >= 4)
         {
             const auto magic = juce::ByteOrder::littleEndianInt (bytes.getData());
+            const auto* const body = juce::addBytesToPointer (bytes.getData(), 4);
+            const auto bodySize = bytes.getSize() - 4;
 
             if (magic == plainMagic)
-                return hasOnlyTextValues (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4);
+            {
+                if (! hasOnlyTextValues (body, bodySize))
+                    return std::nullopt;
+
+                return readBinaryValues (body, bodySize);
+            }
 
             if (magic == compressedMagic)
             {
                 // Unpacked within the same cap, so a small file cannot expand without end.
-                juce::MemoryInputStream packed (juce::addBytesToPointer (bytes.getData(), 4), bytes.getSize() - 4, false);
+                juce::MemoryInputStream packed (body, bodySize, false);
                 juce::GZIPDecompressorInputStream unpacked (packed);
                 juce::MemoryBlock content;
-                return SafeXmlReader::readLimited (unpacked, SettingsFile::maxFileBytes, content)
-                    && hasOnlyTextValues (content.getData(), content.getSize());
+
+                if (! SafeXmlReader::readLimited (unpacked, SettingsFile::maxFileBytes, content)
+                     || ! hasOnlyTextValues (content.getData(), content.getSize()))
+                    return std::nullopt;
+
+                return readBinaryValues (content.getData(), content.getSize());
             }
         }
 
-        // Anything else would be read as XML.
+        // Anything else is read as XML, from the tree of the reader that screened it.
         SafeXmlReader::Limits limits;
         limits.maxBytes = SettingsFile::maxFileBytes;
         limits.maxDepth = 32;
-        return SafeXmlReader::isAcceptable (bytes.getData(), bytes.getSize(), limits);
+        const auto document = SafeXmlReader::parse (bytes.getData(), bytes.getSize(), limits);
+
+        if (document == nullptr)
+            return std::nullopt;
+
+        return readXmlValues (*document);
     }
 }
 
@@ -74,16 +136,8 @@ bool SettingsFile::isAcceptableFile (const juce::File& file)
     if (! file.exists())
         return true;
 
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return false;
-
-    juce::FileInputStream stream (file);
     juce::MemoryBlock bytes;
-
-    if (stream.failedToOpen() || ! SafeXmlReader::readLimited (stream, maxFileBytes, bytes))
-        return false;
-
-    return isAcceptableContent (bytes);
+    return SafeXmlReader::readFileLimited (file, maxFileBytes, bytes) && readAcceptedValues (bytes).has_value();
 }
 
 juce::File SettingsFile::getRefusedFileLocation (const juce::File& file)
@@ -91,15 +145,17 @@ juce::File SettingsFile::getRefusedFileLocation (const juce::File& file)
     return file.getSiblingFile (file.getFileName() + ".refused");
 }
 
-bool SettingsFile::screenFileOnDisk (const juce::File& file)
+bool SettingsFile::setAside (const juce::File& file)
 {
-    if (file == juce::File() || isAcceptableFile (file))
-        return true;
-
     // Kept beside the settings for the user to inspect; the settings start afresh.
     const auto refused = getRefusedFileLocation (file);
     SafeFolder::removeRecursively (refused);
     return file.moveFileTo (refused) && ! file.exists();
+}
+
+bool SettingsFile::screenFileOnDisk (const juce::File& file)
+{
+    return file == juce::File() || isAcceptableFile (file) || setAside (file);
 }
 
 juce::PropertiesFile::Options SettingsFile::createOptions()
@@ -157,15 +213,48 @@ SettingsFile::SettingsFile()
 
 SettingsFile::~SettingsFile() = default;
 
+SettingsFile::FileRead SettingsFile::takeInFileOnDisk (const juce::File& file)
+{
+    lastRead.reset();
+
+    if (file == juce::File() || ! file.exists())
+        return FileRead::absent;
+
+    // Taken before the read: a change that lands after it is seen by the next look.
+    const FileStamp stamp { file.getSize(), file.getLastModificationTime() };
+    juce::MemoryBlock bytes;
+    const auto values = SafeXmlReader::readFileLimited (file, maxFileBytes, bytes) ? readAcceptedValues (bytes)
+                                                                                   : std::nullopt;
+
+    if (! values.has_value())
+        return setAside (file) ? FileRead::setAside : FileRead::stuck;
+
+    // As a reload does, the file's values replace those in memory and other keys stay;
+    // the favourites are the file's, none when it holds none.
+    auto& inMemory = properties->getAllProperties();
+    inMemory.addArray (*values);
+    inMemory.set (favouritesKey, values->getValue (favouritesKey, {}));
+    lastRead = stamp;
+    return FileRead::takenIn;
+}
+
+bool SettingsFile::isUnchangedSinceRead (const juce::File& file) const
+{
+    return lastRead.has_value() && file.existsAsFile()
+        && file.getSize() == lastRead->size
+        && file.getLastModificationTime() == lastRead->modified;
+}
+
 bool SettingsFile::storeFavourites (const juce::String& favouritesText)
 {
     const juce::ScopedLock sl (properties->getLock());
+    const auto file = properties->getFile();
 
-    if (! screenFileOnDisk (properties->getFile()))
+    // Take in what other instances wrote since the last read, so that writing the file keeps it.
+    if (! isUnchangedSinceRead (file) && takeInFileOnDisk (file) == FileRead::stuck)
         return false;
 
-    // Take in what other instances wrote, so that writing the file keeps it.
-    properties->reload();
+    lastRead.reset();
     properties->setValue (favouritesKey, favouritesText);
     return properties->save();
 }
@@ -177,14 +266,11 @@ juce::String SettingsFile::readFavourites()
     // A fresh read: a key another instance removed must not survive in memory.
     const auto file = properties->getFile();
 
-    if (! file.existsAsFile() || ! screenFileOnDisk (file) || ! file.existsAsFile())
+    if (! file.existsAsFile() || takeInFileOnDisk (file) != FileRead::takenIn)
+    {
+        lastRead.reset();
         return {};
+    }
 
-    juce::PropertiesFile onDisk (file, createOptions());
-    const auto text = onDisk.getValue (favouritesKey);
-    onDisk.setNeedsToBeSaved (false);
-
-    properties->setValue (favouritesKey, text);
-    properties->setNeedsToBeSaved (false);
-    return text;
+    return properties->getValue (favouritesKey);
 }

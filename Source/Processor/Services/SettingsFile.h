@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
+#include <optional>
 
 /**
     The product's per-user settings file (a JUCE properties file in compressed
@@ -17,6 +18,8 @@
 
     Several plug-in instances share the file: the favourites are read fresh from
     disk before every use and written at once, so no instance works from a stale copy.
+    A read takes in the whole file (one read, one screen); a write right after it, with
+    the file unchanged since, writes without reading it again.
 */
 class SettingsFile
 {
@@ -56,7 +59,26 @@ private:
     /** True when the file may be read now: it was acceptable, or it was moved aside. */
     static bool screenFileOnDisk (const juce::File& file);
 
+    /** Moves a refused file aside; false when it is still in place. */
+    static bool setAside (const juce::File& file);
+
+    enum class FileRead { absent, takenIn, setAside, stuck };
+
+    /** Reads the file once and screens what it read: its values are taken into memory,
+        or the file is moved aside (stuck when it cannot be). Call with the lock held. */
+    FileRead takeInFileOnDisk (const juce::File& file);
+
+    /** True when the file is the one last taken in (same size and modification time). */
+    bool isUnchangedSinceRead (const juce::File& file) const;
+
+    struct FileStamp
+    {
+        juce::int64 size = 0;
+        juce::Time modified;
+    };
+
     std::unique_ptr<juce::PropertiesFile> properties;
+    std::optional<FileStamp> lastRead;   ///< unset when memory may be older than the file
 
     JUCE_DECLARE_NON_COPYABLE (SettingsFile)
 };

@@ -8,7 +8,8 @@
     web-site button and the about panel's link) and the update page (the update
     indicator; the product code is appended to it).
 
-    They are build settings (KALVOR_WEBSITE_ADDRESS, KALVOR_UPDATE_ADDRESS). The
+    They are the web service's build settings (KALVOR_WEBSITE_ADDRESS,
+    KALVOR_UPDATE_ADDRESS; WebServiceConfig, where tests override them). The
     defaults lie in the reserved ".invalid" domain, which the web browser
     launcher refuses, so a build without real addresses opens nothing. Every
     address is opened through WebBrowserLauncher only.
@@ -18,13 +19,8 @@ struct ProductWebLinks
     juce::String websiteAddress;
     juce::String updateAddressPrefix;
 
-    /** The addresses in use: a test override when one is set, else the build settings. */
+    /** The addresses in use (WebServiceConfig::getAddresses()). */
     static ProductWebLinks get();
-
-    static ProductWebLinks getBuildLinks();
-
-    static void setForTesting (const ProductWebLinks& links);
-    static void clearTestOverride();
 
     /** The link text of the about panel and the name of the header's web-site button. */
     static constexpr const char* websiteName = "kalvor.com";
