@@ -48,6 +48,13 @@ public:
             if (thread->joinable())
                 thread->join();
 
+        // A host hands automation to the plug-in's controller from its message loop: let the
+        // last moves arrive before the final restore, which must be the last word.
+        for (int i = 0; i < 10; ++i)
+            pump();
+
+        stateRunning = false;
+
         while (! stateDone)
         {
             pump();
@@ -127,13 +134,13 @@ private:
             saved.push_back (save());
             ++saves;
 
-            if (! running || round % 3 == 0)
+            if (! stateRunning || round % 3 == 0)
             {
                 lastRestored = saved[(size_t) random.nextInt ((int) saved.size())];
                 restore (lastRestored);
                 ++restores;
 
-                if (! running)
+                if (! stateRunning)
                     break;
             }
 
@@ -147,7 +154,7 @@ private:
     const int blockSize;
     const Save save;
     const Restore restore;
-    std::atomic<bool> running { true }, stateDone { false };
+    std::atomic<bool> running { true }, stateRunning { true }, stateDone { false };
 
     // Declared last: they start once everything they use exists.
     std::thread audio, automation, state;
