@@ -96,8 +96,9 @@ TEST (PresetParser, ReaderTable)
         { "values that are not finite numbers are ignored",
           "    <key>InputGain</key>\n    <real>nan</real>\n    <key>OutputGain</key>\n    <real>inf</real>\n"
           "    <key>DryGain</key>\n    <real></real>\n    <key>Knee</key>\n    <real>3abc</real>\n"
-          "    <key>DryWet</key>\n    <real>1e999</real>\n",
-          { { "InputGain", 0.0 }, { "OutputGain", 0.0 }, { "DryGain", 0.0 }, { "Knee", 4.0 }, { "DryWet", 100.0 } } },
+          "    <key>DryWet</key>\n    <real>1e999</real>\n    <key>AttackFactor</key>\n    <real>1e99999999999</real>\n",
+          { { "InputGain", 0.0 }, { "OutputGain", 0.0 }, { "DryGain", 0.0 }, { "Knee", 4.0 }, { "DryWet", 100.0 },
+            { "AttackFactor", 0.0 } } },
         { "out-of-range values are clamped",
           "    <key>InputGain</key>\n    <real>500</real>\n    <key>Knee</key>\n    <real>-3</real>\n"
           "    <key>LowBandFrequency</key>\n    <real>1e9</real>\n",

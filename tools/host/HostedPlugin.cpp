@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "SafeNumber.h"
 #include "SafeXmlReader.h"
 
 namespace
@@ -121,7 +122,7 @@ std::map<juce::String, float> HostedPlugin::getPlainValues()
     if (auto xml = parseStateChunk (state))
         for (auto* child : xml->getChildIterator())
             if (child->hasAttribute ("id"))
-                values[child->getStringAttribute ("id")] = (float) child->getDoubleAttribute ("value");
+                values[child->getStringAttribute ("id")] = (float) SafeNumber::parse (child->getStringAttribute ("value")).value_or (0.0);
 
     return values;
 }

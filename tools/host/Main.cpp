@@ -9,13 +9,16 @@
 #include "OfflineRenderer.h"
 #include "PresetFile.h"
 #include "PresetFolders.h"
+#include "SafeNumber.h"
 #include "SafeText.h"
 #include "WavInput.h"
 #include "XServerAtoms.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -74,6 +77,19 @@ struct Options
     juce::Rectangle<int> editorSize;
 };
 
+/** A number argument; NaN when the text is not one. */
+double number (const juce::String& text)
+{
+    return SafeNumber::parse (text).value_or (std::numeric_limits<double>::quiet_NaN());
+}
+
+/** A whole-number argument; -1 when the text is not one that fits an int. */
+int wholeNumber (const juce::String& text)
+{
+    const auto value = number (text);
+    return value >= 0.0 && value <= (double) std::numeric_limits<int>::max() && value == std::floor (value) ? (int) value : -1;
+}
+
 juce::File defaultBundle()
 {
     const juce::File built (juce::String (KALVOR_DEFAULT_BUNDLE));
@@ -112,11 +128,11 @@ bool parseArguments (const juce::StringArray& args, Options& o, juce::String& er
         else if (a == "--input")              { if (! file (o.input)) return false; }
         else if (a == "--output")             { if (! file (o.output)) return false; }
         else if (a == "--sidechain")          { if (! file (o.sidechainFile)) return false; }
-        else if (a == "--rate")               { o.rate = next().getDoubleValue(); }
-        else if (a == "--block")              { o.block = next().getIntValue(); }
-        else if (a == "--channels")           { o.channels = next().getIntValue(); }
-        else if (a == "--sidechain-channels") { o.sidechainChannels = next().getIntValue(); }
-        else if (a == "--seconds")            { o.seconds = next().getDoubleValue(); }
+        else if (a == "--rate")               { o.rate = number (next()); }
+        else if (a == "--block")              { o.block = wholeNumber (next()); }
+        else if (a == "--channels")           { o.channels = wholeNumber (next()); }
+        else if (a == "--sidechain-channels") { o.sidechainChannels = wholeNumber (next()); }
+        else if (a == "--seconds")            { o.seconds = number (next()); }
         else if (a == "--preset")             { o.preset = next(); }
         else if (a == "--preset-dir")         { juce::File f; if (! file (f)) return false; o.presetPlaces.add (f); }
         else if (a == "--list-parameters")    { o.listParameters = true; }
@@ -127,14 +143,16 @@ bool parseArguments (const juce::StringArray& args, Options& o, juce::String& er
             const auto v = next();
             const auto w = v.upToFirstOccurrenceOf ("x", false, true), h = v.fromFirstOccurrenceOf ("x", false, true);
 
-            if (! w.containsOnly ("0123456789") || ! h.containsOnly ("0123456789") || w.isEmpty() || h.isEmpty()
-                || w.getIntValue() < 1 || h.getIntValue() < 1 || w.getIntValue() > 8192 || h.getIntValue() > 8192)
+            const auto width = wholeNumber (w), height = wholeNumber (h);
+
+            if (! w.containsOnly ("0123456789") || ! h.containsOnly ("0123456789")
+                || width < 1 || height < 1 || width > 8192 || height > 8192)
             {
                 error = "--editor-size wants WIDTHxHEIGHT, not " + v;
                 return false;
             }
 
-            o.editorSize = { w.getIntValue(), h.getIntValue() };
+            o.editorSize = { width, height };
         }
         else if (a == "--set")
         {
@@ -158,7 +176,7 @@ bool parseArguments (const juce::StringArray& args, Options& o, juce::String& er
     }
 
     if (o.block < 1 || o.block > 65536)               { error = "--block must be 1 to 65536"; return false; }
-    if (o.rate != 0.0 && (o.rate < 8000.0 || o.rate > 768000.0)) { error = "--rate must be 8000 to 768000"; return false; }
+    if (o.rate != 0.0 && ! (o.rate >= 8000.0 && o.rate <= 768000.0)) { error = "--rate must be 8000 to 768000"; return false; }
     if (o.channels < 0 || o.channels > 2)             { error = "--channels must be 1 or 2"; return false; }
     if (o.sidechainChannels < 0 || o.sidechainChannels > 2) { error = "--sidechain-channels must be 0, 1 or 2"; return false; }
     if (! (o.seconds > 0.0 && o.seconds <= 600.0))    { error = "--seconds must be above 0 and at most 600"; return false; }
@@ -371,9 +389,9 @@ int run (const juce::StringArray& args)
     for (const auto& id : o.sets.getAllKeys())
     {
         const auto text = o.sets[id];
-        const auto value = text.getDoubleValue();
+        const auto value = number (text);
 
-        if (! text.containsOnly ("0123456789.-+eE") || ! std::isfinite (value))
+        if (! std::isfinite (value))
         {
             std::cerr << "kalvor-host: " << id << " needs a number, not " << text << "\n";
             return 2;

@@ -2,6 +2,7 @@
 
 #include "PresetFolders.h"
 #include "SafeFolder.h"
+#include "SafeNumber.h"
 #include "SafeText.h"
 #include "SafeXmlReader.h"
 #include "SafeZip.h"
@@ -158,10 +159,10 @@ std::map<juce::String, float> PresetFile::parse (const juce::String& text)
         }
         else if ((e->hasTagName ("real") || e->hasTagName ("integer")) && key.isNotEmpty())
         {
-            const auto value = e->getAllSubText().trim().getDoubleValue();
+            const auto value = SafeNumber::parse (e->getAllSubText().trim());
 
-            if (std::isfinite (value))
-                values[key] = (float) value;
+            if (value.has_value() && std::isfinite (*value))
+                values[key] = (float) *value;
 
             key.clear();
         }

@@ -1,6 +1,7 @@
 #include "PresetParser.h"
 
 #include "ParameterList.h"
+#include "SafeNumber.h"
 #include "SafeText.h"
 
 #include <charconv>
@@ -11,23 +12,12 @@ namespace
     /** The text as a finite number; false for anything else (empty, not a number, nan, inf). */
     bool parseFiniteNumber (const juce::String& text, double& result)
     {
-        const auto trimmed = text.trim();
+        const auto value = SafeNumber::parse (text.trim());
 
-        if (trimmed.isEmpty())
+        if (! value.has_value() || ! std::isfinite (*value))
             return false;
 
-        auto p = trimmed.getCharPointer();
-        const auto first = *p;
-
-        if (! (juce::CharacterFunctions::isDigit (first) || first == '-' || first == '+' || first == '.'))
-            return false;
-
-        const auto value = juce::CharacterFunctions::readDoubleValue (p);
-
-        if (! p.isEmpty() || ! std::isfinite (value))
-            return false;
-
-        result = value;
+        result = *value;
         return true;
     }
 

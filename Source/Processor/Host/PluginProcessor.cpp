@@ -3,6 +3,7 @@
 #include "Parameter.h"
 #include "ParameterList.h"
 #include "ParameterTypes.h"
+#include "SafeNumber.h"
 #include "SafeXmlReader.h"
 
 #include <cmath>
@@ -543,11 +544,12 @@ juce::ValueTree PluginProcessor::sanitiseRestoredState (const juce::XmlElement& 
         if (index < 0 || seen[(size_t) index])
             continue;
 
-        const auto text = child->getStringAttribute ("value").trim();
-        const auto value = text.getDoubleValue();
+        const auto parsed = SafeNumber::parse (child->getStringAttribute ("value").trim());
 
-        if (text.isEmpty() || ! std::isfinite (value))
+        if (! parsed.has_value() || ! std::isfinite (*parsed))
             continue;
+
+        const auto value = *parsed;
 
         const auto& range = hostParameters[(size_t) index]->getNormalisableRange();
         const auto clamped = juce::jlimit ((double) range.start, (double) range.end, value);

@@ -3,6 +3,7 @@
 #include "DesignFonts.h"
 #include "HostParameter.h"
 #include "Parameter.h"
+#include "SafeNumber.h"
 
 #include <cmath>
 #include <locale>
@@ -134,9 +135,10 @@ std::optional<double> ControlEditorParameter::parseNumber (const juce::String& t
         }
     }
 
-    const auto value = number.getDoubleValue();
+    // The form is checked above; SafeNumber also reads an exponent of any length safely.
+    const auto value = SafeNumber::parse (number);
 
-    if (std::isnan (value))
+    if (! value.has_value() || std::isnan (*value))
         return {};
 
     return value;
