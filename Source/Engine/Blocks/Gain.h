@@ -35,11 +35,11 @@ public:
 
     /** FastMath::applyDecibelGain for a gain in dB as a block sees it; +0 dB held over the block
         returns before any call. */
-    __attribute__ ((always_inline)) static void applyDecibels (float* const* channels, int numChannels, size_t n,
+    __attribute__ ((always_inline)) static void applyDecibels (float* const* channels, int channelCount, size_t n,
                                                                const GainParameters& gainDb, float* gainScratch) noexcept
     {
         if (! isUnity (gainDb))
-            FastMath::applyDecibelGain (channels, numChannels, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
+            FastMath::applyDecibelGain (channels, channelCount, n, gainDb.isPerSample() ? gainDb.perSample : nullptr,
                                         gainDb.value, gainScratch);
     }
 
