@@ -17,9 +17,6 @@ namespace
     constexpr float levelCeilingDb = 770.630f;      // 20 log10 (3.40282347e38)
     constexpr float rawMagnitudeFloor = 1.0e-30f;   // keeps the unclamped level finite
 
-    // Gains beyond this are taken as garbage (a non-finite parameter) and ignored.
-    inline float sanitiseGain (float g) noexcept    { return (g > -3000.0f && g < 3000.0f) ? g : 0.0f; }
-
     enum Scratch
     {
         level = 0,          // detector level in dB, floor -120
@@ -167,12 +164,12 @@ namespace
             const auto inKnee = (slope * (u * u)) / (L::splat (4.0f) * kv);
             auto g = L::select (xv > tv - kv, inKnee, zero);
             g = L::select (xv >= tv + kv, over * slope, g);
-            L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
+            L::store (out + i, FastMath::saneDecibels<L> (g));
         }
 
         KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
         {
-            out[i] = sanitiseGain (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
+            out[i] = FastMath::saneDecibels (DoubleCompressor::aboveGain (x[i], t[i], r[i], k[i]));
         }
     };
 
@@ -201,12 +198,12 @@ namespace
             g = L::select (xv > start, underKnee, g);
             g = L::select (xv > ev - kv, inKnee, g);
             g = L::select (xv >= ev + kv, zero, g);
-            L::store (out + i, L::select ((g > L::splat (-3000.0f)) & (g < L::splat (3000.0f)), g, zero));
+            L::store (out + i, FastMath::saneDecibels<L> (g));
         }
 
         KALVOR_ALWAYS_INLINE void single (size_t i) const noexcept
         {
-            out[i] = sanitiseGain (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
+            out[i] = FastMath::saneDecibels (DoubleCompressor::belowGain (x[i], e[i], f[i], k[i], fadeStart, fadeEnd));
         }
     };
 

@@ -380,7 +380,7 @@ void MultibandCompressorDSPKernel::updateParameters (size_t n, uint64_t written)
         keyGain = signalOf (Index::SidechainGain);
 
     // (the filters' switches are discrete: a change of either brings a block that redoes it all)
-    keyFilteredAsItIs = highPassEnabled && lowPassEnabled && ! keyGain.isPerSample() && FastMath::bitsOf (keyGain.value) == 0;
+    keyFilteredAsItIs = highPassEnabled && lowPassEnabled && Gain::isUnity (keyGain);
 
     if ((written & (bit (Index::SidechainHighPassFrequency) | bit (Index::SidechainHighPassResonance)
                      | bit (Index::SidechainLowPassFrequency) | bit (Index::SidechainLowPassResonance))) != 0)

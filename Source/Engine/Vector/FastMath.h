@@ -63,20 +63,31 @@ struct FastMath
         return p * floatOf ((k + 127) << 23);
     }
 
+    /** A gain in dB beyond +-3000 dB (a non-finite or absurd value) taken as 0 dB: no change. */
+    static inline float saneDecibels (float db) noexcept
+    {
+        return (db > -3000.0f && db < 3000.0f) ? db : 0.0f;
+    }
+
     /** e^(db ln(10)/20): dB to linear gain. Non-finite or absurd dB give 1 (no change). */
     static inline float gainOf (float db) noexcept
     {
-        db = (db > -3000.0f && db < 3000.0f) ? db : 0.0f;
-        return expClamped (db * nepersPerDecibel);
+        return expClamped (saneDecibels (db) * nepersPerDecibel);
     }
 
     KALVOR_EIGHT_LANE_VALUES_BEGIN
+    /** saneDecibels lane by lane (L a VectorLanes), with the same bits. */
+    template <typename L>
+    static KALVOR_ALWAYS_INLINE typename L::Floats saneDecibels (typename L::Floats db) noexcept
+    {
+        return L::select ((db > L::splat (-3000.0f)) & (db < L::splat (3000.0f)), db, L::splat (0.0f));
+    }
+
     /** gainOf lane by lane (L a VectorLanes), with the same bits. */
     template <typename L>
     static KALVOR_ALWAYS_INLINE typename L::Floats gainOf (typename L::Floats db) noexcept
     {
-        const auto sane = (db > L::splat (-3000.0f)) & (db < L::splat (3000.0f));
-        return L::expClamped (L::select (sane, db, L::splat (0.0f)) * L::splat (nepersPerDecibel));
+        return L::expClamped (saneDecibels<L> (db) * L::splat (nepersPerDecibel));
     }
     KALVOR_EIGHT_LANE_VALUES_END
 
