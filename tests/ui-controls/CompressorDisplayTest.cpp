@@ -329,9 +329,15 @@ TEST_F (CompressorDisplayTest, MultibandThresholdDragsPickTheNearThresholdAndKee
     EXPECT_NEAR (processor.getPlainValue ("MidBandAboveThreshold"), -15.0f, 0.5f);
     EXPECT_NEAR (processor.getPlainValue ("MidBandBelowThreshold"), -35.0f, 0.5f);
 
-    // The below threshold dragged past the above one pushes it along.
+    // The below threshold dragged past the above one pushes it along, inside the drag's gesture.
     reset();
-    driver.drag ({ x, yOf (-41.0f) }, { x, yOf (-11.0f) });   // 30 dB up from -40
+    {
+        const UITest::HostChangeCounter pushed (processor.hostParameter ("MidBandAboveThreshold"));
+        driver.drag ({ x, yOf (-41.0f) }, { x, yOf (-11.0f) });   // 30 dB up from -40
+        EXPECT_GT (pushed.valueChanges, 0);
+        EXPECT_EQ (pushed.begins, 1);
+        EXPECT_EQ (pushed.ends, 1);
+    }
     EXPECT_NEAR (processor.getPlainValue ("MidBandBelowThreshold"), -10.0f, 0.5f);
     EXPECT_NEAR (processor.getPlainValue ("MidBandAboveThreshold"), processor.getPlainValue ("MidBandBelowThreshold"), 1.0e-3f);
 

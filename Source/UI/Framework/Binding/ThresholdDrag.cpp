@@ -33,10 +33,17 @@ void ThresholdDrag::moveTo (float proportion, float levelRange,
         const float above = HostParameter::getPlainValue (aboveThreshold);
         const float below = HostParameter::getPlainValue (belowThreshold);
 
+        // The threshold pushed along joins the drag's gesture before it moves.
         if (entry.parameter == aboveThreshold && below > above)
+        {
+            gesture.add (belowThreshold);
             HostParameter::assign (belowThreshold, above);
+        }
         else if (entry.parameter == belowThreshold && below > above)
+        {
+            gesture.add (aboveThreshold);
             HostParameter::assign (aboveThreshold, below);
+        }
     }
 }
 
