@@ -221,7 +221,7 @@ SettingsFile::FileRead SettingsFile::takeInFileOnDisk (const juce::File& file)
         return FileRead::absent;
 
     // Taken before the read: a change that lands after it is seen by the next look.
-    const FileStamp stamp { file.getSize(), file.getLastModificationTime() };
+    const auto stamp = FileStamp::of (file);
     juce::MemoryBlock bytes;
     const auto values = SafeXmlReader::readFileLimited (file, maxFileBytes, bytes) ? readAcceptedValues (bytes)
                                                                                    : std::nullopt;
@@ -238,11 +238,31 @@ SettingsFile::FileRead SettingsFile::takeInFileOnDisk (const juce::File& file)
     return FileRead::takenIn;
 }
 
+std::optional<SettingsFile::FileStamp> SettingsFile::FileStamp::of (const juce::File& file)
+{
+    namespace fs = std::filesystem;
+    const fs::path path (file.getFullPathName().toStdString());
+    std::error_code error;
+    const auto size = fs::file_size (path, error);
+
+    if (error)
+        return {};
+
+    const auto modified = fs::last_write_time (path, error);
+
+    if (error)
+        return {};
+
+    return FileStamp { size, modified };
+}
+
 bool SettingsFile::isUnchangedSinceRead (const juce::File& file) const
 {
-    return lastRead.has_value() && file.existsAsFile()
-        && file.getSize() == lastRead->size
-        && file.getLastModificationTime() == lastRead->modified;
+    if (! lastRead.has_value())
+        return false;
+
+    const auto now = FileStamp::of (file);
+    return now.has_value() && *now == *lastRead;
 }
 
 bool SettingsFile::storeFavourites (const juce::String& favouritesText)

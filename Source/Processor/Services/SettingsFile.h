@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -71,10 +73,17 @@ private:
     /** True when the file is the one last taken in (same size and modification time). */
     bool isUnchangedSinceRead (const juce::File& file) const;
 
+    /** Size and modification time as the file system keeps them (to the nanosecond on Linux;
+        juce::File gives whole seconds there, too coarse to tell two quick writes apart). */
     struct FileStamp
     {
-        juce::int64 size = 0;
-        juce::Time modified;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+
+        bool operator== (const FileStamp& other) const noexcept  { return size == other.size && modified == other.modified; }
+
+        /** Nothing when the file cannot be looked at. */
+        static std::optional<FileStamp> of (const juce::File& file);
     };
 
     std::unique_ptr<juce::PropertiesFile> properties;
