@@ -109,12 +109,14 @@ bool SafeZip::hasOnlyTextNames (juce::InputStream& in)
 
 std::unique_ptr<juce::ZipFile> SafeZip::open (const juce::File& archive)
 {
-    juce::FileInputStream stream (archive);
+    // The archive opened is the stream that was checked: a file replaced in between is never read.
+    auto stream = std::make_unique<juce::FileInputStream> (archive);
 
-    if (stream.failedToOpen() || ! hasOnlyTextNames (stream))
+    if (stream->failedToOpen() || ! hasOnlyTextNames (*stream))
         return nullptr;
 
-    return std::make_unique<juce::ZipFile> (archive);
+    stream->setPosition (0);
+    return std::make_unique<juce::ZipFile> (stream.release(), true);
 }
 
 std::unique_ptr<juce::ZipFile> SafeZip::open (juce::InputStream& archive)
