@@ -299,12 +299,6 @@ std::unique_ptr<juce::XmlElement> SafeXmlReader::parse (const juce::String& text
     return parse (text.toRawUTF8(), numBytes, limits);
 }
 
-bool SafeXmlReader::isAcceptable (const void* utf8, size_t numBytes, const Limits& limits)
-{
-    // The same path as parse(): a check that took a way of its own could disagree with it.
-    return parse (utf8, numBytes, limits) != nullptr;
-}
-
 bool SafeXmlReader::readLimited (juce::InputStream& stream, juce::int64 maxBytes, juce::MemoryBlock& bytes)
 {
     juce::MemoryOutputStream output (bytes, false);

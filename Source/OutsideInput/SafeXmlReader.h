@@ -42,9 +42,6 @@ public:
         missing, larger, unreadable or refused. */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limits& limits);
 
-    /** True exactly when parse() accepts the bytes: it is parse() with the tree thrown away. */
-    static bool isAcceptable (const void* utf8, size_t numBytes, const Limits& limits);
-
     /** Reads a whole stream of at most maxBytes bytes; false when larger or unreadable. */
     static bool readLimited (juce::InputStream& stream, juce::int64 maxBytes, juce::MemoryBlock& bytes);
 

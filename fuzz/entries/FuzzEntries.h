@@ -17,7 +17,7 @@ namespace FuzzEntries
 {
     enum class Outcome { accepted, refused, broken };
 
-    /** SafeXmlReader: parse, isAcceptable and the state chunk form, with two sets of limits. */
+    /** SafeXmlReader: parse and the state chunk form, with two sets of limits. */
     Outcome xmlReader (const std::uint8_t* data, std::size_t size);
 
     /** A preset file on disk: the XML reader, the line scanner of the category scan,

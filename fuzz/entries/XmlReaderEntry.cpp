@@ -16,10 +16,6 @@ FuzzEntries::Outcome FuzzEntries::xmlReader (const std::uint8_t* data, std::size
     {
         const auto parsed = SafeXmlReader::parse (data, size, limits);
 
-        // The check the settings file is screened with must agree with the parse.
-        if ((parsed != nullptr) != SafeXmlReader::isAcceptable (data, size, limits))
-            return Outcome::broken;
-
         // Nothing that is not valid text is ever accepted.
         if (parsed != nullptr && ! SafeText::isValidUtf8 (data, size))
             return Outcome::broken;
