@@ -689,6 +689,9 @@ void PluginProcessor::adoptParameterValuesAsState()
 //==============================================================================
 void PluginProcessor::replaceParameterState (juce::ValueTree newState)
 {
+    // A preset load comes here too: it is serialised with the host's saves and restores, so
+    // the two never interleave their suspending of the queue below.
+    const juce::ScopedLock lock (stateLock);
     const auto wasQueueing = queueingEnabled.exchange (false);
     kernel->resetPending = true;
     parameters.replaceState (newState); // under the value-tree state's own lock

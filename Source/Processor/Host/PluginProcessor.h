@@ -201,7 +201,7 @@ private:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
-    // Serialises saving and restoring state (never taken by the audio thread).
+    // Serialises saving, restoring and replacing the state (never taken by the audio thread).
     juce::CriticalSection stateLock;
 
     std::vector<int> ownParameterIndices;                         // in declaration order
