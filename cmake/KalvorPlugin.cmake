@@ -37,3 +37,7 @@ target_compile_definitions (KalvorPlugin PUBLIC
 
 # Where the VST3 bundle lands (a generator expression); tools and tests read it from here.
 set (KALVOR_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:KalvorPlugin_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+
+# The wrapper JUCE compiles into the bundle allocates nothing on the host's audio thread.
+include (KalvorJucePatches)
+kalvor_fix_juce_vst3_wrapper (KalvorPlugin_VST3)
