@@ -79,4 +79,12 @@ function (kalvor_fix_juce_vst3_wrapper target)
         "const auto mapping = map[busIndex];"
         "const auto& mapping = map[busIndex];")
 
+    # The wrapper keeps one thread-local flag (set while it hands a host's parameter change to the
+    # processor). In a library loaded at run time, such a variable lives in a block the C library
+    # allocates on a thread's first use of it: the audio thread's first automated change. With the
+    # initial-exec model it takes one byte of the static thread-local space the C library reserves
+    # for loaded libraries, allotted when the bundle is loaded, and nothing is allocated later.
+    set_property (SOURCE "${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp"
+        TARGET_DIRECTORY ${target}
+        APPEND PROPERTY COMPILE_OPTIONS -ftls-model=initial-exec)
 endfunction()
