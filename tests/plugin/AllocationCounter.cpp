@@ -274,24 +274,6 @@ void operator delete[] (void* pointer) noexcept
     __libc_free (pointer);
 }
 
-void operator delete (void* pointer, std::size_t) noexcept
-{
-    if (pointer == nullptr)
-        return;
-
-    AllocationCounter::noteFree (__builtin_return_address (0));
-    __libc_free (pointer);
-}
-
-void operator delete[] (void* pointer, std::size_t) noexcept
-{
-    if (pointer == nullptr)
-        return;
-
-    AllocationCounter::noteFree (__builtin_return_address (0));
-    __libc_free (pointer);
-}
-
 void operator delete (void* pointer, std::align_val_t) noexcept
 {
     if (pointer == nullptr)
@@ -302,6 +284,27 @@ void operator delete (void* pointer, std::align_val_t) noexcept
 }
 
 void operator delete[] (void* pointer, std::align_val_t) noexcept
+{
+    if (pointer == nullptr)
+        return;
+
+    AllocationCounter::noteFree (__builtin_return_address (0));
+    __libc_free (pointer);
+}
+
+// The sized forms, where the compiler has sized deallocation (without it, the C++ library's own
+// sized forms pass the call on to the forms above).
+#if defined (__cpp_sized_deallocation)
+void operator delete (void* pointer, std::size_t) noexcept
+{
+    if (pointer == nullptr)
+        return;
+
+    AllocationCounter::noteFree (__builtin_return_address (0));
+    __libc_free (pointer);
+}
+
+void operator delete[] (void* pointer, std::size_t) noexcept
 {
     if (pointer == nullptr)
         return;
@@ -327,3 +330,4 @@ void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept
     AllocationCounter::noteFree (__builtin_return_address (0));
     __libc_free (pointer);
 }
+#endif
