@@ -22,6 +22,7 @@ APT_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     clang libclang-rt-14-dev
+    hydrogen-data   # the recorded drum kit the factory render tests mix a drum bus from
 )
 
 missing=()

@@ -4,6 +4,7 @@
 // different from every other preset.
 
 #include "FactoryPresetFiles.h"
+#include "RecordedDrumLoop.h"
 #include "TestSignals.h"
 
 #include "MultibandCompressorDSPKernel.h"
@@ -367,10 +368,10 @@ namespace
     }
 
     //==============================================================================
-    // Programme material (see ProgrammeSignals): what a producer feeds a preset and
-    // judges it by, by ear and by meter.
+    // Programme material (see ProgrammeSignals and RecordedDrumLoop): what a producer
+    // feeds a preset and judges it by, by ear and by meter.
 
-    enum ProgrammeIndex { programmeDrums, programmeVocal, programmeBass, programmeNoise, numProgrammes };
+    enum ProgrammeIndex { programmeDrums, programmeVocal, programmeBass, programmeNoise, programmeRecordedDrums, numProgrammes };
 
     struct Programme
     {
@@ -382,11 +383,13 @@ namespace
     struct ProgrammeSet
     {
         Signal kick = ProgrammeSignals::kickTrack (sampleRate);
+        RecordedDrumLoop recorded { juce::File (KALVOR_DRUM_KIT_DIR), sampleRate };
         std::array<Programme, numProgrammes> items {
             Programme { "drums", ProgrammeSignals::drumLoop (sampleRate) },
             Programme { "vocal", ProgrammeSignals::vocalLine (sampleRate) },
             Programme { "bass", ProgrammeSignals::bassLine (sampleRate), &kick },
             Programme { "noise", ProgrammeSignals::swingingPinkNoise (sampleRate) },
+            Programme { "recorded drums", recorded.getSignal() },     // empty when the kit is missing
         };
 
         ProgrammeSet() = default;
@@ -790,6 +793,16 @@ namespace
         return pauses - phrases;
     }
 
+    /** Fails the running test, naming the package to install, when the recorded drum loop
+        could not be built from its samples. */
+    ::testing::AssertionResult recordedDrumLoopIsThere()
+    {
+        const auto& loop = programmes().recorded;
+        if (loop.isValid())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no recorded drum loop: " << loop.getError();
+    }
+
     std::vector<double> allHits()
     {
         auto hits = ProgrammeSignals::kickTimes();
@@ -806,7 +819,10 @@ TEST (FactoryRender, ProgrammeSignalsHaveTheirLevels)
         { -20.0, 0.1, -1.5, 0.5 },     // vocal line
         { -14.0, 0.1, -1.5, 0.5 },     // bass line
         { -18.0, 2.0, -1.5, 0.1 },     // pink noise
+        { -20.4, 0.5, -3.0, 0.01 },    // recorded drum loop
     };
+
+    EXPECT_TRUE (recordedDrumLoopIsThere());
 
     for (size_t i = 0; i < numProgrammes; ++i)
     {
@@ -824,6 +840,8 @@ TEST (FactoryRender, ProgrammeSignalsHaveTheirLevels)
 
 TEST (FactoryRender, EveryPresetKeepsLoudnessAndPeaksInBoundsOnProgramme)
 {
+    EXPECT_TRUE (recordedDrumLoopIsThere());
+
     // The table a producer reads: per preset and programme, the output RMS minus the
     // input's and the output peak, both in dB. * marks the presets whose names promise
     // loudness, ~ the drive presets (kept near unity).
