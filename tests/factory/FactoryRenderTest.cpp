@@ -793,6 +793,23 @@ namespace
         return pauses - phrases;
     }
 
+    /** How unevenly (dB) a rendering of the recorded loop treats its closed hats from eighth
+        to eighth: per eighth, the loop's level above 5 kHz over the hat's first 50 ms, output
+        minus input, and of these the largest minus the smallest. The hats are all one sample
+        and carry some 95 % of the loop's energy up there (the snare adds 0.2 dB, the kick
+        nothing), so a gain reduction that the kick or snare sets off and that reaches the
+        hats shows as a spread: the hats pump. */
+    double hatPumping (const Signal& output)
+    {
+        const auto& input = programmes().items[programmeRecordedDrums].input;
+        const auto inputHighs = filtered (input, true, 5000.0), outputHighs = filtered (output, true, 5000.0);
+        std::vector<double> changes;
+        for (const auto hat : RecordedDrumLoop::hatTimes())
+            changes.push_back (rmsDb (outputHighs, hat, hat + 0.05) - rmsDb (inputHighs, hat, hat + 0.05));
+        const auto [lowest, highest] = std::minmax_element (changes.begin(), changes.end());
+        return *highest - *lowest;
+    }
+
     /** Fails the running test, naming the package to install, when the recorded drum loop
         could not be built from its samples. */
     ::testing::AssertionResult recordedDrumLoopIsThere()
@@ -885,7 +902,10 @@ TEST (FactoryRender, EveryPresetKeepsLoudnessAndPeaksInBoundsOnProgramme)
 
 TEST (FactoryRender, DynamicsPresetsKeepTheirPromisesOnProgramme)
 {
+    EXPECT_TRUE (recordedDrumLoopIsThere());
+
     const auto& drumsIn = programmes().items[programmeDrums].input;
+    const auto& recordedIn = programmes().items[programmeRecordedDrums].input;
     const auto& vocalIn = programmes().items[programmeVocal].input;
     const auto hits = allHits();
     const auto& snares = ProgrammeSignals::snareTimes();
@@ -902,6 +922,12 @@ TEST (FactoryRender, DynamicsPresetsKeepTheirPromisesOnProgramme)
     const std::vector<Promise> promises {
         { "LIMITER PREPARATION", "lowers the drum loop's crest factor",
           [&] (auto& r) { return crestFactorDb (r.programme[programmeDrums]) - crestFactorDb (drumsIn); }, -any, -3.0 },
+        { "LIMITER PREPARATION", "lowers the recorded drum bus's crest factor",
+          [&] (auto& r) { return crestFactorDb (r.programme[programmeRecordedDrums]) - crestFactorDb (recordedIn); }, -any, -3.0 },
+        { "LIMITER PREPARATION", "keeps the recorded hats steady under kick and snare",
+          [&] (auto& r) { return hatPumping (r.programme[programmeRecordedDrums]); }, 0.0, 1.0 },
+        { "LIMITER PREPARATION", "keeps the recorded drum bus's loudness",
+          [&] (auto& r) { return rmsChange (r, programmeRecordedDrums); }, -2.0, 2.0 },
         { "PUNCH DRUMS 2", "raises the hits' first 20 ms against their body",
           [&] (auto& r) { return attackOverBody (r.programme[programmeDrums], hits) - attackOverBody (drumsIn, hits); }, 1.5, any },
         { "SNARE SNAP", "raises the snare's attack clearly",

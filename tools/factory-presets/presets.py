@@ -128,13 +128,17 @@ PRESETS = [
     P("RADIOCORE", "hard distortion", lo=400, hi=3500, knee=2, output=16, clip=1,
       low=B(-30, 6.0, -50, 1.0, 5, 60, go=-12), mid=B(-36, 12.0, -55, 3.0, 0.5, 40, go=8),
       high=B(-30, 6.0, -50, 1.0, 2, 50, go=-9), select=1),
-    # Catches the peaks only, so that a limiter after it works less: the mid and high
-    # bands clamp the transients hard (20:1, 0.1 ms attack, 15 ms release) with the
-    # 5 ms look-ahead, so the gain is down before a hit arrives and back up for its
-    # body; below 80 Hz a gentle 3:1 leaves the low end's weight alone. Takes about
-    # 5 dB off a drum loop's crest factor at about the same loudness.
-    P("LIMITER PREPARATION", "utils", knee=2, la=2, lo=80, hi=8000, output=4,
-      low=B(-12, 3.0, -50, 1.0, 0.1, 80), mid=B(-20, 20.0, -50, 1.0, 0.1, 15),
+    # Catches the peaks only, so that a limiter after it works less. On a drum bus the
+    # kick carries most of them: below 100 Hz, 8:1 over -15 dB with a 0.1 ms attack and
+    # a 25 ms release takes down the first cycles of each kick and is back up for its
+    # body. The kick's higher-pitched start, the snare and the hats fall in the mid and
+    # high bands, which clamp the transients hard (20:1, 0.1 ms attack, 15 ms release).
+    # The 2 ms look-ahead has the gain down as a hit arrives and still down at its peak
+    # (with 5 ms these fast releases would already be letting go). Takes about 4 dB off
+    # the crest factor of a recorded or a programmed drum loop at about the same
+    # loudness, without moving the hats between the hits.
+    P("LIMITER PREPARATION", "utils", knee=2, la=1, lo=100, hi=8000, output=4,
+      low=B(-15, 8.0, -50, 1.0, 0.1, 25), mid=B(-20, 20.0, -50, 1.0, 0.1, 15),
       high=B(-22, 20.0, -50, 1.0, 0.1, 15)),
 
     # ------------------------------------------------------------------ bus and drum compression
