@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -92,6 +93,70 @@ std::optional<double> SafeNumber::parse (const juce::String& text)
     }
 
     if (error != std::errc() || last != end)
+        return {};
+
+    return value;
+}
+
+std::optional<double> SafeNumber::parseLeading (const juce::String& text)
+{
+    auto t = text.getCharPointer();
+
+    while (t.isWhitespace())
+        ++t;
+
+    juce::String number;
+
+    if (*t == '+' || *t == '-' || *t == 0x2212)
+    {
+        number << (*t == '+' ? '+' : '-');
+        ++t;
+    }
+
+    int digits = 0;
+
+    while (t.isDigit())
+    {
+        number << *t++;
+        ++digits;
+    }
+
+    if (*t == '.')
+    {
+        number << '.';
+        ++t;
+
+        while (t.isDigit())
+        {
+            number << *t++;
+            ++digits;
+        }
+    }
+
+    if (digits == 0)
+        return {};
+
+    if (*t == 'e' || *t == 'E')
+    {
+        auto e = t + 1;
+        juce::String exponent ("e");
+
+        if (*e == '+' || *e == '-')
+            exponent << *e++;
+
+        if (e.isDigit())
+        {
+            while (e.isDigit())
+                exponent << *e++;
+
+            number << exponent;
+        }
+    }
+
+    // The form is checked above; parse reads an exponent of any length safely.
+    const auto value = parse (number);
+
+    if (! value.has_value() || std::isnan (*value))
         return {};
 
     return value;

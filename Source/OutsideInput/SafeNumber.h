@@ -25,4 +25,10 @@ struct SafeNumber
     static constexpr int maxLength = 400;
 
     static std::optional<double> parse (const juce::String& text);
+
+    /** Reads the number a typed text starts with, as a person types one: white space, an
+        optional sign (the minus sign U+2212 too), digits with an optional decimal point and an
+        optional exponent; whatever follows (a unit, say) is ignored. Empty when the text does
+        not start with a number. */
+    static std::optional<double> parseLeading (const juce::String& text);
 };

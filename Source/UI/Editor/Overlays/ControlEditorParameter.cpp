@@ -82,66 +82,7 @@ juce::String ControlEditorParameter::formatValue (float value)
 
 std::optional<double> ControlEditorParameter::parseNumber (const juce::String& text)
 {
-    auto t = text.getCharPointer();
-
-    while (t.isWhitespace())
-        ++t;
-
-    juce::String number;
-
-    if (*t == '+' || *t == '-' || *t == 0x2212)
-    {
-        number << (*t == '+' ? '+' : '-');
-        ++t;
-    }
-
-    int digits = 0;
-
-    while (t.isDigit())
-    {
-        number << *t++;
-        ++digits;
-    }
-
-    if (*t == '.')
-    {
-        number << '.';
-        ++t;
-
-        while (t.isDigit())
-        {
-            number << *t++;
-            ++digits;
-        }
-    }
-
-    if (digits == 0)
-        return {};
-
-    if (*t == 'e' || *t == 'E')
-    {
-        auto e = t + 1;
-        juce::String exponent ("e");
-
-        if (*e == '+' || *e == '-')
-            exponent << *e++;
-
-        if (e.isDigit())
-        {
-            while (e.isDigit())
-                exponent << *e++;
-
-            number << exponent;
-        }
-    }
-
-    // The form is checked above; SafeNumber also reads an exponent of any length safely.
-    const auto value = SafeNumber::parse (number);
-
-    if (! value.has_value() || std::isnan (*value))
-        return {};
-
-    return value;
+    return SafeNumber::parseLeading (text);
 }
 
 juce::String ControlEditorParameter::getUnitForType (int32_t typeCode, int32_t flags)
