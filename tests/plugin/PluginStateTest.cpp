@@ -142,3 +142,83 @@ TEST_F (PluginFixture, RestoredValuesAreClampedAndMissingOnesTakeDefaults)
     EXPECT_NEAR (values.at ("DryWet"), 42.0f, 1.0e-4f);
     EXPECT_EQ (values.size(), 58u);
 }
+
+namespace
+{
+/** Sets random normalised values through the host, as a validator does, on every parameter
+    but the six thresholds: a threshold edit moves the band selector from the plug-in's timer,
+    and JUCE's hosting layer hands such a pushed value back to the plug-in later from a timer of
+    its own, racing with the host's next edits. The values keep the plug-in's other rules
+    content (crossovers in order, no solo on), so the plug-in corrects nothing by itself. The
+    processor's own tests cover the thresholds too. */
+class RandomHostValues
+{
+public:
+    explicit RandomHostValues (HostedPlugin& p) : plugin (p)
+    {
+        for (const auto& [id, value] : plugin.getPlainValues())
+            if (! id.contains ("Threshold"))
+                parameters.push_back (plugin.findParameter (id));
+    }
+
+    const std::vector<juce::AudioProcessorParameter*>& all() const { return parameters; }
+
+    std::vector<float> read() const
+    {
+        std::vector<float> values;
+        for (auto* p : parameters)
+            values.push_back (p->getValue());
+        return values;
+    }
+
+    void set (juce::Random& random)
+    {
+        // Both crossovers share one mapping: in order by their normalised values, set so that
+        // neither ever passes the other.
+        const auto a = random.nextFloat(), b = random.nextFloat();
+        const auto low = std::min (a, b), high = std::max (a, b);
+        auto& lowCrossover = *plugin.findParameter ("LowBandFrequency");
+        auto& highCrossover = *plugin.findParameter ("HighBandFrequency");
+        const auto lowFirst = low <= highCrossover.getValue();
+        (lowFirst ? lowCrossover : highCrossover).setValueNotifyingHost (lowFirst ? low : high);
+        (lowFirst ? highCrossover : lowCrossover).setValueNotifyingHost (lowFirst ? high : low);
+
+        for (auto* p : parameters)
+        {
+            const auto id = p->getName (64);
+
+            if (id.endsWith ("Solo"))
+                p->setValueNotifyingHost (random.nextFloat() * 0.49f);     // off, anywhere on its step
+            else if (! id.endsWith ("BandFrequency"))
+                p->setValueNotifyingHost (random.nextFloat());
+        }
+    }
+
+private:
+    HostedPlugin& plugin;
+    std::vector<juce::AudioProcessorParameter*> parameters;
+};
+} // namespace
+
+TEST_F (PluginFixture, TheHostReadsBackExactlyTheNormalisedValuesItSaved)
+{
+    RandomHostValues values (*plugin);
+    ASSERT_EQ (values.all().size(), 52u);
+
+    for (int seed = 0; seed < 50; ++seed)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        juce::Random random (seed);
+
+        values.set (random);
+        const auto saved = values.read();
+        const auto state = plugin->getState();
+
+        values.set (random);
+        plugin->setState (state);
+        const auto restored = values.read();
+
+        for (size_t i = 0; i < saved.size(); ++i)
+            EXPECT_EQ (restored[i], saved[i]) << values.all()[i]->getName (64);
+    }
+}

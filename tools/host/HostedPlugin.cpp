@@ -2,6 +2,9 @@
 #include "SafeNumber.h"
 #include "SafeXmlReader.h"
 
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 namespace
 {
 /** A state chunk as the plug-in (or the VST3 layer) gave it, read as untrusted XML. */
@@ -140,8 +143,32 @@ juce::StringArray HostedPlugin::setParameters (const std::map<juce::String, floa
 
 int HostedPlugin::getLatency()
 {
-    pumpMessages (30);
-    return instance->getLatencySamples();
+    // Asked of the plug-in's audio processor itself, as a DAW does when it compensates: JUCE's
+    // hosting layer keeps a copy that follows only once the plug-in's restart request has
+    // travelled through the plug-in's message thread and then the host's.
+    struct AskTheProcessor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = client.getIComponentPtr();
+            Steinberg::Vst::IAudioProcessor* processor = nullptr;
+
+            if (component != nullptr
+                && component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor))
+                       == Steinberg::kResultOk
+                && processor != nullptr)
+            {
+                latency = (int) processor->getLatencySamples();
+                processor->release();
+            }
+        }
+
+        int latency = -1;
+    };
+
+    AskTheProcessor visitor;
+    instance->getExtensions (visitor);
+    return visitor.latency >= 0 ? visitor.latency : instance->getLatencySamples();
 }
 
 void HostedPlugin::pumpMessages (int milliseconds)

@@ -45,8 +45,8 @@ public:
     /** Sets every parameter of the map; returns the identifiers the plug-in does not know. */
     juce::StringArray setParameters (const std::map<juce::String, float>& values);
 
-    /** The plug-in's latency as the host sees it, after pumping the host's message loop so that
-        the plug-in's restart requests have arrived. */
+    /** The plug-in's latency as it reports it now (its audio processor's own answer, which
+        follows the look-ahead as soon as the host has set it). */
     int getLatency();
 
     /** Runs the host's message loop for a while (the plug-in's requests reach the host there). */

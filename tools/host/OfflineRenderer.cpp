@@ -176,8 +176,8 @@ int OfflineRenderer::renderCompensated (const juce::AudioBuffer<float>& input, c
     render (input, sidechain, played);
     const auto blocksForInput = blocksProcessed;
 
-    // The plug-in tells the host about a latency change (a look-ahead set just before the
-    // render) from its message thread, once it has played a block with it.
+    // The latency the input was played with: the plug-in reports a look-ahead set before the
+    // render at once, whatever its message thread is doing.
     const auto latency = juce::jmax (0, plugin.getLatency());
     const auto length = input.getNumSamples();
 

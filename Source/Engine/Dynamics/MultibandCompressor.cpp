@@ -184,10 +184,16 @@ void MultibandCompressor::reset()
 void MultibandCompressor::setLookAheadSeconds (float seconds) noexcept
 {
     lookAheadSeconds = std::isfinite (seconds) ? std::clamp (seconds, 0.0f, (float) maxLookAheadSeconds) : 0.0f;
-    lookAheadSamples = (int32_t) ((double) lookAheadSeconds * sampleRate);
+    lookAheadSamples = lookAheadSamplesFor (lookAheadSeconds);
 
     for (auto& b : bands)
         b->lookAheadSamples = 0;        // their audio is delayed here, with the dry path
+}
+
+int32_t MultibandCompressor::lookAheadSamplesFor (float seconds) const noexcept
+{
+    const auto limited = std::isfinite (seconds) ? std::clamp (seconds, 0.0f, (float) maxLookAheadSeconds) : 0.0f;
+    return (int32_t) ((double) limited * sampleRate);
 }
 
 void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept

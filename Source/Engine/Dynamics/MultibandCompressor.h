@@ -73,6 +73,8 @@ public:
 
     /** Sets the look-ahead time and the matching delay in samples on every band. Call reset() after it. */
     void setLookAheadSeconds (float seconds) noexcept;
+    /** The delay, in samples at the prepared rate, that setLookAheadSeconds (seconds) gives. */
+    int32_t lookAheadSamplesFor (float seconds) const noexcept;
 
     /** Where the band levels are published for the editor (2 values per band), or null. */
     std::atomic<float>* meterOutput = nullptr;

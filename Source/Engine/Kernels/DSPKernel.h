@@ -92,6 +92,11 @@ public:
 
     virtual int32_t getLatencySamples();
 
+    /** The latency the kernel will have once the parameter values set last are in place (what
+        getLatencySamples() answers after the next block): a host can be told of a change before
+        the audio thread takes it. Any thread; here the same as getLatencySamples(). */
+    virtual int32_t getTargetLatencySamples();
+
     /** Sets a parameter in display units. Smoothed parameters ramp over
         max(rampSamples, smoothingLength) samples. Non-finite values are
         ignored. Any thread; allocates nothing, never waits. Throws

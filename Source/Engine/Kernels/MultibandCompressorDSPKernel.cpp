@@ -28,6 +28,12 @@ namespace
         return (int32_t) std::lround (value);
     }
 
+    /** The look-ahead choice a value of LookAhead stands for. */
+    size_t lookAheadChoiceOf (float value, size_t choices) noexcept
+    {
+        return (size_t) std::clamp<int32_t> (roundedValue (value), 0, (int32_t) choices - 1);
+    }
+
     bool isConstant (const float* values, size_t n) noexcept    { return FastMath::isConstant (values, n); }
 
     /** A bus's first two channels (null where it has none), with one look at its channel count. */
@@ -193,6 +199,11 @@ void MultibandCompressorDSPKernel::prepare()
     for (auto& b : sidechainBuffers)
         VectorOps::zero (b.get(), maxBlockSize);
 
+    static_assert (std::tuple_size_v<decltype (lookAheadTimes)> == std::tuple_size_v<decltype (latencyPerChoice)>);
+
+    for (size_t choice = 0; choice < lookAheadTimes.size(); ++choice)
+        latencyPerChoice[choice].store (compressor->lookAheadSamplesFor (lookAheadTimes[choice]));
+
     applyLookAhead();
     parametersChanged = true;   // the key filters' upper limit follows the rate
 }
@@ -208,6 +219,11 @@ void MultibandCompressorDSPKernel::applyLookAhead()
 int32_t MultibandCompressorDSPKernel::getLatencySamples()
 {
     return latencySamples.load();
+}
+
+int32_t MultibandCompressorDSPKernel::getTargetLatencySamples()
+{
+    return latencyPerChoice[lookAheadChoiceOf (getParameterValue (Index::LookAhead), latencyPerChoice.size())].load();
 }
 
 void MultibandCompressorDSPKernel::updateBandDetectorSource (int band)
@@ -233,7 +249,7 @@ void MultibandCompressorDSPKernel::handleDiscreteParameter (int32_t index, float
             break;
 
         case Index::LookAhead:
-            lookAheadIndex = std::clamp<int32_t> (rounded, 0, (int32_t) lookAheadTimes.size() - 1);
+            lookAheadIndex = (int32_t) lookAheadChoiceOf (value, lookAheadTimes.size());
             applyLookAhead();
             reset();
             break;

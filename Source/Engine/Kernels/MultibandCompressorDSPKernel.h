@@ -49,6 +49,8 @@ public:
     void process (uint64_t numSamples, uint64_t offset, int32_t busIndex) override;
     void handleDiscreteParameter (int32_t index, float value) override;
     int32_t getLatencySamples() override;
+    /** The look-ahead choice's latency at the prepared rate, from the value set last. */
+    int32_t getTargetLatencySamples() override;
 
     /** Sets the compressor's look-ahead from the current choice and resets the compressor. */
     void applyLookAhead();
@@ -181,5 +183,7 @@ private:
     std::array<std::atomic<bool>*, 2 * bandCount> timeChangeFlags {};
     std::atomic<bool> unusedTimeFlag { false };    // stands in for a change flag the list lacks, so none is null
     std::atomic<int32_t> latencySamples { 0 };
+    /** Per look-ahead choice, its latency at the prepared rate (worked out in prepare()). */
+    std::array<std::atomic<int32_t>, 3> latencyPerChoice {};
     float attackMinimum = 0.1f, attackMaximum = 50.0f, releaseMinimum = 1.0f, releaseMaximum = 1000.0f;
 };

@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "NormalisedParameter.h"
+
 #include "Parameter.h"
 #include "ParameterList.h"
 #include "ParameterTypes.h"
@@ -114,17 +116,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 
         if (p.type == ParameterType::integer)
         {
-            auto toText = [&p] (int value, int)
+            auto toText = [&p] (float plain)
             {
+                const auto value = (int) plain;
+
                 if (p.valueToTextCallback != nullptr)
                     return juce::String (p.valueToTextCallback (value));
 
                 return textOf (p, (float) value);
             };
 
-            layout.add (std::make_unique<juce::AudioParameterInt> (
-                id, name, (int) p.minimum, (int) p.maximum, (int) p.defaultValue,
-                juce::AudioParameterIntAttributes().withStringFromValueFunction (toText)));
+            layout.add (std::make_unique<NormalisedParameter> (
+                id, name, (int) p.minimum, (int) p.maximum, (int) p.defaultValue, toText));
         }
         else if (p.type == ParameterType::boolean)
         {
@@ -156,10 +159,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
                 range = juce::NormalisableRange<float> (p.minimum, p.maximum, 0.0f, 1.0f, false);
             }
 
-            layout.add (std::make_unique<juce::AudioParameterFloat> (
-                id, name, range, p.defaultValue,
-                juce::AudioParameterFloatAttributes().withStringFromValueFunction (
-                    [&p] (float value, int) { return textOf (p, value); })));
+            layout.add (std::make_unique<NormalisedParameter> (id, name, range, p.defaultValue,
+                                                               [&p] (float value) { return textOf (p, value); }));
         }
     }
 
@@ -208,7 +209,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     kernel->parameterList->smoothingLength = smoothing;
 
     kernel->prepare();
-    setLatencySamples (kernel->getLatencySamples());
+
+    // Hosts prepare a plug-in from their message thread (the VST3 rules say so); parameter
+    // changes on that thread report the latency at once (see parameterChanged).
+    setUpThread = juce::Thread::getCurrentThreadId();
+    reportLatency();
 
     // The 16 ms timer that pushes the processor's own changes to the host. It starts here,
     // once the host is set up: JUCE's wrappers may run it on a message thread of their own,
@@ -351,6 +356,12 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
 
     kernel->setParameter (index, newValue, kernel->smoothingLength.load());
 
+    // A look-ahead set on the host's message or set-up thread reaches the host's latency at once,
+    // before a block is rendered with it. One set on the audio thread waits for the timer: telling
+    // the host from there would post a message.
+    if (mayReportLatencyHere())
+        reportLatency();
+
     // Only a new value is an edit: the value-tree state also reports a parameter's first
     // notification when its value did not change (the processor's own first push of the
     // band selector, a host or wrapper echoing the value it already has).
@@ -399,17 +410,24 @@ void PluginProcessor::timerCallback()
         }
     });
 
-    updateReportedLatency();
+    reportLatency();
 }
 
-void PluginProcessor::updateReportedLatency()
+void PluginProcessor::reportLatency()
 {
-    // The kernel takes a look-ahead change on its rendering thread; the host hears of
-    // the new latency from here, never from the audio callback.
-    const auto latency = kernel->getLatencySamples();
+    // The latency follows from the parameters, not from the kernel's rendering: the host hears of
+    // a look-ahead change before the first block that has it.
+    const juce::ScopedLock lock (latencyLock);
+    const auto latency = kernel->getTargetLatencySamples();
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+}
+
+bool PluginProcessor::mayReportLatencyHere() const
+{
+    return juce::MessageManager::existsAndIsCurrentThread()
+        || juce::Thread::getCurrentThreadId() == setUpThread.load();
 }
 
 float PluginProcessor::getParameterValue (int index) const
@@ -551,12 +569,23 @@ juce::ValueTree PluginProcessor::sanitiseRestoredState (const juce::XmlElement& 
 
         const auto value = *parsed;
 
-        const auto& range = hostParameters[(size_t) index]->getNormalisableRange();
+        const auto* host = hostParameters[(size_t) index];
+        const auto& range = host->getNormalisableRange();
         const auto clamped = juce::jlimit ((double) range.start, (double) range.end, value);
 
         juce::ValueTree param ("PARAM");
         param.setProperty ("id", identifiers[(size_t) index], nullptr);
         param.setProperty ("value", clamped, nullptr);
+
+        // The host's own value is taken only when it belongs to the saved plain value;
+        // otherwise the plain value decides, as in a chunk that has none.
+        if (const auto normalised = SafeNumber::parse (child->getStringAttribute (normalisedProperty).trim());
+            normalised.has_value() && *normalised >= 0.0 && *normalised <= 1.0
+            && host->convertFrom0to1 ((float) *normalised) == (float) clamped)
+        {
+            param.setProperty (normalisedProperty, (float) *normalised, nullptr);
+        }
+
         state.appendChild (param, nullptr);
         seen[(size_t) index] = true;
         ++accepted;
@@ -574,6 +603,7 @@ juce::ValueTree PluginProcessor::sanitiseRestoredState (const juce::XmlElement& 
         juce::ValueTree param ("PARAM");
         param.setProperty ("id", identifiers[(size_t) index], nullptr);
         param.setProperty ("value", p->convertFrom0to1 (p->getDefaultValue()), nullptr);
+        param.setProperty (normalisedProperty, p->getDefaultValue(), nullptr);
         state.appendChild (param, nullptr);
     }
 
@@ -606,13 +636,13 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         const juce::ScopedLock lock (stateLock);
 
-        // The value tree and the undo manager belong to the message thread. From any other
-        // thread the parameters take the state at once (the host reads it back at once) and
-        // the tree follows on the message thread.
+        // The parameters take the state at once, on any thread: the host reads back exactly
+        // the normalised values it saved. The value tree and the undo manager belong to the
+        // message thread: the tree follows there, at once or soon.
+        applyStateToParameters (state);
+
         if (onMessageThread)
-            replaceParameterState (state);
-        else
-            applyStateToParameters (state);
+            adoptParameterValuesAsState();
 
         presetManager->getParser().restoreExtraState (*xml);
         presetManager->presetModified = xml->getBoolAttribute (presetModifiedProperty, false);
@@ -645,9 +675,21 @@ juce::ValueTree PluginProcessor::createStateFromParameters() const
 
     for (auto index : ownParameterIndices)
     {
+        // One read of the value the host sees; the plain value follows from it, so the two
+        // belong together even while automation moves the parameter. A normalised value that
+        // its plain value does not give back (a switch left between its steps, a host's value
+        // finer than the parameter's grid) is saved beside it.
+        const auto* host = hostParameters[(size_t) index];
+        const auto normalised = host->getValue();
+        const auto plain = host->convertFrom0to1 (normalised);
+
         juce::ValueTree param ("PARAM");
         param.setProperty ("id", identifiers[(size_t) index], nullptr);
-        param.setProperty ("value", rawValues[(size_t) index]->load(), nullptr);
+        param.setProperty ("value", plain, nullptr);
+
+        if (host->convertTo0to1 (plain) != normalised)
+            param.setProperty (normalisedProperty, normalised, nullptr);
+
         state.appendChild (param, nullptr);
     }
 
@@ -667,11 +709,16 @@ void PluginProcessor::applyStateToParameters (const juce::ValueTree& state)
         if (host == nullptr)
             continue;
 
-        const auto value = (float) param.getProperty ("value");
+        const auto target = param.hasProperty (normalisedProperty)
+                                ? (float) param.getProperty (normalisedProperty)
+                                : host->convertTo0to1 ((float) param.getProperty ("value"));
 
-        // As the value-tree state does, a parameter that already holds the value is left alone.
-        if (value != getParameterValue (index))
-            host->setValueNotifyingHost (host->convertTo0to1 (value));
+        // Every parameter ends on the normalised value saved, also one whose plain value already
+        // matches (a switch the host left at 0.29 reads 0 again). Only a new plain value reaches
+        // the parameter listener, so a parameter whose step stays the same leaves the kernel and
+        // the modified flag alone.
+        if (host->getValue() != target)
+            host->setValueNotifyingHost (target);
     }
 
     queuedParameterChanges.clear();
@@ -682,8 +729,13 @@ void PluginProcessor::adoptParameterValuesAsState()
 {
     jassert (juce::MessageManager::existsAndIsCurrentThread());
 
+    // The tree catches up with the parameters: the value-tree state writes their values into it
+    // (copying flushes them), never the other way round, so a host's edit made meanwhile on
+    // another thread stands, as do corrections queued since the restore. The undo history is
+    // cleared, as every restore does.
     const juce::ScopedLock lock (stateLock);
-    replaceParameterState (createStateFromParameters());
+    parameters.copyState();
+    undoManager.clearUndoHistory();
 }
 
 //==============================================================================

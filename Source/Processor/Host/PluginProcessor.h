@@ -157,6 +157,8 @@ public:
     static constexpr const char* stateType = "Parameters";
     static constexpr const char* presetNameProperty = "PresetName";
     static constexpr const char* presetModifiedProperty = "HasPresetBeenModified";
+    /** A PARAM's normalised value, saved only where its plain value would not give it back. */
+    static constexpr const char* normalisedProperty = "normalised";
 
     /** Largest state chunk text restored (the plug-in writes about 3 KB); larger chunks are refused. */
     static constexpr int maxStateChunkBytes = 64 * 1024;
@@ -186,16 +188,22 @@ protected:
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void updateKernelTransport();
-    void updateReportedLatency();
+    /** Tells the host the latency of the parameters' current values when it differs from the one
+        reported. Never on the audio thread (the host's notification allocates). */
+    void reportLatency();
+    /** True on the plug-in's message thread and on the thread the host prepares the plug-in from. */
+    bool mayReportLatencyHere() const;
     juce::ValueTree sanitiseRestoredState (const juce::XmlElement& xml) const;
-    /** The parameters' current values as a state tree, read from their atomic values (any
-        thread; touches neither the value-tree state nor the undo manager). */
+    /** The parameters' current values as a saved state's tree: plain values, and the host's
+        normalised values where they differ from their plain values' own. Any thread; touches
+        neither the value-tree state nor the undo manager. */
     juce::ValueTree createStateFromParameters() const;
-    /** Restores a sanitised state off the message thread: sets every parameter at once, as
-        a host's automation would, and leaves the value tree to the message thread. */
+    /** Restores a sanitised state, on any thread: sets every parameter at once to its saved
+        normalised value, as a host's automation would, with no rule queueing a correction, and
+        asks the kernel to reset before its next block. Leaves the value tree alone. */
     void applyStateToParameters (const juce::ValueTree& state);
-    /** On the message thread: gives the value-tree state the parameters' current values as a
-        new tree (which also clears the undo history, as every restore does). */
+    /** On the message thread, after a restore: the value tree takes the parameters' current
+        values and the undo history is cleared. */
     void adoptParameterValuesAsState();
 
     juce::UndoManager undoManager;
@@ -203,6 +211,11 @@ private:
 
     // Serialises saving, restoring and replacing the state (never taken by the audio thread).
     juce::CriticalSection stateLock;
+
+    // Serialises reporting the latency: the timer, prepareToPlay and parameter changes on the
+    // host's set-up thread (never taken by the audio thread).
+    juce::CriticalSection latencyLock;
+    std::atomic<juce::Thread::ThreadID> setUpThread { nullptr };
 
     std::vector<int> ownParameterIndices;                         // in declaration order
     std::vector<juce::String> identifiers;                         // per parameter index

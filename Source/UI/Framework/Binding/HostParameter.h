@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NormalisedParameter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /**
@@ -18,6 +20,9 @@ namespace HostParameter
     {
         if (parameter == nullptr)
             return 0.0f;
+
+        if (auto* normalisedParameter = dynamic_cast<const NormalisedParameter*> (parameter))
+            return normalisedParameter->get();
 
         if (auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*> (parameter))
             return floatParameter->get();
