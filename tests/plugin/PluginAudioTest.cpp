@@ -132,6 +132,72 @@ TEST_F (PluginFixture, LatencyFollowsLookAhead)
     }
 }
 
+namespace
+{
+/** Holds the plug-in's message thread: the first time the plug-in pushes a value of the given
+    parameter to the host (which it does from its message thread), the host's callback keeps
+    that thread until release() or destruction. The host's own edits pass through. */
+class MessageThreadHold : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit MessageThreadHold (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+
+    ~MessageThreadHold() override
+    {
+        release();
+        parameter.removeListener (this);
+    }
+
+    bool waitUntilHeld() { return held.wait (10000); }
+    void release()       { released.signal(); }
+
+private:
+    void parameterValueChanged (int, float) override
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread() || holding.exchange (true))
+            return;
+
+        held.signal();
+        released.wait (-1);
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+    std::atomic<bool> holding { false };
+    juce::WaitableEvent held, released;
+};
+} // namespace
+
+TEST_F (PluginFixture, ARenderIsCompensatedByItsOwnLatencyWhileThePluginsMessageThreadIsHeld)
+{
+    // The plug-in's timer is stuck: a threshold edit makes it push the band selector, and the
+    // host keeps the pushing thread.
+    MessageThreadHold hold (*plugin->findParameter ("BandSelector"));
+    ASSERT_TRUE (plugin->setParameter ("HighBandAboveThreshold", -20.0f));
+    ASSERT_TRUE (hold.waitUntilHeld());
+
+    // A look-ahead set just before the render: the latency compensated is the one the audio has.
+    ASSERT_TRUE (plugin->setParameter ("LookAhead", 2.0f));
+    constexpr int impulseAt = 1000;
+    juce::AudioBuffer<float> impulse (2, 8192);
+    impulse.clear();
+    impulse.setSample (0, impulseAt, 0.5f);
+    impulse.setSample (1, impulseAt, 0.5f);
+
+    juce::AudioBuffer<float> out;
+    OfflineRenderer renderer (*plugin);
+    EXPECT_EQ (renderer.renderCompensated (impulse, nullptr, out), 239);
+
+    int onset = -1;
+    for (int i = 0; i < out.getNumSamples() && onset < 0; ++i)
+        if (std::abs (out.getSample (0, i)) > 1.0e-4f)
+            onset = i;
+
+    EXPECT_EQ (onset, impulseAt);
+    hold.release();
+}
+
 TEST_F (PluginFixture, HostBlocksOfAnySizeAreRenderedWhole)
 {
     constexpr double rate = 48000.0;
