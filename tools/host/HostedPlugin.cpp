@@ -53,6 +53,11 @@ HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> p, juce::
 
 HostedPlugin::~HostedPlugin()
 {
+    // The plug-in pushes its own corrections from its message thread; give a push just made the
+    // time to reach the host before the host takes the plug-in apart (JUCE's wrapper would
+    // otherwise walk its listeners while the host removes them).
+    pumpMessages (30);
+
     if (instance != nullptr)
         instance->releaseResources();
 
