@@ -183,7 +183,7 @@ void MultibandCompressor::reset()
 
 void MultibandCompressor::setLookAheadSeconds (float seconds) noexcept
 {
-    lookAheadSeconds = std::isfinite (seconds) ? std::clamp (seconds, 0.0f, (float) maxLookAheadSeconds) : 0.0f;
+    lookAheadSeconds = limitedLookAheadSeconds (seconds);
     lookAheadSamples = lookAheadSamplesFor (lookAheadSeconds);
 
     for (auto& b : bands)
@@ -192,8 +192,12 @@ void MultibandCompressor::setLookAheadSeconds (float seconds) noexcept
 
 int32_t MultibandCompressor::lookAheadSamplesFor (float seconds) const noexcept
 {
-    const auto limited = std::isfinite (seconds) ? std::clamp (seconds, 0.0f, (float) maxLookAheadSeconds) : 0.0f;
-    return (int32_t) ((double) limited * sampleRate);
+    return (int32_t) ((double) limitedLookAheadSeconds (seconds) * sampleRate);
+}
+
+float MultibandCompressor::limitedLookAheadSeconds (float seconds) noexcept
+{
+    return std::isfinite (seconds) ? std::clamp (seconds, 0.0f, (float) maxLookAheadSeconds) : 0.0f;
 }
 
 void MultibandCompressor::setBandSolo (int band, bool soloOn) noexcept

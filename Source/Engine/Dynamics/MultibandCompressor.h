@@ -75,6 +75,8 @@ public:
     void setLookAheadSeconds (float seconds) noexcept;
     /** The delay, in samples at the prepared rate, that setLookAheadSeconds (seconds) gives. */
     int32_t lookAheadSamplesFor (float seconds) const noexcept;
+    /** A look-ahead time brought into 0..maxLookAheadSeconds (0 for a value that is not finite). */
+    static float limitedLookAheadSeconds (float seconds) noexcept;
 
     /** Where the band levels are published for the editor (2 values per band), or null. */
     std::atomic<float>* meterOutput = nullptr;
