@@ -39,8 +39,6 @@ public:
         exactly until the parameter is first set). */
     float get() const noexcept                      { return plainValue.load (std::memory_order_relaxed); }
 
-    bool isWholeNumbered() const noexcept           { return wholeNumbered; }
-
     //==============================================================================
     float getValue() const override;
     void setValue (float newValue) override;
