@@ -148,6 +148,7 @@ void DSPKernel::resetAll()                                                      
 void DSPKernel::handleMidiEvent (const uint8_t*, int32_t, int64_t, int64_t)       {}
 int32_t DSPKernel::getLatencySamples()                                            { return 0; }
 int32_t DSPKernel::getTargetLatencySamples()                                      { return getLatencySamples(); }
+int32_t DSPKernel::getMaximumLatencySamples()                                     { return getLatencySamples(); }
 
 uint64_t DSPKernel::smoothingLengthFor (double rate) noexcept
 {

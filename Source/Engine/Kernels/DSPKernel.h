@@ -97,6 +97,10 @@ public:
         the audio thread takes it. Any thread; here the same as getLatencySamples(). */
     virtual int32_t getTargetLatencySamples();
 
+    /** The longest latency any parameter value gives at the prepared rate. Any thread; here the
+        same as getLatencySamples(). */
+    virtual int32_t getMaximumLatencySamples();
+
     /** Sets a parameter in display units. Smoothed parameters ramp over
         max(rampSamples, smoothingLength) samples. Non-finite values are
         ignored. Any thread; allocates nothing, never waits. Throws

@@ -226,6 +226,16 @@ int32_t MultibandCompressorDSPKernel::getTargetLatencySamples()
     return latencyPerChoice[lookAheadChoiceOf (getParameterValue (Index::LookAhead), latencyPerChoice.size())].load();
 }
 
+int32_t MultibandCompressorDSPKernel::getMaximumLatencySamples()
+{
+    int32_t longest = 0;
+
+    for (const auto& latency : latencyPerChoice)
+        longest = std::max (longest, latency.load());
+
+    return longest;
+}
+
 void MultibandCompressorDSPKernel::updateBandDetectorSource (int band)
 {
     if (band < 0 || band >= bandCount)

@@ -51,6 +51,8 @@ public:
     int32_t getLatencySamples() override;
     /** The look-ahead choice's latency at the prepared rate, from the value set last. */
     int32_t getTargetLatencySamples() override;
+    /** The longest look-ahead choice's latency at the prepared rate. */
+    int32_t getMaximumLatencySamples() override;
 
     /** Sets the compressor's look-ahead from the current choice and resets the compressor. */
     void applyLookAhead();
