@@ -11,6 +11,9 @@
 #include <cmath>
 #include <ctime>
 
+static_assert (PluginProcessor::maxSubBlockSize <= (int) BypassCrossfade::maxBlockSize,
+               "the bypass keeps a whole sub-block of dry input");
+
 namespace
 {
 /** Brings a normalised value to the nearest multiple of 0.001, in single precision. */
@@ -209,6 +212,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     kernel->parameterList->smoothingLength = smoothing;
 
     kernel->prepare();
+    bypass.prepare (channels, rate, kernel->getMaximumLatencySamples());
 
     // Hosts prepare a plug-in from their message thread (the VST3 rules say so); parameter
     // changes on that thread report the latency at once (see parameterChanged).
@@ -247,6 +251,16 @@ void PluginProcessor::stopProcessorTimer()
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    renderBlock (buffer, midi, false);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    renderBlock (buffer, midi, true);
+}
+
+void PluginProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
+{
     const juce::ScopedNoDenormals noDenormals;
 
     // Only raises a flag; the reload itself runs on the message thread.
@@ -256,11 +270,23 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const auto numSamples = (int64_t) buffer.getNumSamples();
     const auto timeOffset = (int64_t) (juce::Time::getMillisecondCounterHiRes() * 10.0 - midiTimeOrigin);
 
-    const auto renderRange = [this, &buffer] (int64_t start, int64_t end)
+    // The kernel renders whether or not the host bypasses the plug-in: when the bypass ends,
+    // what it plays follows from the present input, and the crossfade has both signals.
+    bypass.setBypassed (bypassed);
+    const auto mainChannels = juce::jmin (getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
+                                          buffer.getNumChannels());
+
+    const auto renderRange = [this, &buffer, mainChannels] (int64_t start, int64_t end)
     {
         // Long stretches go to the kernel in pieces of at most maxSubBlockSize samples.
         for (auto position = start; position < end; position += maxSubBlockSize)
-            renderSubBlock (buffer, std::min<int64_t> (maxSubBlockSize, end - position), position);
+        {
+            const auto length = std::min<int64_t> (maxSubBlockSize, end - position);
+            bypass.keepDry (buffer.getArrayOfReadPointers(), mainChannels, (uint64_t) position, (uint64_t) length);
+            renderSubBlock (buffer, length, position);
+            bypass.mix (buffer.getArrayOfWritePointers(), mainChannels, (uint64_t) position, (uint64_t) length,
+                        kernel->getLatencySamples());
+        }
     };
 
     // Sub-blocks are cut at note events: every event is handed to the kernel before the

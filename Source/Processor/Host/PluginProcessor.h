@@ -4,6 +4,7 @@
 #include "SettingsFile.h"
 #include "StartupWebQuery.h"
 
+#include "BypassCrossfade.h"
 #include "DSPKernel.h"
 #include "OutputSlotSource.h"
 #include "PresetManager.h"
@@ -40,8 +41,8 @@
       once and leaves the value tree (and the undo history) to the message thread.
       Saves and restores are serialised with each other, so a save never sees a
       restore half applied.
-    - Audio thread: processBlock (see MidiProcessor / EffectProcessor); it never
-      allocates, touches the disk or waits on a lock.
+    - Audio thread: processBlock and processBlockBypassed (see MidiProcessor /
+      EffectProcessor); they never allocate, touch the disk or wait on a lock.
 */
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
@@ -63,6 +64,10 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    /** The host's bypass: the kernel renders on, and its output gives way to the input delayed
+        by the latency the plug-in reports, with a short crossfade at each switch (BypassCrossfade). */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -187,6 +192,8 @@ protected:
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    /** Renders a host block, processed or bypassed. Audio thread. */
+    void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool bypassed);
     void updateKernelTransport();
     /** Tells the host the latency of the parameters' current values when it differs from the one
         reported. Never on the audio thread (the host's notification allocates). */
@@ -216,6 +223,9 @@ private:
     // host's set-up thread (never taken by the audio thread).
     juce::CriticalSection latencyLock;
     std::atomic<juce::Thread::ThreadID> setUpThread { nullptr };
+
+    // The host's bypass; audio thread only, after prepareToPlay.
+    BypassCrossfade bypass;
 
     std::vector<int> ownParameterIndices;                         // in declaration order
     std::vector<juce::String> identifiers;                         // per parameter index
