@@ -28,7 +28,7 @@ namespace
 // executable: reading it allocates nothing, even on a thread's first call.
 thread_local AllocationCounter* countingCounter = nullptr;
 
-bool isValidAlignment (std::size_t alignment) noexcept
+[[maybe_unused]] bool isValidAlignment (std::size_t alignment) noexcept
 {
     return alignment != 0 && (alignment & (alignment - 1)) == 0 && alignment % sizeof (void*) == 0;
 }
@@ -152,6 +152,7 @@ std::string AllocationCounter::describeCalls() const
     return text;
 }
 
+#if ! defined (KALVOR_SANITIZED_BUILD)
 //==============================================================================
 // The C allocation functions. realloc counts as an allocation, or as a free when it only frees.
 extern "C" void* malloc (std::size_t size) noexcept
@@ -331,3 +332,4 @@ void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept
     __libc_free (pointer);
 }
 #endif
+#endif // the replacements

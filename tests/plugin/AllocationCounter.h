@@ -5,6 +5,17 @@
 #include <string>
 #include <vector>
 
+// A sanitizer's run-time owns the process's allocation functions itself; however the sanitizer
+// was switched on, the compiler says so, and the replacements are then left out.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__) || defined (__SANITIZE_HWADDRESS__)
+ #define KALVOR_SANITIZED_BUILD 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer) || __has_feature (memory_sanitizer) \
+     || __has_feature (hwaddress_sanitizer)
+  #define KALVOR_SANITIZED_BUILD 1
+ #endif
+#endif
+
 /**
     Counts the heap allocations and frees one thread makes while it counts.
 
@@ -17,10 +28,18 @@
 
     The places calls were counted from (the first few dozen) are recorded, so that a test can say
     which code allocated and in which loaded file it lies.
+
+    In a build with a sanitizer there are no replacements and nothing is counted (see canCount).
 */
 class AllocationCounter
 {
 public:
+   #if defined (KALVOR_SANITIZED_BUILD)
+    static constexpr bool canCount = false;
+   #else
+    static constexpr bool canCount = true;
+   #endif
+
     AllocationCounter() = default;
 
     /** Counts the calling thread's allocations and frees into this counter until stop(). */

@@ -188,6 +188,9 @@ private:
 
 TEST (AudioThreadAllocation, AHostSessionAllocatesNothingInProcessBlock)
 {
+    if (! AllocationCounter::canCount)
+        GTEST_SKIP() << "a sanitizer owns the allocation functions in this build: nothing can be counted";
+
     juce::String error;
     auto plugin = HostedPlugin::load (bundle(), sampleRate, blockSize, error);
     ASSERT_NE (plugin, nullptr) << error;
