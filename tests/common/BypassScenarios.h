@@ -4,7 +4,7 @@
 // of the built bundle: a signal is rendered in host blocks, each block processed or bypassed as
 // the host's bypass button stands, and what came out is measured.
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +15,21 @@ namespace BypassScenarios
 {
 /** Renders one host block in place (main bus channels first), processed or bypassed. */
 using BlockRenderer = std::function<void (juce::AudioBuffer<float>& block, bool bypassed)>;
+
+/** A host's calls of a processor: processBlockBypassed for a bypassed block, as JUCE's wrappers and
+    hosting make them. */
+inline BlockRenderer rendererOf (juce::AudioProcessor& processor)
+{
+    return [&processor] (juce::AudioBuffer<float>& block, bool bypassed)
+    {
+        juce::MidiBuffer midi;
+
+        if (bypassed)
+            processor.processBlockBypassed (block, midi);
+        else
+            processor.processBlock (block, midi);
+    };
+}
 
 /** Whether block n of a render is bypassed. */
 using Schedule = std::function<bool (int block)>;
@@ -89,6 +104,28 @@ inline float largestStep (const juce::AudioBuffer<float>& signal, int from)
             worst = juce::jmax (worst, std::abs (signal.getSample (c, i) - signal.getSample (c, i - 1)));
 
     return worst;
+}
+
+/** One setting the bypassed output is checked at: a look-ahead choice, a rate, a block size. */
+struct Setting
+{
+    float lookAhead;
+    double rate;
+    int blockSize;
+
+    juce::String describe() const
+    {
+        return "look-ahead " + juce::String (lookAhead) + ", " + juce::String (rate) + " Hz, blocks of "
+             + juce::String (blockSize);
+    }
+};
+
+/** Every look-ahead (0, 2 and 5 ms) at 44.1 and 96 kHz, and an odd block size. */
+inline std::vector<Setting> settings()
+{
+    return { { 0.0f, 44100.0, 512 }, { 1.0f, 44100.0, 512 }, { 2.0f, 44100.0, 512 },
+             { 0.0f, 96000.0, 512 }, { 1.0f, 96000.0, 512 }, { 2.0f, 96000.0, 512 },
+             { 2.0f, 48000.0, 333 } };
 }
 
 /** The crossfade has ended this long after a switch (it lasts a few tens of milliseconds at most). */

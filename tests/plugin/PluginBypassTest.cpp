@@ -8,19 +8,6 @@
 
 namespace
 {
-BypassScenarios::BlockRenderer rendererOf (juce::AudioPluginInstance& instance)
-{
-    return [&instance] (juce::AudioBuffer<float>& block, bool bypassed)
-    {
-        juce::MidiBuffer midi;
-
-        if (bypassed)
-            instance.processBlockBypassed (block, midi);
-        else
-            instance.processBlock (block, midi);
-    };
-}
-
 /** A fresh instance at the rate, turned down (so that the processed signal is never the dry one)
     with the look-ahead given. */
 std::unique_ptr<HostedPlugin> loadTurnedDown (double rate, int blockSize, float lookAhead)
@@ -48,29 +35,17 @@ int hostChannels (juce::AudioPluginInstance& instance)
 
 TEST_F (PluginFixture, TheBypassedOutputIsTheInputMovedByTheReportedLatency)
 {
-    struct Case
+    for (const auto& c : BypassScenarios::settings())
     {
-        float lookAhead;
-        double rate;
-        int blockSize;
-    };
-
-    const Case cases[] = { { 0.0f, 44100.0, 512 }, { 1.0f, 44100.0, 512 }, { 2.0f, 44100.0, 512 },
-                           { 0.0f, 96000.0, 512 }, { 1.0f, 96000.0, 512 }, { 2.0f, 96000.0, 512 },
-                           { 2.0f, 48000.0, 333 } };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String ("look-ahead ") + juce::String (c.lookAhead) + ", " + juce::String (c.rate)
-                      + " Hz, blocks of " + juce::String (c.blockSize));
+        SCOPED_TRACE (c.describe());
         const auto p = loadTurnedDown (c.rate, c.blockSize, c.lookAhead);
         ASSERT_NE (p, nullptr);
         const auto latency = p->getLatency();
         EXPECT_EQ (latency > 0, c.lookAhead > 0.0f);
 
-        EXPECT_EQ (BypassScenarios::bypassedOutputAgainstDelayedInput (rendererOf (p->getInstance()),
-                                                                      hostChannels (p->getInstance()), c.rate,
-                                                                      c.blockSize, latency),
+        auto& host = p->getInstance();
+        EXPECT_EQ (BypassScenarios::bypassedOutputAgainstDelayedInput (BypassScenarios::rendererOf (host), hostChannels (host),
+                                                                      c.rate, c.blockSize, latency),
                    0.0f);
     }
 }
@@ -79,8 +54,8 @@ TEST_F (PluginFixture, LeavingABypassPlaysNothingOfTheAudioBeforeIt)
 {
     const auto p = loadTurnedDown (48000.0, 512, 2.0f);
     ASSERT_NE (p, nullptr);
-    EXPECT_LT (BypassScenarios::peakAfterLeavingABypass (rendererOf (p->getInstance()), hostChannels (p->getInstance()),
-                                                         48000.0, 512),
+    auto& host = p->getInstance();
+    EXPECT_LT (BypassScenarios::peakAfterLeavingABypass (BypassScenarios::rendererOf (host), hostChannels (host), 48000.0, 512),
                1.0e-5f); // -100 dBFS
 }
 
@@ -88,14 +63,14 @@ TEST_F (PluginFixture, SwitchingTheBypassDoesNotClick)
 {
     const auto p = loadTurnedDown (48000.0, 512, 2.0f);
     ASSERT_NE (p, nullptr);
-    const auto steps = BypassScenarios::switchingASine (rendererOf (p->getInstance()), hostChannels (p->getInstance()),
-                                                        48000.0, 512);
+    auto& host = p->getInstance();
+    const auto steps = BypassScenarios::switchingASine (BypassScenarios::rendererOf (host), hostChannels (host), 48000.0, 512);
     EXPECT_LT (steps.largest, 1.25f * steps.sinesOwn);
 }
 
 TEST_F (PluginFixture, AHostsBypassIsNoEditOfThePreset)
 {
-    BypassScenarios::switchingASine (rendererOf (instance()), hostChannels (instance()), 48000.0, 512);
+    BypassScenarios::switchingASine (BypassScenarios::rendererOf (instance()), hostChannels (instance()), 48000.0, 512);
     settle (120);
 
     const auto state = plugin->getComponentState();

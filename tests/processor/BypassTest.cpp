@@ -33,18 +33,7 @@ struct Instance
 
     int hostChannels() const { return processor->getTotalNumInputChannels(); }
 
-    BypassScenarios::BlockRenderer renderer()
-    {
-        return [this] (juce::AudioBuffer<float>& block, bool bypassed)
-        {
-            juce::MidiBuffer midi;
-
-            if (bypassed)
-                processor->processBlockBypassed (block, midi);
-            else
-                processor->processBlock (block, midi);
-        };
-    }
+    BypassScenarios::BlockRenderer renderer() { return BypassScenarios::rendererOf (*processor); }
 
     const std::unique_ptr<MultibandCompressorProcessor> processor = std::make_unique<MultibandCompressorProcessor>();
 };
@@ -52,21 +41,9 @@ struct Instance
 
 TEST (Bypass, TheBypassedOutputIsTheInputMovedByTheReportedLatency)
 {
-    struct Case
+    for (const auto& c : BypassScenarios::settings())
     {
-        float lookAhead;
-        double rate;
-        int blockSize;
-    };
-
-    const Case cases[] = { { 0.0f, 44100.0, 512 }, { 1.0f, 44100.0, 512 }, { 2.0f, 44100.0, 512 },
-                           { 0.0f, 96000.0, 512 }, { 1.0f, 96000.0, 512 }, { 2.0f, 96000.0, 512 },
-                           { 2.0f, 48000.0, 333 } };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String ("look-ahead ") + juce::String (c.lookAhead) + ", " + juce::String (c.rate)
-                      + " Hz, blocks of " + juce::String (c.blockSize));
+        SCOPED_TRACE (c.describe());
         Instance instance (c.rate, c.blockSize, c.lookAhead);
         const auto latency = instance.processor->getLatencySamples();
         EXPECT_EQ (latency > 0, c.lookAhead > 0.0f);

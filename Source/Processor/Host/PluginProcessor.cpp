@@ -66,6 +66,9 @@ PluginProcessor::PluginProcessor (std::unique_ptr<DSPKernel> kernelToUse, std::s
         kernel->setParameter (p->index, p->defaultValue, kernel->smoothingLength.load());
     }
 
+    // Until a host prepares the plug-in, the bypass fits the kernel as it was made.
+    bypass.prepare (kernel->numChannels, kernel->sampleRate, kernel->getMaximumLatencySamples());
+
     presetManager->initialise (this, kernel.get(), parameters.copyState());
     productCode = std::move (code);
 
