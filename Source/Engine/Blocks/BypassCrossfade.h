@@ -45,7 +45,6 @@ public:
 
     /** Where the coming stretches head: the delayed dry signal (true) or the processed output. */
     void setBypassed (bool shouldBeBypassed) noexcept      { bypassed = shouldBeBypassed; }
-    bool isBypassed() const noexcept                        { return bypassed; }
 
     /** True while the output is neither wholly processed nor wholly dry. */
     bool isFading() const noexcept                          { return position != 0 && position != fadeLength; }
