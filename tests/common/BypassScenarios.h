@@ -4,6 +4,8 @@
 // of the built bundle: a signal is rendered in host blocks, each block processed or bypassed as
 // the host's bypass button stands, and what came out is measured.
 
+#include "TestSignals.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -67,11 +69,12 @@ inline juce::AudioBuffer<float> noise (int length, float amplitude, uint32_t see
     juce::AudioBuffer<float> signal (2, length);
 
     for (int c = 0; c < 2; ++c)
+    {
+        const auto samples = halfScaleNoise ((size_t) length, seed + (uint32_t) c);
+
         for (int i = 0; i < length; ++i)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            signal.setSample (c, i, amplitude * (2.0f * (float) (seed >> 8) / 16777216.0f - 1.0f));
-        }
+            signal.setSample (c, i, 2.0f * amplitude * samples[(size_t) i]);
+    }
 
     return signal;
 }
